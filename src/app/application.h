@@ -1,0 +1,4 @@
+#pragma once
+
+// Builds and runs the application from the process's arguments.
+int runApplication(int argc, char *argv[]);

@@ -1,0 +1,108 @@
+#include "dialogservice.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDialog>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QPointer>
+#include <QTimer>
+
+namespace {
+QString lineBreaks(QString text)
+{
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return text;
+}
+} // namespace
+
+void postShortcut(QWidget *window, const QKeySequence &key)
+{
+    QPointer<QWidget> target(window);
+    QTimer::singleShot(0, window, [target, key] {
+        if (!target)
+            return;
+        const auto actions = target->findChildren<QAction *>();
+        for (QAction *action : actions) {
+            if (action->shortcut() == key && action->isEnabled()) {
+                action->trigger();
+                return;
+            }
+        }
+    });
+}
+
+MsgAnswer QtDialogService::messageBox(const QString &text, MsgButtons buttons, MsgIcon icon,
+                                      const QString &title)
+{
+    QMessageBox box(QApplication::activeWindow());
+    box.setWindowTitle(title.isEmpty() ? ApplicationTitle : title);
+    box.setText(lineBreaks(text));
+    switch (icon) {
+    case MsgIcon::None:
+        box.setIcon(QMessageBox::NoIcon);
+        break;
+    case MsgIcon::Exclamation:
+        box.setIcon(QMessageBox::Warning);
+        break;
+    case MsgIcon::Information:
+        box.setIcon(QMessageBox::Information);
+        break;
+    }
+    if (buttons == MsgButtons::OkCancel)
+        box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
+    else
+        box.setStandardButtons(QMessageBox::Ok);
+    box.setDefaultButton(QMessageBox::Ok);
+    // A box over the hourglass still needs a pointer the user can aim with.
+    const bool busy = m_hourglass;
+    if (busy)
+        QApplication::setOverrideCursor(Qt::ArrowCursor);
+    const int answer = box.exec();
+    if (busy)
+        QApplication::restoreOverrideCursor();
+    return answer == QMessageBox::Ok ? MsgAnswer::Ok : MsgAnswer::Cancel;
+}
+
+QString QtDialogService::inputBox(const QString &prompt, const QString &title,
+                                  const QString &defaultText)
+{
+    bool ok = false;
+    const QString text =
+        QInputDialog::getText(QApplication::activeWindow(),
+                              title.isEmpty() ? ApplicationTitle : title, lineBreaks(prompt),
+                              QLineEdit::Normal, defaultText, &ok);
+    return ok ? text : QString();
+}
+
+void QtDialogService::showModal(QDialog *dialog)
+{
+    dialog->exec();
+}
+
+void QtDialogService::beep()
+{
+    QApplication::beep();
+}
+
+void QtDialogService::setHourglass(bool on)
+{
+    if (on == m_hourglass)
+        return;
+    m_hourglass = on;
+    if (on)
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    else
+        QApplication::restoreOverrideCursor();
+}
+
+void QtDialogService::processPendingEvents()
+{
+    QApplication::processEvents();
+}
+
+void QtDialogService::sendKey(QWidget *window, const QKeySequence &key)
+{
+    postShortcut(window, key);
+}

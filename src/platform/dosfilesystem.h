@@ -1,0 +1,77 @@
+#pragma once
+
+#include <QByteArray>
+#include <QChar>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+// One drive of the DOS view: a letter over a host directory.
+struct Drive
+{
+    QChar letter;     // upper case, 'C'...'Z'
+    QString root;     // host directory that is the drive's root
+    QString label;    // volume label
+    bool readOnly = false; // every write fails with 75
+    bool notReady = false; // every access fails with 71
+};
+
+// The file system as DOS shows it: drive letters, "\" paths with an optional "X:",
+// a current directory per drive, names matched without regard to case, and DOS
+// error numbers (doserror.h) for every failure.
+//
+// Path forms accepted everywhere: "X:\A\B", "X:A" (relative to X:'s current
+// directory), "\A" (root of the current drive), "A\B" (relative to the current
+// directory of the current drive), "." and "..". "/" is not a separator.
+class DosFileSystem
+{
+public:
+    explicit DosFileSystem(QList<Drive> drives, QChar currentDrive = QLatin1Char('C'));
+
+    // The drives of this machine: C: the home directory, then the other mounted
+    // volumes in mount-point order, Z: the whole file system.
+    static QList<Drive> hostDrives();
+
+    const QList<Drive> &drives() const { return m_drives; }
+    const Drive *drive(QChar letter) const;
+
+    QChar currentDrive() const { return m_currentDrive; }
+    // "d:", "D", "d:\x": the first character names the drive.
+    int changeDrive(const QString &drive);
+    // DOS ChDir: may name a drive; changes that drive's current directory only.
+    int changeDirectory(const QString &path);
+    // "C:\" or "C:\TKW\DATA", with the host's spelling of every component.
+    // An empty letter means the current drive.
+    QString currentDirectory(QChar drive = QChar()) const;
+
+    // Host path of an existing file or directory.
+    int resolveExisting(const QString &path, QString &hostPath) const;
+    // Host path where a file of that name is created: an existing entry matching
+    // without regard to case, else the name as given in the resolved directory.
+    int resolveForCreate(const QString &path, QString &hostPath) const;
+    // The DOS name of a host path (the drive with the longest matching root).
+    QString toDosPath(const QString &hostPath) const;
+
+    bool isDirectory(const QString &path) const;
+    bool fileExists(const QString &path) const;
+    int deleteFile(const QString &path);
+    // Subdirectory names of dir, sorted by name without regard to case (no "." or "..").
+    int listSubdirectories(const QString &dir, QStringList &names) const;
+    // File names of dir matching a DOS pattern ("*.TKW", "*.*", "?"), in the same order.
+    int listFiles(const QString &dir, const QString &pattern, QStringList &names) const;
+    static bool matchesPattern(const QString &name, const QString &pattern);
+
+    int readFile(const QString &path, QByteArray &data) const;
+    // Writes data to a temporary file beside path and moves it over path only when
+    // everything was written: a failure leaves an existing file as it was.
+    int writeFileAtomically(const QString &path, const QByteArray &data);
+
+    // Direct file work without the temporary file, for the disk test: each call
+    // opens, works and closes the file.
+    int createFile(const QString &path, const QByteArray &data);
+
+private:
+    QList<Drive> m_drives;
+    QChar m_currentDrive;
+    QList<QString> m_currentDirs; // per drive, DOS form without the drive
+};

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+// Reads a text file's decoded content the way DOS programs read text:
+// whole lines and free-format fields.
+class DosTextReader
+{
+public:
+    // Valid UTF-8 is read as UTF-8, anything else as Windows-1252.
+    explicit DosTextReader(const QByteArray &bytes);
+
+    bool atEnd() const;
+    // Everything up to a carriage return (a line feed right after it is skipped);
+    // a lone line feed also ends a line. 62 past the end.
+    int readLine(QString &line);
+    // A free-format field: leading blanks skipped, ends at a comma or the line end
+    // (the delimiter is consumed), a field in double quotes loses its quotes. 62 past the end.
+    int readField(QString &field);
+    // A free-format number: ends at a blank, a comma or the line end. 13 for text
+    // that is not a number, 62 past the end.
+    int readNumber(double &value);
+
+private:
+    QString m_text;
+    qsizetype m_pos = 0;
+};
+
+// Windows-1252 when every character fits, else UTF-8.
+QByteArray encodeDosText(const QString &text);
+
+// The numeric print form: a blank or minus sign, the shortest decimal form, a blank.
+QString numericPrintForm(double value);

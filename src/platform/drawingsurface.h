@@ -1,0 +1,87 @@
+#pragma once
+
+#include "colour.h"
+
+#include <QImage>
+#include <QList>
+#include <QWidget>
+
+// A window's persistent drawing: everything is drawn into an image the widget keeps
+// and paints from, so the drawing survives being covered and can be read back.
+//
+// Coordinates are user coordinates: by default twips with (0, 0) at the top left;
+// setScale() maps (left, top) to the top-left and (right, bottom) to the bottom-right
+// corner, so y may grow upwards.
+class DrawingSurface : public QWidget
+{
+    Q_OBJECT
+
+public:
+    struct PrintedText
+    {
+        QString text;
+        double x;
+        double y;
+    };
+
+    explicit DrawingSurface(QWidget *parent = nullptr);
+
+    void setScale(double left, double top, double right, double bottom);
+    void setTwipsScale();
+    double scaleLeft() const { return m_left; }
+    double scaleTop() const { return m_top; }
+    double scaleWidth() const { return m_right - m_left; }
+    double scaleHeight() const { return m_bottom - m_top; }
+
+    double currentX() const { return m_x; }
+    double currentY() const { return m_y; }
+    void setCurrentPosition(double x, double y);
+
+    Colour foreColour() const { return m_fore; }
+    void setForeColour(Colour colour) { m_fore = colour; }
+    Colour backColour() const { return m_back; }
+    // Setting the back colour erases the drawing, as clear() does.
+    void setBackColour(Colour colour);
+    // Erases to the back colour and puts the position back at the top left.
+    void clear();
+
+    bool bold() const;
+    void setBold(bool on);
+
+    // Prints text with its top-left corner at the current position, one line per
+    // carriage return, then moves to the start of the next line below.
+    void print(const QString &text);
+    void drawLine(double x1, double y1, double x2, double y2, Colour colour);
+    void drawLine(double x1, double y1, double x2, double y2) { drawLine(x1, y1, x2, y2, m_fore); }
+    // A solid rectangle between two corners.
+    void fillBox(double x1, double y1, double x2, double y2, Colour colour);
+
+    // Pushes the picture to the screen now (a synchronous repaint).
+    void refreshNow();
+
+    const QImage &picture() const { return m_image; }
+    Colour pointColour(double x, double y) const;
+    // The texts printed since the last erase, with their user coordinates.
+    const QList<PrintedText> &printedTexts() const { return m_printed; }
+
+    double twipsPerPixel() const;
+    QPointF toPixels(double x, double y) const;
+    double textHeight() const; // one line, in user units
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void fitImage();
+    double userPerPixelX() const;
+    double userPerPixelY() const;
+
+    QImage m_image;
+    double m_left = 0, m_top = 0, m_right = 0, m_bottom = 0;
+    bool m_twips = true;
+    double m_x = 0, m_y = 0;
+    Colour m_fore = 0;
+    Colour m_back = LightGrey;
+    QList<PrintedText> m_printed;
+};

@@ -1,0 +1,14 @@
+#include "realplatform.h"
+
+#include "systemprinter.h"
+#include "systemsound.h"
+
+RealPlatform::RealPlatform(const QString &programDir, const QString &commandLine)
+    : m_fs(DosFileSystem::hostDrives()), m_printer(std::make_unique<SystemPrinter>()),
+      m_sound(std::make_unique<SystemSound>()),
+      m_platform{m_dialogs, m_clock,   m_random,   m_fs,       m_clipboard,
+                 *m_printer, *m_sound, programDir, commandLine}
+{
+}
+
+RealPlatform::~RealPlatform() = default;

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QString>
+
+enum ResultSet { CURRENT = 0, REFERENCE = 1 };
+
+// The one results model: the current and the reference computer side by side.
+// A score of 2 or less is no result.
+struct BenchResults
+{
+    double cpu[2] = {0, 0};
+    double disk[2] = {0, 0};
+    double video[2] = {0, 0};
+    double total[2] = {0, 0};
+    int validCount[2] = {0, 0};
+    double maxScore[2] = {0, 0};
+    QString computerName[2];
+    double graphScale = 0;
+};

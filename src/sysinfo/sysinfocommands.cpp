@@ -1,0 +1,5 @@
+#include "app/commandwiring.h"
+
+void connectSysInfoCommands(TKWBench &)
+{
+}
