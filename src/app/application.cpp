@@ -2,6 +2,7 @@
 
 #include "app/tkwbench.h"
 #include "platform/realplatform.h"
+#include "platform/termination.h"
 
 #include <QApplication>
 
@@ -16,5 +17,6 @@ int runApplication(int argc, char *argv[])
     TKWBench window(platform.platform());
     window.startUp();
     window.show();
+    quitOnTerminationSignals();
     return application.exec();
 }
