@@ -6,7 +6,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 packages=(cmake ninja-build g++ qt6-base-dev qt6-multimedia-dev qt6-qpa-plugins
-          libgl1-mesa-dev fonts-dejavu-core)
+          libgl1-mesa-dev fonts-dejavu-core desktop-file-utils appstream)
 
 install_missing() {
     local missing=()
