@@ -1,20 +1,73 @@
 #include "application.h"
 
+#include "app/commandline.h"
+#include "app/scriptedrun.h"
 #include "app/tkwbench.h"
+#include "platform/programdirectory.h"
 #include "platform/realplatform.h"
+#include "platform/termination.h"
 
 #include <QApplication>
 
+#include <cstdio>
+
+namespace {
+QStringList argumentsOf(int argc, char *argv[])
+{
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    return arguments;
+}
+
+void writeLine(FILE *stream, const QString &text)
+{
+    std::fputs(text.toLocal8Bit().constData(), stream);
+    std::fputc('\n', stream);
+}
+} // namespace
+
 int runApplication(int argc, char *argv[])
 {
+    const CommandLine command = parseCommandLine(argumentsOf(argc, argv));
+    switch (command.mode) {
+    case CommandLine::Mode::Help:
+        std::fputs(commandLineUsage().toLocal8Bit().constData(), stdout);
+        return 0;
+    case CommandLine::Mode::Version:
+        writeLine(stdout, QStringLiteral("TKW-Windows-Benchmark 3.0"));
+        return 0;
+    case CommandLine::Mode::Error:
+        writeLine(stderr, QStringLiteral("tkwbench: ") + command.error);
+        writeLine(stderr, QStringLiteral("Try 'tkwbench --help'."));
+        return 2;
+    case CommandLine::Mode::Run:
+        // The video test still draws in its window: offscreen where there is no display.
+        if (qEnvironmentVariableIsEmpty("DISPLAY") &&
+            qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") &&
+            qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        break;
+    case CommandLine::Mode::Window:
+        break;
+    }
+
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("tkwbench"));
     QApplication::setApplicationVersion(QStringLiteral("3.0"));
 
-    const QStringList arguments = QApplication::arguments().mid(1);
-    RealPlatform platform(QApplication::applicationDirPath(), arguments.join(QLatin1Char(' ')));
+    RealPlatform platform(programDirectory(QApplication::applicationDirPath()), command.file);
+    if (command.mode == CommandLine::Mode::Run) {
+        ScriptedOutput output;
+        const int status = runScripted(command, platform.platform(), output);
+        std::fputs(output.out.toLocal8Bit().constData(), stdout);
+        std::fputs(output.err.toLocal8Bit().constData(), stderr);
+        return status;
+    }
+
     TKWBench window(platform.platform());
     window.startUp();
     window.show();
+    quitOnTerminationSignals();
     return application.exec();
 }

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// What the process's arguments ask for: the window (with an optional benchmark file
+// to show), a scripted run of tests, or help and version texts.
+struct CommandLine
+{
+    enum class Mode { Window, Run, Help, Version, Error };
+
+    Mode mode = Mode::Window;
+    QString file;    // Window: the command-line text, a benchmark file name
+    QString tests;   // Run: "all", "cpu", "disk" or "video"
+    QString drive;   // Run: "X:" for this run only, empty for the setup's drive
+    int repeat = 1;  // Run: times each test runs
+    QString save;    // Run: benchmark file to write
+    bool json = false;
+    QString error;   // Error: the one line to show
+};
+
+CommandLine parseCommandLine(const QStringList &arguments);
+QString commandLineUsage();

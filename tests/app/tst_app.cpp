@@ -1,0 +1,234 @@
+#include "app/tkwbench.h"
+#include "platform/drawingsurface.h"
+#include "platform/testing/fakeplatform.h"
+
+#include <QAction>
+#include <QFile>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QProcess>
+#include <QSignalSpy>
+#include <QTest>
+
+class TestApp : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void startUpWithoutSetupFile();
+    void findReadOnlyDrive_data();
+    void findReadOnlyDrive();
+    void menuBarMatchesTheMap();
+    void shortcutsReachTheirCommands_data();
+    void shortcutsReachTheirCommands();
+    void graphItemsTickAndRedrawOnlyWithResults();
+    void clickOrKeyStopsBurnIn();
+    void separatorsStartNothing();
+    void exitHidesTheWindow();
+    void realProgramShowsItsWindowAndQuits();
+};
+
+void TestApp::startUpWithoutSetupFile()
+{
+    FakePlatform fake;
+    TKWBench app(fake.platform());
+    app.startUp();
+
+    QCOMPARE(app.state().screenColour, qint64(palette16(7)));
+    QCOMPARE(app.surface().backColour(), palette16(7));
+    QCOMPARE(app.state().graphType, 2);
+    QVERIFY(app.menuItem("MNU_Opties_Blokgrafiek")->isChecked());
+    QVERIFY(!app.menuItem("MNU_Opties_Lijngrafiek")->isChecked());
+    QCOMPARE(app.state().testDrive, QString("C:"));
+    QCOMPARE(app.menuItem("MNU_Benchselectie(3)")->text(), QString("&Diskdrive C:"));
+    QCOMPARE(app.state().benchmarkDir, QString("C:\\TKW"));
+    QCOMPARE(app.platform().fs.currentDirectory(), QString("C:\\TKW"));
+    QVERIFY(app.results().computerName[REFERENCE].isEmpty());
+    QVERIFY(!app.picture1().isHidden());
+}
+
+void TestApp::findReadOnlyDrive_data()
+{
+    QTest::addColumn<QString>("readOnlyLetters");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("D: read-only, E: absent") << "D" << "D:";
+    QTest::newRow("none read-only") << "" << "";
+    QTest::newRow("the last read-only one wins") << "CD" << "D:";
+}
+
+void TestApp::findReadOnlyDrive()
+{
+    QFETCH(QString, readOnlyLetters);
+    QFETCH(QString, expected);
+
+    FakePlatform fake(QStringLiteral("CD"));
+    for (QChar letter : readOnlyLetters)
+        fake.fs.setDriveFlags(letter, true, false);
+    TKWBench app(fake.platform());
+    // Three entries reach E:, which does not exist.
+    app.findReadOnlyDrive(3);
+
+    QCOMPARE(app.state().readOnlyDrive, expected);
+    QVERIFY(!QFile::exists(fake.drives.root('C') + "/-c-d-r-m.300"));
+    QVERIFY(!QFile::exists(fake.drives.root('D') + "/-c-d-r-m.300"));
+}
+
+void TestApp::menuBarMatchesTheMap()
+{
+    // caption | name | shortcut | checked; a title row starts with "#".
+    const QStringList expected = {
+        "#&File|MNU_FileMenu", "&Load...|MNU_File_Open||", "Load &Reference...|MNU_File_Ref||",
+        "&Save...|MNU_File_Save||", "-|MNU_Separator1||", "Save as B&MP...|MNU_File_BMP||",
+        "-|MNU_Separator10||", "&Copy to Clipboard|MNU_File_Link||", "-|MNU_Separator2||",
+        "&Print Benchmark|MNU_File_Print||", "-|MNU_Separator3||", "&Exit|MNU_File_Exit||",
+        "#&Run Benchmark|MNU_Bench", "&All|MNU_Benchselectie(0)|Ctrl+A|",
+        "-|MNU_Benchselectie(1)||", "Only &CPU|MNU_Benchselectie(2)|Ctrl+C|",
+        "&Diskdrive C:|MNU_Benchselectie(3)|Ctrl+D|", "Only &Video|MNU_Benchselectie(4)|Ctrl+V|",
+        "-|MNU_Benchselectie(5)||", "Con&tinuous...|MNU_Benchselectie(6)||", "#&Info|MNU_Info",
+        "&System Info|MNU_Info_Win||", "-|niks||", "&Current Computer Form|MNU_Info_Huidig|F5|",
+        "&Reference Computer Form|MNU_Info_Referentie|F6|", "-|MNU_Separator4||",
+        "&Add Note to Computer Form...|MNU_Info_Invoer||", "#&Options|MNU_Opties",
+        "&Other TestDrive...|MNU_Opties_AndereDrive|Ctrl+O|", "-|MNU_Separator7||",
+        "&ScreenColor...|MNU_Opties_KleurScherm||", "-|MNU_Separator8||",
+        "&Vertical Graph|MNU_Opties_Blokgrafiek||checked",
+        "&Horizontale Graph|MNU_Opties_Lijngrafiek||", "-|Menu_Separator9||",
+        "&Show current Setup|MNU_Opties_Bekijkinst||", "&Save Setup...|MNU_Opties_BewaarInst||",
+        "#&View Configuration|View_config", "&Config.sys|Config_Sys||",
+        "&Autoexec.bat|Autoexec_Bat||", "&System.ini|systemini||", "&Win.ini|winini||",
+        "#&Test|mnubar(1)", "&Sounds|sounds||", "&Monitor|monitor||", "&Color|colortest||",
+        "#&Help|MNU_HelpMenu", "&Index|MNU_Help_Index|F1|", "&Keyboard|MNU_Help_Keyboard(2)||",
+        "How to use &Help|MNU_Help_Windows||", "-|MNU_Separator5||",
+        "&What is a Benchmark?|MNU_Help_Inter||",
+    };
+
+    FakePlatform fake;
+    TKWBench app(fake.platform());
+    app.startUp();
+    QStringList actual;
+    for (QAction *titleAction : app.menuBar()->actions()) {
+        actual << "#" + titleAction->text() + "|" + titleAction->objectName();
+        for (QAction *a : titleAction->menu()->actions()) {
+            const QString caption = a->isSeparator() ? QString("-") : a->text();
+            actual << caption + "|" + a->objectName() + "|" +
+                          a->shortcut().toString(QKeySequence::PortableText) + "|" +
+                          (a->isChecked() ? "checked" : "");
+        }
+    }
+    QCOMPARE(actual, expected);
+}
+
+void TestApp::shortcutsReachTheirCommands_data()
+{
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<QKeySequence>("key");
+
+    QTest::newRow("Ctrl+A all") << "MNU_Benchselectie(0)" << QKeySequence("Ctrl+A");
+    QTest::newRow("Ctrl+C cpu") << "MNU_Benchselectie(2)" << QKeySequence("Ctrl+C");
+    QTest::newRow("Ctrl+D disk") << "MNU_Benchselectie(3)" << QKeySequence("Ctrl+D");
+    QTest::newRow("Ctrl+V video") << "MNU_Benchselectie(4)" << QKeySequence("Ctrl+V");
+    QTest::newRow("F5 current form") << "MNU_Info_Huidig" << QKeySequence("F5");
+    QTest::newRow("F6 reference form") << "MNU_Info_Referentie" << QKeySequence("F6");
+    QTest::newRow("Ctrl+O test drive") << "MNU_Opties_AndereDrive" << QKeySequence("Ctrl+O");
+    QTest::newRow("F1 help") << "MNU_Help_Index" << QKeySequence("F1");
+}
+
+void TestApp::shortcutsReachTheirCommands()
+{
+    QFETCH(QString, item);
+    QFETCH(QKeySequence, key);
+
+    FakePlatform fake;
+    TKWBench app(fake.platform());
+    app.startUp();
+    QAction *action = app.menuItem(item);
+    // Observe the shortcut without running the command itself.
+    action->disconnect(SIGNAL(triggered(bool)));
+    QSignalSpy spy(action, &QAction::triggered);
+    app.show();
+    QVERIFY(QTest::qWaitForWindowActive(&app));
+    QTest::keySequence(&app, key);
+    QCOMPARE(spy.count(), 1);
+}
+
+void TestApp::graphItemsTickAndRedrawOnlyWithResults()
+{
+    FakePlatform fake;
+    TKWBench app(fake.platform());
+    app.startUp();
+
+    app.menuItem("MNU_Opties_Lijngrafiek")->trigger();
+    QCOMPARE(app.state().graphType, 3);
+    QVERIFY(app.menuItem("MNU_Opties_Lijngrafiek")->isChecked());
+    QVERIFY(!app.menuItem("MNU_Opties_Blokgrafiek")->isChecked());
+    QCOMPARE(app.state().resultsOnScreen, 0);
+
+    // The checked item chosen again stays checked.
+    app.menuItem("MNU_Opties_Lijngrafiek")->trigger();
+    QVERIFY(app.menuItem("MNU_Opties_Lijngrafiek")->isChecked());
+
+    app.state().currentLoaded = 1;
+    app.menuItem("MNU_Opties_Blokgrafiek")->trigger();
+    QCOMPARE(app.state().graphType, 2);
+    QVERIFY(app.menuItem("MNU_Opties_Blokgrafiek")->isChecked());
+    QVERIFY(!app.menuItem("MNU_Opties_Lijngrafiek")->isChecked());
+    QCOMPARE(app.state().resultsOnScreen, 1);
+}
+
+void TestApp::clickOrKeyStopsBurnIn()
+{
+    FakePlatform fake;
+    TKWBench app(fake.platform());
+    app.startUp();
+    app.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&app));
+
+    app.state().burnInActive = 1;
+    QTest::mouseClick(&app.surface(), Qt::LeftButton);
+    QCOMPARE(app.state().burnInActive, 0.0);
+
+    app.state().burnInActive = 1;
+    QTest::keyClick(&app.surface(), Qt::Key_Q);
+    QCOMPARE(app.state().burnInActive, 0.0);
+}
+
+void TestApp::separatorsStartNothing()
+{
+    FakePlatform fake;
+    TKWBench app(fake.platform());
+    app.startUp();
+    for (const char *name : {"MNU_Benchselectie(1)", "MNU_Benchselectie(5)", "MNU_Separator1"}) {
+        QAction *separator = app.menuItem(name);
+        QVERIFY2(separator && separator->isSeparator(), name);
+    }
+}
+
+void TestApp::exitHidesTheWindow()
+{
+    FakePlatform fake;
+    TKWBench app(fake.platform());
+    app.startUp();
+    app.show();
+    app.menuItem("MNU_File_Exit")->trigger();
+    QVERIFY(!app.isVisible());
+}
+
+void TestApp::realProgramShowsItsWindowAndQuits()
+{
+    QProcess program;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    program.setProcessEnvironment(env);
+    program.start(TKW_EXECUTABLE, QStringList());
+    QVERIFY(program.waitForStarted());
+    // Still running once the event loop had time to come up: it started without failing.
+    QVERIFY2(!program.waitForFinished(1500), program.readAllStandardError().constData());
+    program.terminate();
+    QVERIFY(program.waitForFinished(10000));
+    QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(program.exitCode(), 0);
+}
+
+QTEST_MAIN(TestApp)
+#include "tst_app.moc"
