@@ -70,8 +70,28 @@ public:
     // opens, works and closes the file.
     int createFile(const QString &path, const QByteArray &data);
 
+    // For tests: flags a drive read-only or not ready.
+    void setDriveFlags(QChar letter, bool readOnly, bool notReady);
+
 private:
+    // A path taken apart: the drive's index and its components from the root,
+    // "." and ".." applied, not yet matched against the host's names.
+    struct Location
+    {
+        int drive = -1;
+        QStringList parts;
+    };
+
+    int driveIndex(QChar letter) const;
+    int locate(const QString &path, Location &where) const;
+    int checkAccess(const Location &where, bool writing) const;
+    QString hostPathOf(const Location &where) const;
+    int matchExisting(Location &where, QString &hostPath, bool *isDir = nullptr) const;
+    int matchForCreate(const Location &where, QString &hostPath) const;
+    int resolveDirectory(const QString &path, Location &where, QString &hostPath) const;
+    void followCurrentDirectory();
+
     QList<Drive> m_drives;
     QChar m_currentDrive;
-    QList<QString> m_currentDirs; // per drive, DOS form without the drive
+    QList<QStringList> m_currentDirs; // per drive, host-spelled components from the root
 };

@@ -23,6 +23,10 @@ public:
     int readNumber(double &value);
 
 private:
+    void skipBlanks();
+    // A comma or a line end (CR, CR LF or LF) at the read position.
+    void skipDelimiter();
+
     QString m_text;
     qsizetype m_pos = 0;
 };

@@ -1,0 +1,180 @@
+#include "dostextfile.h"
+
+#include "doserror.h"
+
+#include <QLocale>
+#include <QStringDecoder>
+
+#include <charconv>
+#include <cmath>
+
+namespace {
+
+// Windows-1252 for 0x80-0x9F; its five unassigned bytes stand for themselves.
+constexpr char16_t Cp1252High[32] = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+
+QString decodeDosText(const QByteArray &bytes)
+{
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString text = utf8.decode(bytes);
+    if (!utf8.hasError())
+        return text;
+    text.resize(bytes.size());
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        const unsigned char b = static_cast<unsigned char>(bytes.at(i));
+        text[i] = QChar(b >= 0x80 && b < 0xA0 ? Cp1252High[b - 0x80] : char16_t(b));
+    }
+    return text;
+}
+
+int cp1252Byte(char16_t u)
+{
+    if (u < 0x80 || (u >= 0xA0 && u <= 0xFF))
+        return u;
+    for (int i = 0; i < 32; ++i) {
+        if (Cp1252High[i] == u)
+            return 0x80 + i;
+    }
+    return -1;
+}
+
+bool isBlank(QChar c)
+{
+    return c == QLatin1Char(' ') || c == QLatin1Char('\t');
+}
+
+bool isLineEnd(QChar c)
+{
+    return c == QLatin1Char('\r') || c == QLatin1Char('\n');
+}
+
+} // namespace
+
+DosTextReader::DosTextReader(const QByteArray &bytes) : m_text(decodeDosText(bytes)) {}
+
+bool DosTextReader::atEnd() const
+{
+    return m_pos >= m_text.size();
+}
+
+void DosTextReader::skipBlanks()
+{
+    while (m_pos < m_text.size() && isBlank(m_text.at(m_pos)))
+        ++m_pos;
+}
+
+void DosTextReader::skipDelimiter()
+{
+    if (m_pos >= m_text.size())
+        return;
+    const QChar c = m_text.at(m_pos);
+    if (c == QLatin1Char(',') || c == QLatin1Char('\n')) {
+        ++m_pos;
+    } else if (c == QLatin1Char('\r')) {
+        ++m_pos;
+        if (m_pos < m_text.size() && m_text.at(m_pos) == QLatin1Char('\n'))
+            ++m_pos;
+    }
+}
+
+int DosTextReader::readLine(QString &line)
+{
+    line.clear();
+    if (atEnd())
+        return DosError::InputPastEnd;
+    qsizetype end = m_pos;
+    while (end < m_text.size() && !isLineEnd(m_text.at(end)))
+        ++end;
+    line = m_text.mid(m_pos, end - m_pos);
+    m_pos = end;
+    skipDelimiter();
+    return DosError::None;
+}
+
+int DosTextReader::readField(QString &field)
+{
+    field.clear();
+    if (atEnd())
+        return DosError::InputPastEnd;
+    skipBlanks();
+    const auto endsField = [this](qsizetype i) {
+        return i >= m_text.size() || m_text.at(i) == QLatin1Char(',') || isLineEnd(m_text.at(i));
+    };
+    if (m_pos < m_text.size() && m_text.at(m_pos) == QLatin1Char('"')) {
+        qsizetype end = ++m_pos;
+        while (end < m_text.size() && m_text.at(end) != QLatin1Char('"') &&
+               !isLineEnd(m_text.at(end)))
+            ++end;
+        field = m_text.mid(m_pos, end - m_pos);
+        m_pos = end;
+        if (m_pos < m_text.size() && m_text.at(m_pos) == QLatin1Char('"'))
+            ++m_pos;
+        while (!endsField(m_pos))
+            ++m_pos;
+    } else {
+        qsizetype end = m_pos;
+        while (!endsField(end))
+            ++end;
+        qsizetype last = end;
+        while (last > m_pos && isBlank(m_text.at(last - 1)))
+            --last;
+        field = m_text.mid(m_pos, last - m_pos);
+        m_pos = end;
+    }
+    skipDelimiter();
+    return DosError::None;
+}
+
+int DosTextReader::readNumber(double &value)
+{
+    value = 0;
+    while (m_pos < m_text.size() && (isBlank(m_text.at(m_pos)) || isLineEnd(m_text.at(m_pos))))
+        ++m_pos;
+    if (atEnd())
+        return DosError::InputPastEnd;
+    qsizetype end = m_pos;
+    while (end < m_text.size() && !isBlank(m_text.at(end)) && !isLineEnd(m_text.at(end)) &&
+           m_text.at(end) != QLatin1Char(','))
+        ++end;
+    QString token = m_text.mid(m_pos, end - m_pos);
+    m_pos = end;
+    skipBlanks();
+    skipDelimiter();
+    if (token.isEmpty())
+        return DosError::None;
+    // BASIC also writes a double-precision exponent with "D".
+    token.replace(QLatin1Char('D'), QLatin1Char('E')).replace(QLatin1Char('d'), QLatin1Char('e'));
+    bool ok = false;
+    const double number = QLocale::c().toDouble(token, &ok);
+    if (!ok || !std::isfinite(number))
+        return DosError::TypeMismatch;
+    value = number;
+    return DosError::None;
+}
+
+QByteArray encodeDosText(const QString &text)
+{
+    QByteArray bytes(text.size(), Qt::Uninitialized);
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const int b = cp1252Byte(text.at(i).unicode());
+        if (b < 0)
+            return text.toUtf8();
+        bytes[i] = char(b);
+    }
+    return bytes;
+}
+
+QString numericPrintForm(double value)
+{
+    const double magnitude = std::fabs(value);
+    const bool ordinary = magnitude == 0 || (magnitude >= 1e-4 && magnitude < 1e16);
+    char digits[64];
+    const auto result =
+        std::to_chars(digits, digits + sizeof digits, magnitude,
+                      ordinary ? std::chars_format::fixed : std::chars_format::scientific);
+    QString text = QString::fromLatin1(digits, result.ptr - digits).toUpper();
+    return (value < 0 ? QStringLiteral("-") : QStringLiteral(" ")) + text + QLatin1Char(' ');
+}

@@ -1,0 +1,196 @@
+#include "dosfilesystem.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QSet>
+
+#include <algorithm>
+
+namespace {
+
+struct Mount
+{
+    QString device;     // major:minor
+    QString mountPoint;
+    QString fsType;
+    QString source;
+    bool readOnly = false;
+};
+
+// mountinfo writes blanks, tabs, newlines and backslashes in names as octal escapes.
+QString unescapeOctal(const QByteArray &field)
+{
+    QByteArray out;
+    for (qsizetype i = 0; i < field.size(); ++i) {
+        if (field.at(i) == '\\' && i + 3 < field.size()) {
+            bool ok = false;
+            const int code = field.mid(i + 1, 3).toInt(&ok, 8);
+            if (ok) {
+                out.append(char(code));
+                i += 3;
+                continue;
+            }
+        }
+        out.append(field.at(i));
+    }
+    return QFile::decodeName(out);
+}
+
+// udev writes unsafe characters of a label link as "\xNN".
+QString unescapeUdev(const QString &name)
+{
+    QByteArray out;
+    const QByteArray in = QFile::encodeName(name);
+    for (qsizetype i = 0; i < in.size(); ++i) {
+        if (in.at(i) == '\\' && i + 3 < in.size() && in.at(i + 1) == 'x') {
+            bool ok = false;
+            const int code = in.mid(i + 2, 2).toInt(&ok, 16);
+            if (ok) {
+                out.append(char(code));
+                i += 3;
+                continue;
+            }
+        }
+        out.append(in.at(i));
+    }
+    return QString::fromUtf8(out);
+}
+
+bool hasOption(const QByteArray &options, const char *option)
+{
+    return options.split(',').contains(option);
+}
+
+QList<Mount> readMountInfo()
+{
+    QList<Mount> mounts;
+    QFile file(QStringLiteral("/proc/self/mountinfo"));
+    if (!file.open(QIODevice::ReadOnly))
+        return mounts;
+    for (const QByteArray &line : file.readAll().split('\n')) {
+        const QList<QByteArray> fields = line.split(' ');
+        const qsizetype dash = fields.indexOf("-");
+        if (fields.size() < 7 || dash < 6 || dash + 3 > fields.size())
+            continue;
+        Mount m;
+        m.device = QString::fromLatin1(fields.at(2));
+        m.mountPoint = unescapeOctal(fields.at(4));
+        m.fsType = QString::fromLatin1(fields.at(dash + 1));
+        m.source = unescapeOctal(fields.at(dash + 2));
+        m.readOnly = hasOption(fields.at(5), "ro") ||
+                     (dash + 3 < fields.size() && hasOption(fields.at(dash + 3), "ro"));
+        mounts.append(m);
+    }
+    return mounts;
+}
+
+bool isUnder(const QString &path, const QString &dir)
+{
+    return path == dir || path.startsWith(dir + QLatin1Char('/'));
+}
+
+// A volume a user would call a drive: real disks, partitions, removable and network media,
+// disc images and a RAM disk at /tmp or /dev/shm; no kernel pseudo file systems, no
+// container layers, no package images, nothing under the system's own trees.
+bool isDriveMount(const Mount &m)
+{
+    static const QSet<QString> pseudo = {
+        QStringLiteral("proc"),       QStringLiteral("sysfs"),       QStringLiteral("cgroup"),
+        QStringLiteral("cgroup2"),    QStringLiteral("devpts"),      QStringLiteral("devtmpfs"),
+        QStringLiteral("mqueue"),     QStringLiteral("securityfs"),  QStringLiteral("debugfs"),
+        QStringLiteral("tracefs"),    QStringLiteral("pstore"),      QStringLiteral("bpf"),
+        QStringLiteral("configfs"),   QStringLiteral("fusectl"),     QStringLiteral("hugetlbfs"),
+        QStringLiteral("autofs"),     QStringLiteral("binfmt_misc"), QStringLiteral("efivarfs"),
+        QStringLiteral("rpc_pipefs"), QStringLiteral("nsfs"),        QStringLiteral("selinuxfs"),
+        QStringLiteral("overlay"),    QStringLiteral("squashfs"),    QStringLiteral("fuse.lxcfs"),
+        QStringLiteral("fuse.snapfuse"), QStringLiteral("fuse.portal"),
+        QStringLiteral("fuse.gvfsd-fuse"), QStringLiteral("aufs"), QStringLiteral("shm")};
+    if (m.mountPoint == QLatin1String("/") || pseudo.contains(m.fsType))
+        return false;
+    if (m.fsType == QLatin1String("tmpfs") || m.fsType == QLatin1String("ramfs"))
+        return m.mountPoint == QLatin1String("/tmp") || m.mountPoint == QLatin1String("/dev/shm");
+    if (isUnder(m.mountPoint, QStringLiteral("/run/media")))
+        return true;
+    static const QStringList systemTrees = {
+        QStringLiteral("/proc"),          QStringLiteral("/sys"),
+        QStringLiteral("/dev"),           QStringLiteral("/run"),
+        QStringLiteral("/boot"),          QStringLiteral("/efi"),
+        QStringLiteral("/snap"),          QStringLiteral("/var/snap"),
+        QStringLiteral("/var/lib/snapd"), QStringLiteral("/var/lib/flatpak"),
+        QStringLiteral("/var/lib/docker"), QStringLiteral("/var/lib/containers")};
+    for (const QString &tree : systemTrees) {
+        if (isUnder(m.mountPoint, tree))
+            return false;
+    }
+    return QFileInfo(m.mountPoint).isDir();
+}
+
+// The label of the volume behind a device node, from the udev label links.
+QString volumeLabel(const QString &source)
+{
+    const QString device = QFileInfo(source).canonicalFilePath();
+    if (device.isEmpty())
+        return QString();
+    const QDir labels(QStringLiteral("/dev/disk/by-label"));
+    for (const QFileInfo &link : labels.entryInfoList(QDir::System | QDir::Files)) {
+        if (link.canonicalFilePath() == device)
+            return unescapeUdev(link.fileName());
+    }
+    return QString();
+}
+
+} // namespace
+
+QList<Drive> DosFileSystem::hostDrives()
+{
+    const QString home = QDir::cleanPath(QDir::homePath());
+    QList<Drive> drives;
+    drives.append({QLatin1Char('C'), home, QStringLiteral("HOME"), false, false});
+
+    QMap<QString, Mount> byMountPoint; // a later mount over the same point hides the earlier
+    QString rootSource;
+    bool rootReadOnly = false;
+    bool homeReadOnly = false;
+    qsizetype homeMountLength = -1;
+    for (const Mount &m : readMountInfo()) {
+        if (m.mountPoint == QLatin1String("/")) {
+            rootSource = m.source;
+            rootReadOnly = m.readOnly;
+        }
+        if (isUnder(home, m.mountPoint) && m.mountPoint.size() >= homeMountLength) {
+            homeMountLength = m.mountPoint.size();
+            homeReadOnly = m.readOnly;
+        }
+        byMountPoint.insert(m.mountPoint, m);
+    }
+    drives.first().readOnly = homeReadOnly;
+
+    QSet<QString> devicesSeen;
+    for (const Mount &m : std::as_const(byMountPoint)) {
+        if (m.mountPoint == QLatin1String("/"))
+            devicesSeen.insert(m.device);
+    }
+    QChar letter = QLatin1Char('D');
+    for (const Mount &m : std::as_const(byMountPoint)) {
+        // The volume holding the home directory is drive C:; a second view of a volume
+        // already shown (a bind mount) is no drive of its own.
+        if (!isDriveMount(m) || isUnder(home, m.mountPoint) || devicesSeen.contains(m.device))
+            continue;
+        if (letter == QLatin1Char('Z'))
+            break;
+        devicesSeen.insert(m.device);
+        QString label = volumeLabel(m.source);
+        if (label.isEmpty())
+            label = QFileInfo(m.mountPoint).fileName();
+        drives.append({letter, m.mountPoint, label, m.readOnly, false});
+        letter = QChar(letter.unicode() + 1);
+    }
+
+    QString rootLabel = volumeLabel(rootSource);
+    if (rootLabel.isEmpty())
+        rootLabel = QStringLiteral("ROOT");
+    drives.append({QLatin1Char('Z'), QStringLiteral("/"), rootLabel, rootReadOnly, false});
+    return drives;
+}
