@@ -37,10 +37,16 @@ run)
     ;;
 test)
     install_missing
-    rm -rf build-test
+    rm -rf build-test build-sanitize
     build build-test
-    cd build-test
-    QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "$(nproc)"
+    (cd build-test && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "$(nproc)")
+    # The same suite again under AddressSanitizer and UndefinedBehaviorSanitizer.
+    build build-sanitize -DTKW_SANITIZE=ON
+    (cd build-sanitize &&
+        ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
+        UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+        LSAN_OPTIONS=suppressions="$PWD/../tests/lsan.supp" \
+        QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "$(nproc)")
     ;;
 *)
     echo "usage: $0 run|test" >&2
