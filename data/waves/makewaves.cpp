@@ -15,10 +15,10 @@ constexpr double Pi = 3.14159265358979323846;
 
 struct Note
 {
-    double start;    // seconds
-    double length;   // seconds
+    double start;  // seconds
+    double length; // seconds
     double frequency;
-    double decay;    // per second; 0 keeps the level
+    double decay; // per second; 0 keeps the level
     double level;
 };
 
