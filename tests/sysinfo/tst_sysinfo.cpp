@@ -287,9 +287,6 @@ void TestSysInfo::resourceGauges()
         QCOMPARE(bar->width(), outline->width() * percentages[i] / 100);
         QCOMPARE(bar->x(), outline->x());
     }
-    if (percentages[1] == 100)
-        QCOMPARE(window.findChild<QFrame *>("shpBar(1)")->width(),
-                 window.findChild<QFrame *>("shpFrame(1)")->width());
 }
 
 void TestSysInfo::freeMemory_data()
