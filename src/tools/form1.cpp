@@ -7,9 +7,9 @@
 #include "sysinfo/systemquery.h"
 #include "sysinfo/windowsdirectory.h"
 
+#include <QEvent>
 #include <QLabel>
 #include <QMenuBar>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QVBoxLayout>
 

@@ -8,7 +8,6 @@
 #include "platform/dostextfile.h"
 
 #include <QMenuBar>
-#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QStringDecoder>
 
