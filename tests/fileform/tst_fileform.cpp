@@ -25,6 +25,7 @@ struct Bench
         QDir().mkpath(fake.hostPath("C:\\TKW\\DATA"));
         fake.writeHostFile("D:\\DATA\\OLD.TKW", "TKW Benchmark 3.0\r\n");
         app.startUp();
+        fake.dialogs.beeps = 0; // the start-up's beep for the missing setup file
     }
 
     FileForm &form() { return app.fileForm(); }

@@ -113,6 +113,7 @@ void TestOutput::bitmapName()
     FakePlatform fake;
     TKWBench app(fake.platform());
     app.startUp();
+    fake.dialogs.beeps = 0; // the start-up's beep for the missing setup file
     drawResults(app);
     fake.dialogs.inputs.enqueue(name);
     app.menuItem("MNU_File_BMP")->trigger();
@@ -140,6 +141,7 @@ void TestOutput::bitmapEmptyAnswerDoesNothing()
     FakePlatform fake;
     TKWBench app(fake.platform());
     app.startUp();
+    fake.dialogs.beeps = 0; // the start-up's beep for the missing setup file
     drawResults(app);
     fake.dialogs.inputs.enqueue(QString());
     app.menuItem("MNU_File_BMP")->trigger();
@@ -190,6 +192,7 @@ void TestOutput::bitmapOnReadOnlyRootLeavesTheOldFile()
     FakePlatform fake;
     TKWBench app(fake.platform());
     app.startUp();
+    fake.dialogs.beeps = 0; // the start-up's beep for the missing setup file
     drawResults(app);
     fake.writeHostFile("C:\\TKWBENCH.BMP", "old");
     fake.fs.setDriveFlags('C', true, false);
@@ -241,6 +244,7 @@ void TestOutput::clipboardRefusal()
     FakePlatform fake;
     TKWBench app(fake.platform());
     app.startUp();
+    fake.dialogs.beeps = 0; // the start-up's beep for the missing setup file
     fake.clipboard.refuse = true;
     app.menuItem("MNU_File_Link")->trigger();
 
@@ -278,6 +282,7 @@ void TestOutput::printWithoutPrinter()
     FakePlatform fake;
     TKWBench app(fake.platform());
     app.startUp();
+    fake.dialogs.beeps = 0; // the start-up's beep for the missing setup file
     app.menuItem("MNU_File_Print")->trigger();
 
     QCOMPARE(fake.dialogs.boxes.size(), 2);
@@ -293,6 +298,7 @@ void TestOutput::printTwiceGivesTheSamePage()
     fake.printer.pdfPath = dir.filePath("page.pdf");
     TKWBench app(fake.platform());
     app.startUp();
+    fake.dialogs.beeps = 0; // the start-up's beep for the missing setup file
     drawResults(app);
     const QImage before = app.surface().picture();
 

@@ -19,6 +19,7 @@ struct Bench
     {
         app.startUp();
         fake.dialogs.boxes.clear();
+        fake.dialogs.beeps = 0; // the start-up's beep for the missing setup file
     }
     template <class Window> Window *window(const char *name)
     {
