@@ -6,12 +6,14 @@
 #include "records/computerform.h"
 #include "records/invoer.h"
 #include "records/setupfile.h"
+#include "results/showresults.h"
 #include "sysinfo/frmmenus.h"
 
 #include <QAction>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
@@ -42,12 +44,31 @@ QByteArray goodBenchmark(const QByteArray &notes)
 }
 
 // The user in the note form: types text, then OK (or Cancel).
-std::function<void(QDialog *)> typeNote(const QString &text, const char *button = "OK")
+std::function<void(QDialog *)> typeNote(const QString &text, const QString &button = "OK")
 {
     return [text, button](QDialog *form) {
         form->findChild<QPlainTextEdit *>("Text1")->setPlainText(text);
         form->findChild<QPushButton *>(button)->click();
     };
+}
+
+// The user in the file dialog: types a name and presses OK, or leaves with Exit.
+std::function<void(QDialog *)> typeFileName(const QString &text)
+{
+    return [text](QDialog *dialog) {
+        dialog->findChild<QLineEdit *>("TXT_TextBox")->setText(text);
+        dialog->findChild<QPushButton *>("BTN_Ok")->click();
+    };
+}
+
+void leaveFileDialog(QDialog *dialog)
+{
+    dialog->findChild<QPushButton *>("BTN_Cancel")->click();
+}
+
+QStringList benchmarkFiles(const FakePlatform &fake)
+{
+    return QDir(fake.hostPath(ProgramDir)).entryList({"*.TKW"}, QDir::Files);
 }
 
 QString boxOf(const FakeDialogService::Box &box)
@@ -98,6 +119,10 @@ private slots:
     void readerOutcomes_data();
     void readerOutcomes();
     void failedWriteKeepsTheOldFile();
+    void fileCommandsRoundTrip();
+    void saveThatSavesNothing_data();
+    void saveThatSavesNothing();
+    void failedLoads();
 
     void startUpWithSetupFile_data();
     void startUpWithSetupFile();
@@ -237,8 +262,15 @@ void TestRecords::readerOutcomes()
     QCOMPARE(w.app.results().cpu[CURRENT], cpu);
     QCOMPARE(w.app.currentForm().info(5), info5);
     QCOMPARE(w.app.state().currentFromFile, boxes.isEmpty() ? 1 : 0);
-    if (!boxes.isEmpty())
+    if (!boxes.isEmpty()) {
         QCOMPARE(w.app.state().computerNotes, QString("Typed by the user"));
+        return;
+    }
+    showResults(w.app);
+    QStringList printed;
+    for (const auto &text : w.app.surface().printedTexts())
+        printed << text.text;
+    QVERIFY(printed.contains(computerName.isEmpty() ? "None" : computerName + " (Current)   "));
 }
 
 void TestRecords::failedWriteKeepsTheOldFile()
@@ -254,6 +286,117 @@ void TestRecords::failedWriteKeepsTheOldFile()
     QCOMPARE(hostFile(w.fake.hostPath("C:\\TKW\\OLD.TKW")), QByteArray("old contents\r\n"));
     QCOMPARE(w.app.currentForm().info(7), QString("form notes"));
     QCOMPARE(w.app.state().resultsOnScreen, 0);
+}
+
+void TestRecords::fileCommandsRoundTrip()
+{
+    RunWindow w;
+    FakeDialogService &dialogs = w.fake.dialogs;
+    QString titleAtSave;
+    dialogs.modalScripts.enqueue(typeNote("Office PC\nsecond line"));
+    dialogs.modalScripts.enqueue([&](QDialog *dialog) {
+        titleAtSave = dialog->windowTitle();
+        typeFileName("office")(dialog);
+    });
+    w.app.menuItem("MNU_File_Save")->trigger();
+    QCOMPARE(titleAtSave, QString("Save Benchmark"));
+    QCOMPARE(benchmarkFiles(w.fake), QStringList{"OFFICE.TKW"});
+    QCOMPARE(w.app.results().computerName[CURRENT], QString("This computer"));
+    QCOMPARE(w.app.state().noteDraft, QString("Office PC\r\nsecond line"));
+    QVERIFY(!w.app.findChild<Invoer *>("Invoer"));
+    QCOMPARE(dialogs.modalShows, 2);
+
+    dialogs.modalScripts.enqueue(typeFileName("office"));
+    w.app.menuItem("MNU_File_Open")->trigger();
+    QCOMPARE(w.app.fileForm().windowTitle(), QString("Load Benchmark file"));
+    QCOMPARE(w.app.results().computerName[CURRENT], QString("Office PC"));
+    QCOMPARE(w.app.state().currentLoaded, 1);
+    QCOMPARE(w.app.state().currentFromFile, 1);
+    w.app.menuItem("MNU_Info_Huidig")->trigger();
+    QCOMPARE(w.app.currentForm().windowTitle(), QString("Computer: Office PC"));
+
+    dialogs.modalScripts.enqueue(typeFileName("office.tkw"));
+    w.app.menuItem("MNU_File_Ref")->trigger();
+    QCOMPARE(w.app.results().computerName[REFERENCE], QString("Office PC"));
+    QCOMPARE(w.app.state().loadedReferenceFile, QString("OFFICE.TKW"));
+    QCOMPARE(w.app.referenceForm().info(7), QString("Office PC\rsecond line\r\rTested drive =>C:"));
+    QVERIFY(dialogs.boxes.isEmpty());
+
+    // A set loaded from a file is named by its notes, so saving it asks for no note.
+    dialogs.modalScripts.enqueue(typeFileName("copy"));
+    w.app.menuItem("MNU_File_Save")->trigger();
+    QCOMPARE(benchmarkFiles(w.fake), (QStringList{"COPY.TKW", "OFFICE.TKW"}));
+    QCOMPARE(dialogs.modalShows, 5);
+}
+
+void TestRecords::saveThatSavesNothing_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("resultsOnScreen");
+    QTest::addColumn<bool>("noteAnswer"); // the note form is answered first
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QStringList>("boxes");
+
+    QTest::newRow("no results")
+        << "Alpha" << 0 << false << ""
+        << ""
+        << QStringList{"Save benchmark | exclamation | You must first make a\rnew benchmark."};
+    QTest::newRow("note cancelled") << "THIS COMPUTER" << 1 << true << "A note"
+                                    << "Cancel" << QStringList{};
+    QTest::newRow("note left empty") << "This computer" << 1 << true << ""
+                                     << "OK" << QStringList{};
+    QTest::newRow("file dialog left") << "Alpha" << 1 << false << ""
+                                      << "" << QStringList{};
+}
+
+void TestRecords::saveThatSavesNothing()
+{
+    QFETCH(QString, name);
+    QFETCH(int, resultsOnScreen);
+    QFETCH(bool, noteAnswer);
+    QFETCH(QString, typed);
+    QFETCH(QString, button);
+    QFETCH(QStringList, boxes);
+
+    RunWindow w(name);
+    w.app.state().resultsOnScreen = resultsOnScreen;
+    w.app.state().noteDraft = QStringLiteral("draft");
+    if (noteAnswer)
+        w.fake.dialogs.modalScripts.enqueue(typeNote(typed, button));
+    w.fake.dialogs.modalScripts.enqueue(leaveFileDialog);
+    w.app.menuItem("MNU_File_Save")->trigger();
+
+    QCOMPARE(boxesOf(w.fake.dialogs), boxes);
+    QCOMPARE(w.fake.dialogs.modalShows, resultsOnScreen);
+    QVERIFY(benchmarkFiles(w.fake).isEmpty());
+    QCOMPARE(w.app.state().noteDraft, noteAnswer ? QString(typed) : QString("draft"));
+    QVERIFY(w.app.state().computerNotes.isEmpty());
+    QVERIFY(!w.app.findChild<Invoer *>("Invoer"));
+}
+
+void TestRecords::failedLoads()
+{
+    RunWindow w;
+    w.app.state().resultsOnScreen = 0;
+    w.fake.dialogs.modalScripts.enqueue(typeFileName("none"));
+    w.app.menuItem("MNU_File_Open")->trigger();
+    QCOMPARE(w.app.state().loadFailed, 1);
+    QCOMPARE(w.app.state().resultsOnScreen, 0);
+    QCOMPARE(w.app.state().currentLoaded, 0);
+
+    // The reference is named and drawn even when its file cannot be read.
+    w.fake.dialogs.modalScripts.enqueue(typeFileName("none"));
+    w.app.menuItem("MNU_File_Ref")->trigger();
+    QCOMPARE(w.app.state().loadedReferenceFile, QString("NONE.TKW"));
+    QCOMPARE(w.app.state().resultsOnScreen, 1);
+    QCOMPARE(boxesOf(w.fake.dialogs),
+             QStringList(2, "Disk Error | exclamation | File 'NONE.TKW' not found!"));
+
+    w.fake.dialogs.modalScripts.enqueue(leaveFileDialog);
+    w.app.menuItem("MNU_File_Ref")->trigger();
+    QCOMPARE(w.app.state().loadedReferenceFile, QString("NONE.TKW"));
+    QCOMPARE(w.fake.dialogs.boxes.size(), 2);
 }
 
 void TestRecords::startUpWithSetupFile_data()
@@ -504,7 +647,7 @@ void TestRecords::noteRules()
         offered = form->findChild<QPlainTextEdit *>("Text1")->toPlainText();
         driveLabel = form->findChild<QLabel *>("Test_Drive_Text")->text();
         QCOMPARE(form->windowTitle(), QString("Input Note to Current Computer form"));
-        typeNote(typed, qPrintable(button))(form);
+        typeNote(typed, button)(form);
     });
     addNote->trigger();
     w.app.currentForm().show();
