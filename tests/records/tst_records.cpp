@@ -116,6 +116,8 @@ class TestRecords : public QObject
 
 private slots:
     void roundTripAsCurrentAndAsReference();
+    void notesKeepTheirCharacters_data();
+    void notesKeepTheirCharacters();
     void readerOutcomes_data();
     void readerOutcomes();
     void failedWriteKeepsTheOldFile();
@@ -186,6 +188,30 @@ void TestRecords::roundTripAsCurrentAndAsReference()
     saveBenchmarkFile(reader.app, QStringLiteral("AGAIN.TKW"));
     QVERIFY(hostFile(reader.fake.hostPath("C:\\TKW\\AGAIN.TKW"))
                 .endsWith("\r\nAlpha box\r\nsecond line\r\n\r\nTested drive => D:\r\n"));
+}
+
+void TestRecords::notesKeepTheirCharacters_data()
+{
+    QTest::addColumn<QString>("note");
+    QTest::addColumn<QByteArray>("written");
+
+    QTest::newRow("Windows-1252 when every character fits")
+        << QString::fromUtf8("Café € box") << QByteArray("Caf\xe9 \x80 box\r\n");
+    QTest::newRow("UTF-8 otherwise")
+        << QString::fromUtf8("Café 日本") << QByteArray("Caf\xc3\xa9 \xe6\x97\xa5\xe6\x9c\xac\r\n");
+}
+
+void TestRecords::notesKeepTheirCharacters()
+{
+    QFETCH(QString, note);
+    QFETCH(QByteArray, written);
+
+    RunWindow w(note);
+    w.app.state().computerNotes = note;
+    saveBenchmarkFile(w.app, QStringLiteral("NOTE.TKW"));
+    QVERIFY(hostFile(w.fake.hostPath("C:\\TKW\\NOTE.TKW")).endsWith("C:\r\n" + written));
+    w.loadAs("Load", QStringLiteral("NOTE.TKW"));
+    QCOMPARE(w.app.results().computerName[CURRENT], note);
 }
 
 void TestRecords::readerOutcomes_data()
