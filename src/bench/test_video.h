@@ -5,7 +5,8 @@
 class DrawingSurface;
 class TKWBench;
 
-// The small test window the three tests print their progress on and draw in.
+// "Testing Speed...": the small window the three tests print their progress on and
+// draw in. It takes no input and has no buttons; the run commands show and hide it.
 class Test_Video : public QDialog
 {
     Q_OBJECT
