@@ -216,9 +216,9 @@ void TestBench::allOnTheRealClock()
     FakePlatform fake;
     SystemClock clock;
     FastRandom random;
-    Platform platform{fake.dialogs,   clock,        random,     fake.fs,
-                      fake.clipboard, fake.printer, fake.sound, fake.platform().programDir,
-                      QString()};
+    const Platform &base = fake.platform();
+    Platform platform{base.dialogs, clock,      random,      base.fs,         base.clipboard,
+                      base.printer, base.sound, base.system, base.programDir, QString()};
     TKWBench app(platform);
     app.startUp();
     app.show();
