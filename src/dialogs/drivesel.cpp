@@ -103,18 +103,9 @@ void DriveSel::drivesChange()
     m_app.state().testDrive = entry.left(2).toUpper();
 }
 
-// The probe counts entries as a drive list that starts at A: does; this machine's list
-// has no A: and B:, so they are added, or the last two drives would go unprobed.
-int DriveSel::probeCount() const
-{
-    const QList<Drive> &drives = m_app.platform().fs.drives();
-    const int before = drives.isEmpty() ? 0 : drives.first().letter.unicode() - 'A';
-    return m_drives->count() + before;
-}
-
 void DriveSel::okClicked()
 {
-    m_app.findReadOnlyDrive(probeCount());
+    m_app.findReadOnlyDrive(m_app.driveListCount());
     accept();
 }
 

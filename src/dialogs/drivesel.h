@@ -23,7 +23,6 @@ private:
     void drivesChange();
     void okClicked();
     void exitClicked();
-    int probeCount() const;
 
     TKWBench &m_app;
     QLabel *m_driveText;
