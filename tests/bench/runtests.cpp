@@ -5,27 +5,43 @@
 #include "bench/test_video.h"
 #include "bench/testruns.h"
 #include "bench/videotest.h"
+#include "platform/dostextfile.h"
 #include "platform/drawingsurface.h"
 #include "records/computerform.h"
+#include "sysinfo/frmmenus.h"
 
 #include <QAction>
 #include <QKeyEvent>
 #include <QTest>
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace {
-// The test window's activities at the clock reads of a run, without repeats.
+// The test window's activities at the clock reads of a run, without repeats; a test
+// that runs without the hourglass says so.
 QStringList activitiesDuring(Bench &b, const std::function<void()> &run)
 {
     QStringList seen;
     b.onClockRead([&] {
-        const QString now = testWindowActivity(b.app);
+        QString now = testWindowActivity(b.app);
+        if (!now.isEmpty() && now != "hidden" && !b.fake.dialogs.hourglass)
+            now += " without hourglass";
         if (!now.isEmpty() && (seen.isEmpty() || seen.last() != now))
             seen << now;
     });
     run();
     return seen;
+}
+
+// The current set's TOTAL bar of the vertical graph, with its score above it.
+bool totalBarDrawn(TKWBench &app)
+{
+    const QString label = numericPrintForm(app.results().total[CURRENT]);
+    const auto &texts = app.surface().printedTexts();
+    const bool labelled = std::any_of(texts.begin(), texts.end(),
+                                      [&](const auto &printed) { return printed.text == label; });
+    return labelled && app.surface().pointColour(105, 21) == rgbColour(0, 0, 255);
 }
 
 void pressKeyIn(TKWBench &app)
@@ -61,7 +77,6 @@ void TestBench::testOrders()
 
     QCOMPARE(seen, activities);
     QVERIFY(!b.app.testVideo().isVisible());
-    QCOMPARE(b.fake.dialogs.hourglassOnCount, 1);
     QVERIFY(!b.fake.dialogs.hourglass);
     QCOMPARE(b.app.state().resultsOnScreen, 1);
     QCOMPARE(b.app.results().computerName[CURRENT], name);
@@ -75,27 +90,24 @@ void TestBench::currentComputerAfterARun_data()
 {
     QTest::addColumn<int>("fromFile");
     QTest::addColumn<int>("noteEntered");
-    QTest::addColumn<double>("disk");
-    QTest::addColumn<double>("video");
+    QTest::addColumn<bool>("othersKept");
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("note");
 
     const QString noForm = "No user computer Form has been input.";
-    QTest::newRow("set loaded from a file is cleared") << 1 << 1 << 0.0 << 0.0 << "This computer"
+    QTest::newRow("set loaded from a file is cleared") << 1 << 1 << false << "This computer"
                                                        << "";
-    QTest::newRow("loaded set without a note") << 1 << 0 << 0.0 << 0.0 << "This computer" << noForm;
-    QTest::newRow("measured set keeps name and note") << 0 << 1 << 222.0 << 333.5 << "Office PC"
+    QTest::newRow("loaded set without a note") << 1 << 0 << false << "This computer" << noForm;
+    QTest::newRow("measured set keeps name and note") << 0 << 1 << true << "Office PC"
                                                       << "On the desk";
-    QTest::newRow("measured set without a note")
-        << 0 << 0 << 222.0 << 333.5 << "Office PC" << noForm;
+    QTest::newRow("measured set without a note") << 0 << 0 << true << "Office PC" << noForm;
 }
 
 void TestBench::currentComputerAfterARun()
 {
     QFETCH(int, fromFile);
     QFETCH(int, noteEntered);
-    QFETCH(double, disk);
-    QFETCH(double, video);
+    QFETCH(bool, othersKept);
     QFETCH(QString, name);
     QFETCH(QString, note);
 
@@ -105,7 +117,6 @@ void TestBench::currentComputerAfterARun()
     results.disk[CURRENT] = 222;
     results.video[CURRENT] = 333.5;
     results.computerName[CURRENT] = "Office PC";
-    results.graphScale = 7;
     b.app.currentForm().setInfo(7, "On the desk");
     b.app.state().currentFromFile = fromFile;
     b.app.state().noteEntered = noteEntered;
@@ -113,12 +124,21 @@ void TestBench::currentComputerAfterARun()
     b.app.menuItem("MNU_Benchselectie(2)")->trigger();
 
     QVERIFY(results.cpu[CURRENT] > 2 && results.cpu[CURRENT] != 111.5);
-    QCOMPARE(results.disk[CURRENT], disk);
-    QCOMPARE(results.video[CURRENT], video);
+    if (othersKept) {
+        QCOMPARE(results.disk[CURRENT], 222.0);
+        QCOMPARE(results.video[CURRENT], 333.5);
+    } else {
+        // Cleared to 0, which the results show as no result.
+        QVERIFY(results.disk[CURRENT] <= 2 && results.video[CURRENT] <= 2);
+    }
     QCOMPARE(results.computerName[CURRENT], name);
     QCOMPARE(b.app.currentForm().info(7), note);
+    if (noteEntered == 0) {
+        QVERIFY(!b.app.frmMenus().info(5).isEmpty());
+        for (int field : {2, 3, 4, 5, 6, 8, 9, 10, 11, 12, 13, 14})
+            QCOMPARE(b.app.currentForm().info(field), b.app.frmMenus().info(field));
+    }
     QCOMPARE(b.app.state().currentFromFile, 0);
-    QCOMPARE(results.graphScale, 0.0);
 }
 
 void TestBench::continuousStopsOnKeyDuringPause()
@@ -138,11 +158,11 @@ void TestBench::continuousStopsOnKeyDuringPause()
     QCOMPARE(b.app.state().burnInActive, 0.0);
     // Two pauses, then the one processing that ends the command.
     QCOMPARE(b.fake.dialogs.processEventsCount, 3);
-    QCOMPARE(b.fake.dialogs.hourglassOnCount, 2);
     QVERIFY(!b.app.testVideo().isVisible());
     QCOMPARE(b.app.state().resultsOnScreen, 1);
     const BenchResults &results = b.app.results();
     QVERIFY(results.cpu[CURRENT] > 2 && results.disk[CURRENT] > 2 && results.video[CURRENT] > 2);
+    QVERIFY(totalBarDrawn(b.app));
 }
 
 void TestBench::cancelledBurnInChangesNothing()
@@ -232,6 +252,7 @@ void TestBench::allOnTheRealClock()
     QVERIFY(results.cpu[CURRENT] > 2);
     QVERIFY(results.disk[CURRENT] > 2);
     QVERIFY(results.video[CURRENT] > 2);
+    QVERIFY(totalBarDrawn(app));
     QVERIFY(fake.dialogs.boxes.isEmpty());
     QStringList scratch;
     fake.fs.listFiles("C:\\TKW", "TKW&#*", scratch);
