@@ -4,6 +4,8 @@
 #include "app/tkwbench.h"
 #include "platform/drawingsurface.h"
 
+#include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QPainter>
 #include <QVBoxLayout>
 
@@ -53,4 +55,13 @@ Test_Video::Test_Video(TKWBench &app)
     auto *image1 = new IconImage(programIconImage(32), m_surface);
     image1->setObjectName(QStringLiteral("Image1"));
     image1->setGeometry(pixels(1200), pixels(840), pixels(480), pixels(480));
+}
+
+void Test_Video::showOnScreen()
+{
+    show();
+    // Only the window system's events: a click or key press still waits for the pause.
+    const QDeadlineTimer deadline(1000);
+    while (!testAttribute(Qt::WA_Mapped) && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 10);
 }

@@ -14,6 +14,9 @@ class Test_Video : public QDialog
 public:
     explicit Test_Video(TKWBench &app);
     DrawingSurface &surface() { return *m_surface; }
+    // Shows the window and returns once the window system has mapped it, so that what the
+    // tests draw reaches the screen while they keep the thread busy.
+    void showOnScreen();
 
 private:
     DrawingSurface *m_surface;

@@ -66,7 +66,7 @@ void runTestSelection(TKWBench &app, int index)
 
     results.graphScale = 0;
     dialogs.setHourglass(true);
-    app.testVideo().show();
+    app.testVideo().showOnScreen();
     switch (index) {
     case 0:
         cpuTest(app);
@@ -97,7 +97,7 @@ void runAllTests(TKWBench &app)
     DialogService &dialogs = app.platform().dialogs;
     app.results().graphScale = 0;
     dialogs.setHourglass(true);
-    app.testVideo().show();
+    app.testVideo().showOnScreen();
     cpuTest(app);
     diskTest(app);
     videoTest(app);

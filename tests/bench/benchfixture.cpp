@@ -30,6 +30,8 @@ QString testWindowActivity(TKWBench &app)
     Test_Video &window = app.testVideo();
     if (!window.isVisible())
         return QStringLiteral("hidden");
+    if (!window.testAttribute(Qt::WA_Mapped))
+        return QStringLiteral("not on screen");
     const DrawingSurface &surface = window.surface();
     if (surface.backColour() != palette16(15))
         return QStringLiteral("video");

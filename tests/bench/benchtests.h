@@ -21,7 +21,7 @@ struct Bench
 };
 
 // What the test window shows: "cpu", "disk", "scan", "video" (a background other than
-// white), "hidden", or empty between tests.
+// white), "hidden", "not on screen" (shown but not yet mapped), or empty between tests.
 QString testWindowActivity(TKWBench &app);
 
 class TestBench : public QObject

@@ -11,7 +11,6 @@
 #include "sysinfo/frmmenus.h"
 
 #include <QAction>
-#include <QKeyEvent>
 #include <QTest>
 
 #include <algorithm>
@@ -146,11 +145,10 @@ void TestBench::continuousStopsOnKeyDuringPause()
     Bench b;
     b.app.show();
     QVERIFY(QTest::qWaitForWindowExposed(&b.app));
-    // A key pressed during the second cycle waits in the queue until that cycle's pause.
+    // A key press handled in the pause of the second cycle.
     b.fake.dialogs.onProcessEvents = [&b] {
-        if (b.fake.dialogs.processEventsCount == 1)
-            QCoreApplication::postEvent(&b.app.surface(),
-                                        new QKeyEvent(QEvent::KeyPress, Qt::Key_Q, Qt::NoModifier));
+        if (b.fake.dialogs.processEventsCount == 2)
+            pressKeyIn(b.app);
     };
 
     b.app.menuItem("MNU_Benchselectie(6)")->trigger();
