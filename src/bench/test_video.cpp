@@ -60,7 +60,7 @@ Test_Video::Test_Video(TKWBench &app)
 void Test_Video::showOnScreen()
 {
     show();
-    // Only the window system's events: a click or key press still waits for the pause.
+    // Input stays queued: a click or key press still waits for the pause.
     const QDeadlineTimer deadline(1000);
     while (!testAttribute(Qt::WA_Mapped) && !deadline.hasExpired())
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 10);
