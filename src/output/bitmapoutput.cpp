@@ -32,6 +32,10 @@ bool isValidBitmapName(const QString &name)
     for (QChar c : name) {
         if (c.unicode() <= '/' || c.unicode() >= '{')
             return false;
+        // The range lets these through, and they would take the file to another
+        // directory or drive than the root the user was told of.
+        if (c == QLatin1Char('\\') || c == QLatin1Char(':'))
+            return false;
     }
     return true;
 }

@@ -94,6 +94,10 @@ void TestOutput::bitmapName_data()
                                    << "";
     QTest::newRow("tilde") << "~tkw" << notValid << ""
                            << "";
+    QTest::newRow("backslash reaches no other directory") << "tkw\\sub" << notValid << ""
+                                                         << "";
+    QTest::newRow("colon names no drive") << "d:tkw" << notValid << ""
+                                          << "";
     QTest::newRow("question mark passes the rule, not the disk")
         << "tkw?" << SaveFailed << "Disk Error nr: 64"
         << "";
