@@ -147,7 +147,7 @@ int DosFileSystem::driveIndex(QChar letter) const
     return -1;
 }
 
-void DosFileSystem::hostChanged()
+void DosFileSystem::hostChanged() const
 {
     m_index->clear();
 }

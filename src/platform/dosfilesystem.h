@@ -78,7 +78,7 @@ public:
     void setDriveFlags(QChar letter, bool readOnly, bool notReady);
     // For tests that change the host's files directly: createFile trusts what it read
     // of a directory for a few milliseconds.
-    void hostChanged();
+    void hostChanged() const;
 
 private:
     // A path taken apart: the drive's index and its components from the root,
