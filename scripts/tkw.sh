@@ -6,7 +6,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 packages=(cmake ninja-build g++ qt6-base-dev qt6-multimedia-dev qt6-qpa-plugins
-          libgl1-mesa-dev fonts-dejavu-core)
+          libgl1-mesa-dev fonts-dejavu-core desktop-file-utils appstream
+          clang libclang-rt-14-dev)
 
 install_missing() {
     local missing=()
@@ -37,10 +38,17 @@ run)
     ;;
 test)
     install_missing
-    rm -rf build-test
+    rm -rf build-test build-sanitize
     build build-test
-    cd build-test
-    QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "$(nproc)"
+    (cd build-test && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "$(nproc)")
+    # The same suite again under AddressSanitizer and UndefinedBehaviorSanitizer.
+    build build-sanitize -DTKW_SANITIZE=ON
+    (cd build-sanitize &&
+        ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
+        UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+        LSAN_OPTIONS=suppressions="$PWD/../tests/lsan.supp" \
+        QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "$(nproc)")
+    scripts/fuzz.sh "${TKW_FUZZ_SECONDS:-60}"
     ;;
 *)
     echo "usage: $0 run|test" >&2

@@ -38,8 +38,7 @@ int runApplication(int argc, char *argv[])
         writeLine(stdout, QStringLiteral("TKW-Windows-Benchmark 3.0"));
         return 0;
     case CommandLine::Mode::Error:
-        writeLine(stderr, QStringLiteral("tkwbench: ") + command.error);
-        writeLine(stderr, QStringLiteral("Try 'tkwbench --help'."));
+        writeLine(stderr, QStringLiteral("tkwbench: %1 (see tkwbench --help)").arg(command.error));
         return 2;
     case CommandLine::Mode::Run:
         // The video test still draws in its window: offscreen where there is no display.

@@ -1,64 +1,28 @@
 #include "artwork.h"
 
-#include <QLinearGradient>
-#include <QPainter>
+namespace {
+const int IconSizes[] = {16, 22, 24, 32, 48, 64, 128, 256};
+} // namespace
 
 QPixmap startupLogo()
 {
-    QPixmap logo(230, 164);
-    QPainter p(&logo);
-    p.setRenderHint(QPainter::Antialiasing);
-    QLinearGradient sky(0, 0, 0, 164);
-    sky.setColorAt(0, QColor(0, 0, 128));
-    sky.setColorAt(1, QColor(0, 96, 160));
-    p.fillRect(logo.rect(), sky);
-
-    // Three rising bars: processor, drive, graphics.
-    const QColor bars[3] = {QColor(255, 255, 0), QColor(0, 255, 255), QColor(255, 0, 255)};
-    for (int i = 0; i < 3; ++i) {
-        const int h = 30 + 22 * i;
-        p.fillRect(QRect(150 + i * 24, 140 - h, 18, h), bars[i]);
-    }
-    p.setPen(QPen(Qt::white, 2));
-    p.drawLine(144, 141, 224, 141);
-
-    QFont title(QStringLiteral("DejaVu Sans"), 26, QFont::Black);
-    p.setFont(title);
-    p.setPen(QColor(0, 0, 0, 120));
-    p.drawText(QPoint(14, 52), QStringLiteral("TKW"));
-    p.setPen(Qt::yellow);
-    p.drawText(QPoint(12, 50), QStringLiteral("TKW"));
-    QFont small(QStringLiteral("DejaVu Sans"), 10, QFont::Bold);
-    p.setFont(small);
-    p.setPen(Qt::white);
-    p.drawText(QPoint(12, 76), QStringLiteral("Windows-Benchmark"));
-    p.drawText(QPoint(12, 94), QStringLiteral("Version 3.0"));
-    QFont tiny(QStringLiteral("DejaVu Sans"), 7);
-    p.setFont(tiny);
-    p.drawText(QPoint(12, 140), QStringLiteral("CPU - DISK - VIDEO"));
-    return logo;
+    return QPixmap(QStringLiteral(":/artwork/logo.png"));
 }
 
 QImage programIconImage(int size)
 {
-    QImage icon(size, size, QImage::Format_ARGB32);
-    icon.fill(Qt::transparent);
-    QPainter p(&icon);
-    p.scale(size / 32.0, size / 32.0);
-    p.fillRect(QRect(1, 1, 30, 30), QColor(0, 0, 128));
-    p.fillRect(QRect(5, 18, 6, 10), QColor(255, 255, 0));
-    p.fillRect(QRect(13, 12, 6, 16), QColor(0, 255, 255));
-    p.fillRect(QRect(21, 5, 6, 23), QColor(255, 0, 0));
-    p.setPen(Qt::white);
-    p.drawLine(3, 28, 29, 28);
-    p.drawRect(QRect(1, 1, 29, 29));
-    return icon;
+    for (int available : IconSizes) {
+        if (available >= size)
+            return QImage(QStringLiteral(":/artwork/icon-%1.png").arg(available))
+                .scaled(size, size, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    }
+    return QImage(QStringLiteral(":/artwork/icon-256.png"));
 }
 
 QIcon programIcon()
 {
     QIcon icon;
     for (int size : {16, 32, 48, 64})
-        icon.addPixmap(QPixmap::fromImage(programIconImage(size)));
+        icon.addFile(QStringLiteral(":/artwork/icon-%1.png").arg(size), QSize(size, size));
     return icon;
 }

@@ -137,7 +137,7 @@ void TKWBench::startUp()
     fs.changeDrive(programDir);
     fs.changeDirectory(programDir);
 
-    findReadOnlyDrive(int(fs.drives().size()));
+    findReadOnlyDrive(driveListCount());
 
     const QString commandLine = m_platform.commandLine.toUpper();
     if (m_state.benchmarkDir.endsWith(QLatin1Char('\\')))
@@ -186,6 +186,13 @@ void TKWBench::findReadOnlyDrive(int driveCount)
         else if (error == DosError::PathFileAccess)
             m_state.readOnlyDrive = drive;
     }
+}
+
+int TKWBench::driveListCount() const
+{
+    const QList<Drive> &drives = m_platform.fs.drives();
+    const int before = drives.isEmpty() ? 0 : drives.first().letter.unicode() - 'A';
+    return int(drives.size()) + before;
 }
 
 void TKWBench::exitProgram()

@@ -27,6 +27,9 @@ public:
     void startUp();
     // Probes drives C: to driveCount + 1 for the read-only device.
     void findReadOnlyDrive(int driveCount);
+    // Drive1's entry count as the probe counts it: a drive list starts at A:, this
+    // machine's has no A: and B:, so they are added or the last two drives go unprobed.
+    int driveListCount() const;
 
     Platform &platform() { return m_platform; }
     AppState &state() { return m_state; }

@@ -5,7 +5,8 @@
 class DrawingSurface;
 class TKWBench;
 
-// The small test window the three tests print their progress on and draw in.
+// "Testing Speed...": the small window the three tests print their progress on and
+// draw in. It takes no input and has no buttons; the run commands show and hide it.
 class Test_Video : public QDialog
 {
     Q_OBJECT
@@ -13,6 +14,9 @@ class Test_Video : public QDialog
 public:
     explicit Test_Video(TKWBench &app);
     DrawingSurface &surface() { return *m_surface; }
+    // Shows the window and returns once the window system has mapped it, so that what the
+    // tests draw reaches the screen while they keep the thread busy.
+    void showOnScreen();
 
 private:
     DrawingSurface *m_surface;

@@ -4,7 +4,19 @@
 #include <QPainter>
 #include <QScreen>
 
+#include <algorithm>
 #include <cmath>
+
+namespace {
+bool allFinite(std::initializer_list<double> values)
+{
+    for (double value : values) {
+        if (!std::isfinite(value))
+            return false;
+    }
+    return true;
+}
+} // namespace
 
 DrawingSurface::DrawingSurface(QWidget *parent) : QWidget(parent)
 {
@@ -67,6 +79,7 @@ void DrawingSurface::setBackColour(Colour colour)
 
 void DrawingSurface::clear()
 {
+    fitImage();
     m_image.fill(toQColor(m_back));
     m_printed.clear();
     m_x = m_left;
@@ -93,6 +106,9 @@ double DrawingSurface::textHeight() const
 
 void DrawingSurface::print(const QString &text)
 {
+    if (!std::isfinite(m_x) || !std::isfinite(m_y))
+        return;
+    fitImage();
     const QFontMetricsF metrics(font(), this);
     const double lineStep = metrics.height() * userPerPixelY();
     QPainter painter(&m_image);
@@ -102,7 +118,7 @@ void DrawingSurface::print(const QString &text)
     for (const QString &line : lines) {
         const QPointF at = toPixels(m_x, m_y);
         painter.drawText(QPointF(at.x(), at.y() + metrics.ascent()), line);
-        m_printed.append({line, m_x, m_y});
+        m_printed.append({line, m_x, m_y, bold()});
         m_x = m_left;
         m_y += lineStep;
     }
@@ -111,6 +127,9 @@ void DrawingSurface::print(const QString &text)
 
 void DrawingSurface::drawLine(double x1, double y1, double x2, double y2, Colour colour)
 {
+    if (!allFinite({x1, y1, x2, y2}))
+        return;
+    fitImage();
     QPainter painter(&m_image);
     painter.setPen(toQColor(colour));
     painter.drawLine(toPixels(x1, y1), toPixels(x2, y2));
@@ -121,10 +140,18 @@ void DrawingSurface::drawLine(double x1, double y1, double x2, double y2, Colour
 
 void DrawingSurface::fillBox(double x1, double y1, double x2, double y2, Colour colour)
 {
-    const QRectF box = QRectF(toPixels(x1, y1), toPixels(x2, y2)).normalized();
+    if (!allFinite({x1, y1, x2, y2}))
+        return;
+    fitImage();
+    // Corners far outside the image are pulled to just beyond its edge, so that they
+    // still round to whole pixels.
+    const auto pixel = [this](double x, double y) {
+        const QPointF at = toPixels(x, y);
+        return QPoint(int(std::lround(std::clamp(at.x(), -1.0, m_image.width() + 1.0))),
+                      int(std::lround(std::clamp(at.y(), -1.0, m_image.height() + 1.0))));
+    };
     // Whole pixels, both corners included, as the windowing system fills boxes.
-    const QRect pixels(QPoint(int(std::lround(box.left())), int(std::lround(box.top()))),
-                       QPoint(int(std::lround(box.right())), int(std::lround(box.bottom()))));
+    const QRect pixels = QRect(pixel(x1, y1), pixel(x2, y2)).normalized();
     QPainter painter(&m_image);
     painter.fillRect(pixels, toQColor(colour));
     m_x = x2;

@@ -11,7 +11,8 @@
 //
 // Coordinates are user coordinates: by default twips with (0, 0) at the top left;
 // setScale() maps (left, top) to the top-left and (right, bottom) to the bottom-right
-// corner, so y may grow upwards.
+// corner, so y may grow upwards. Drawing at a coordinate that is not a finite number
+// draws nothing.
 class DrawingSurface : public QWidget
 {
     Q_OBJECT
@@ -22,6 +23,7 @@ public:
         QString text;
         double x;
         double y;
+        bool bold = false; // the text weight it was printed in
     };
 
     explicit DrawingSurface(QWidget *parent = nullptr);

@@ -9,6 +9,7 @@ class DosFileSystem;
 class Printer;
 class Random;
 class Sound;
+class SystemSource;
 
 // The services through which the program reaches the outside world.
 struct Platform
@@ -20,6 +21,7 @@ struct Platform
     Clipboard &clipboard;
     Printer &printer;
     Sound &sound;
+    SystemSource &system;
     QString programDir;  // host path of the program's directory
     QString commandLine; // the arguments after the program name, joined by blanks
 };

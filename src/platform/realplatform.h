@@ -8,6 +8,7 @@
 #include "printer.h"
 #include "random.h"
 #include "sound.h"
+#include "systemsource.h"
 
 #include <memory>
 
@@ -27,5 +28,6 @@ private:
     SystemClipboard m_clipboard;
     std::unique_ptr<Printer> m_printer;
     std::unique_ptr<Sound> m_sound;
+    LinuxSystemSource m_system;
     Platform m_platform;
 };

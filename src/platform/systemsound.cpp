@@ -1,9 +1,8 @@
 #include "systemsound.h"
 
 #include <QAudioDevice>
-#include <QAudioOutput>
 #include <QMediaDevices>
-#include <QMediaPlayer>
+#include <QSoundEffect>
 #include <QUrl>
 
 SystemSound::SystemSound() = default;
@@ -16,14 +15,13 @@ int SystemSound::waveOutDeviceCount() const
 
 bool SystemSound::playAsync(const QString &hostPath)
 {
-    // Created on first use: a machine without sound never loads the media back end.
-    if (!m_player) {
-        m_output = std::make_unique<QAudioOutput>();
-        m_player = std::make_unique<QMediaPlayer>();
-        m_player->setAudioOutput(m_output.get());
-    }
-    m_player->stop();
-    m_player->setSource(QUrl::fromLocalFile(hostPath));
-    m_player->play();
-    return m_player->error() == QMediaPlayer::NoError;
+    // Created on first use: a machine without sound never loads the audio back end.
+    if (!m_effect)
+        m_effect = std::make_unique<QSoundEffect>();
+    // A new sound cuts off the one still playing. The file is loaded in the
+    // background and starts playing as soon as it is read.
+    m_effect->stop();
+    m_effect->setSource(QUrl::fromLocalFile(hostPath));
+    m_effect->play();
+    return m_effect->status() != QSoundEffect::Error;
 }

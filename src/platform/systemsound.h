@@ -4,10 +4,10 @@
 
 #include <memory>
 
-class QMediaPlayer;
-class QAudioOutput;
+class QSoundEffect;
 
-// Wave output through Qt Multimedia.
+// Wave output through Qt Multimedia. Wave files are played by Qt's own wave
+// reader, so no media decoder of the system needs to be installed.
 class SystemSound final : public Sound
 {
 public:
@@ -17,6 +17,5 @@ public:
     bool playAsync(const QString &hostPath) override;
 
 private:
-    std::unique_ptr<QAudioOutput> m_output;
-    std::unique_ptr<QMediaPlayer> m_player;
+    std::unique_ptr<QSoundEffect> m_effect;
 };

@@ -1,8 +1,173 @@
 #include "benchmarkfile.h"
 
 #include "app/tkwbench.h"
+#include "output/fileform.h"
+#include "platform/dialogservice.h"
+#include "platform/doserror.h"
+#include "platform/dosfilesystem.h"
+#include "platform/dostextfile.h"
+#include "records/computerform.h"
+#include "results/showresults.h"
+#include "sysinfo/frmmenus.h"
 
-void loadBenchmarkFile(TKWBench &app, const QString &)
+#include <QRegularExpression>
+
+namespace {
+const QString Header = QStringLiteral("TKW Benchmark 3.0");
+
+QString benchmarkPath(const AppState &state, const QString &name)
 {
-    app.state().loadFailed = 1;
+    QString dir = state.benchmarkDir;
+    if (dir.endsWith(QLatin1Char('\\')))
+        dir.chop(1);
+    return dir + QLatin1Char('\\') + name;
+}
+
+ResultSet targetOfTitle(const QString &title)
+{
+    return title == QLatin1String("Load Benchmark file") || title == QLatin1String("Load")
+               ? CURRENT
+               : REFERENCE;
+}
+
+void reportOpenFailure(DialogService &dialogs, int error, const QString &name)
+{
+    QString text = QStringLiteral("Diskdrive not ready!");
+    if (error == DosError::FileNotFound)
+        text = QStringLiteral("File '") + name.toUpper() + QStringLiteral("' not found!");
+    else if (error == DosError::BadFileName)
+        text = QStringLiteral("Filename incorrect!");
+    dialogs.beep();
+    dialogs.message(text, MsgIcon::Exclamation, QStringLiteral("Disk Error"));
+}
+
+QString firstField(const QString &line)
+{
+    QString field;
+    DosTextReader(line.toUtf8()).readField(field);
+    return field;
+}
+
+bool readScores(const QString &line, double scores[3])
+{
+    DosTextReader reader(line.toUtf8());
+    for (int i = 0; i < 3; ++i) {
+        if (reader.readNumber(scores[i]) != DosError::None)
+            return false;
+    }
+    return true;
+}
+
+// The name is the notes up to their first control character, at most 30 characters.
+QString nameOfNotes(const QString &notes)
+{
+    qsizetype end = 0;
+    while (end < notes.size() && notes.at(end).unicode() > 31)
+        ++end;
+    return notes.left(qMin(end, qsizetype(30)));
+}
+
+// Everything after the opening of the file; false when it is no benchmark file.
+// The user's notes are replaced only by a complete load.
+bool readBenchmark(TKWBench &app, ResultSet target, const QByteArray &bytes)
+{
+    DosTextReader file(bytes);
+    QString line;
+    if (file.readLine(line) != DosError::None)
+        return false;
+    if (firstField(line).compare(Header, Qt::CaseInsensitive) != 0) {
+        app.platform().dialogs.message(
+            QStringLiteral("Sorry, the file is not a TKW-Benchmark 3.0 file."));
+        return false;
+    }
+
+    double scores[3];
+    if (file.readLine(line) != DosError::None || !readScores(line, scores))
+        return false;
+    BenchResults &results = app.results();
+    results.cpu[target] = scores[0];
+    results.disk[target] = scores[1];
+    results.video[target] = scores[2];
+
+    ComputerForm &form = target == CURRENT ? app.currentForm() : app.referenceForm();
+    for (int k = 2; k < 15 && !file.atEnd(); ++k) {
+        file.readLine(line);
+        form.setInfo(k, line);
+    }
+    if (file.readLine(line) != DosError::None)
+        return false;
+    const QString drive = firstField(line);
+
+    QString notes;
+    while (file.readLine(line) == DosError::None)
+        notes += line + QLatin1Char('\r');
+    results.computerName[target] = nameOfNotes(notes);
+    notes += target == CURRENT ? QStringLiteral("\rTested drive => ")
+                               : QStringLiteral("\rTested drive =>");
+    notes += drive;
+    form.setInfo(7, notes);
+
+    AppState &state = app.state();
+    if (target == CURRENT) {
+        state.computerNotes = notes;
+        state.currentFromFile = 1;
+    }
+    state.noteEntered = 0;
+    return true;
+}
+} // namespace
+
+void loadBenchmarkFile(TKWBench &app, const QString &name)
+{
+    AppState &state = app.state();
+    DialogService &dialogs = app.platform().dialogs;
+    const ResultSet target = targetOfTitle(app.fileForm().windowTitle());
+
+    QByteArray bytes;
+    const int error = app.platform().fs.readFile(benchmarkPath(state, name), bytes);
+    if (error != DosError::None) {
+        reportOpenFailure(dialogs, error, name);
+        if (target == CURRENT)
+            state.loadFailed = 1;
+        return;
+    }
+
+    state.loadTarget = target;
+    state.loadFailed = 0;
+    if (!readBenchmark(app, target, bytes)) {
+        dialogs.beep();
+        dialogs.message(QStringLiteral("No TKW-Benchmark file."), MsgIcon::Exclamation,
+                        QStringLiteral("Error opening file"));
+        state.loadFailed = 1;
+    }
+}
+
+void saveBenchmarkFile(TKWBench &app, const QString &name)
+{
+    FrmMenus &sysInfo = app.frmMenus();
+    const AppState &state = app.state();
+    const BenchResults &results = app.results();
+
+    QStringList lines{Header, numericPrintForm(results.cpu[CURRENT]) +
+                                  numericPrintForm(results.disk[CURRENT]) +
+                                  numericPrintForm(results.video[CURRENT])};
+    for (int k = 2; k <= 14; ++k)
+        lines << sysInfo.info(k);
+    lines << (state.testDrive.isEmpty() ? QStringLiteral("None") : state.testDrive);
+    // Notes read from a file carry lone carriage returns; every line ends alike on disk.
+    lines << state.computerNotes.split(QRegularExpression(QStringLiteral("\r\n|\r|\n")));
+    const QByteArray bytes =
+        encodeDosText(lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
+
+    if (app.platform().fs.writeFileAtomically(benchmarkPath(state, name), bytes) !=
+        DosError::None) {
+        app.platform().dialogs.message(QStringLiteral("Could not save file!"),
+                                       MsgIcon::Exclamation);
+        return;
+    }
+    showResults(app);
+    ComputerForm &form = app.currentForm();
+    for (int k = 2; k <= 14; ++k)
+        form.setInfo(k, sysInfo.info(k));
+    form.setInfo(7, state.computerNotes);
 }

@@ -4,9 +4,11 @@
 
 #include <QDialog>
 
+class QLabel;
 class TKWBench;
 
 // The current and the reference computer form: one window class, two layouts.
+// It is only hidden when dismissed, so its fields keep their texts.
 class ComputerForm : public QDialog
 {
     Q_OBJECT
@@ -14,12 +16,14 @@ class ComputerForm : public QDialog
 public:
     ComputerForm(TKWBench &app, ResultSet set);
 
-    // Information fields 2 to 14 (7 holds the notes).
+    // Information fields 2 to 14 (7 holds the notes), as stored.
     QString info(int field) const;
     void setInfo(int field, const QString &text);
 
 private:
-    TKWBench &m_app;
-    ResultSet m_set;
+    void buildFrame(int index, const QString &caption, int top, int height,
+                    const QList<std::pair<int, int>> &fieldTops);
+
     QString m_info[15];
+    QLabel *m_fields[15] = {};
 };

@@ -1,9 +1,116 @@
 #include "setupfile.h"
 
 #include "app/tkwbench.h"
+#include "platform/dialogservice.h"
+#include "platform/doserror.h"
+#include "platform/dosfilesystem.h"
+#include "platform/dostextfile.h"
+#include "platform/drawingsurface.h"
+
+namespace {
+const QString SetupFileName = QStringLiteral("\\TKWBENCH.INI");
+
+QString withoutTrailingBackslash(QString dir)
+{
+    if (dir.endsWith(QLatin1Char('\\')))
+        dir.chop(1);
+    return dir;
+}
+
+// Each setting is the first field of its own line, so a comma never spills
+// into the next setting. A number line that holds no number is a failed read.
+bool readTextSetting(DosTextReader &file, QString &value)
+{
+    QString line;
+    if (file.readLine(line) != DosError::None)
+        return false;
+    DosTextReader(line.toUtf8()).readField(value);
+    return true;
+}
+
+bool readNumberSetting(DosTextReader &file, double &value)
+{
+    QString field;
+    return readTextSetting(file, field) &&
+           DosTextReader(field.toUtf8()).readNumber(value) == DosError::None;
+}
+
+// The last three characters of the decimal value, with a leading blank when not negative.
+QString colourNumber(qint64 colour)
+{
+    const QString decimal =
+        (colour >= 0 ? QStringLiteral(" ") : QString()) + QString::number(colour);
+    return decimal.right(3);
+}
+
+QString settingText(TKWBench &app, const QString &colourCaption)
+{
+    const AppState &state = app.state();
+    QString text = QStringLiteral("Testdrive = ") + state.testDrive + QLatin1Char('\r');
+    text += colourCaption + colourNumber(state.screenColour) + QLatin1Char('\r');
+    text += QStringLiteral("Graph type = ");
+    if (state.graphType == 2)
+        text += QStringLiteral("Vertical Graph\r");
+    else if (state.graphType == 3)
+        text += QStringLiteral("Horizontal Graph\r");
+    return text + QStringLiteral("Loaded Reference Computer= ") +
+           app.results().computerName[REFERENCE];
+}
+} // namespace
 
 bool readSetup(TKWBench &app)
 {
-    app.state().screenColour = palette16(7);
-    return false;
+    AppState &state = app.state();
+    QByteArray bytes;
+    bool complete =
+        app.platform().fs.readFile(state.benchmarkDir + SetupFileName, bytes) == DosError::None;
+    if (complete) {
+        DosTextReader file(bytes);
+        double colour = 0;
+        double graphType = 0;
+        complete = readTextSetting(file, state.referenceFile) &&
+                   readTextSetting(file, state.testDrive) && readNumberSetting(file, colour);
+        if (complete)
+            state.screenColour = qint64(colour);
+        complete = complete && readNumberSetting(file, graphType);
+        if (complete)
+            state.graphType = int(graphType);
+    }
+    if (!complete) {
+        app.platform().dialogs.beep();
+        state.screenColour = palette16(7);
+        app.surface().setBackColour(palette16(7));
+    }
+    return complete;
+}
+
+void showSetup(TKWBench &app)
+{
+    app.platform().dialogs.messageBox(settingText(app, QStringLiteral("Screencolor = nr.")),
+                                      MsgButtons::Ok, MsgIcon::Information,
+                                      QStringLiteral("Current setup"));
+}
+
+void saveSetup(TKWBench &app)
+{
+    DialogService &dialogs = app.platform().dialogs;
+    const QString question = settingText(app, QStringLiteral("ScreenColor = nr.")) +
+                             QStringLiteral("\r\rAre you shure to save current setup?");
+    if (dialogs.messageBox(question, MsgButtons::OkCancel, MsgIcon::None,
+                           QStringLiteral("Save Setup")) != MsgAnswer::Ok)
+        return;
+
+    AppState &state = app.state();
+    state.setupDir = withoutTrailingBackslash(state.setupDir);
+    const QString text = state.loadedReferenceFile + QStringLiteral("\r\n") + state.testDrive +
+                         QStringLiteral("\r\n") + numericPrintForm(double(state.screenColour)) +
+                         QStringLiteral("\r\n") + numericPrintForm(state.graphType) +
+                         QStringLiteral("\r\n");
+    const int error =
+        app.platform().fs.writeFileAtomically(state.setupDir + SetupFileName, encodeDosText(text));
+    if (error != DosError::None) {
+        dialogs.beep();
+        dialogs.message(QStringLiteral("Could not save file!"), MsgIcon::Exclamation,
+                        QStringLiteral("Disk Error nr: ") + QString::number(error));
+    }
 }

@@ -1,8 +1,242 @@
 #include "showresults.h"
 
 #include "app/tkwbench.h"
+#include "platform/dialogservice.h"
+#include "platform/dostextfile.h"
+#include "platform/drawingsurface.h"
+
+#include <QLabel>
+
+#include <cmath>
+#include <optional>
+
+namespace {
+
+constexpr Colour SetColour[2] = {rgbColour(0, 0, 255), rgbColour(255, 0, 0)};
+constexpr Colour BarShadow = rgbColour(1, 1, 1);
+
+// A score of this or less is no result.
+constexpr double NoResult = 2;
+
+const QString GroupNames[4] = {QStringLiteral("CPU"), QStringLiteral("DISK"),
+                               QStringLiteral("VIDEO"), QStringLiteral("TOTAL")};
+constexpr int TotalGroup = 3;
+
+void setGraphCoordinates(DrawingSurface &surface)
+{
+    surface.setScale(0, 180, 130, 0);
+}
+
+void switchTextWeight(DrawingSurface &surface)
+{
+    surface.setBold(!surface.bold());
+}
+
+void printAt(DrawingSurface &surface, double x, double y, const QString &text)
+{
+    surface.setCurrentPosition(x, y);
+    surface.print(text);
+}
+
+QString scaleText(int percent)
+{
+    return percent == 0 ? QStringLiteral("0%") : QString::number(percent);
+}
+
+double groupScore(const BenchResults &results, int group, int set)
+{
+    const double *scores[4] = {results.cpu, results.disk, results.video, results.total};
+    return scores[group][set];
+}
+
+// The height of a group's bar in graph units; none when there is no result or the
+// value cannot be drawn.
+std::optional<double> barHeight(const BenchResults &results, int group, int set)
+{
+    const double score = groupScore(results, group, set);
+    const bool valid = group == TotalGroup ? results.validCount[set] == 3 : score > NoResult;
+    const double height = score / results.graphScale;
+    if (!valid || !std::isfinite(height))
+        return std::nullopt;
+    return height;
+}
+
+// The names are drawn twice, black and then yellow one unit higher, for a shadow
+// effect; TOTAL in the other text weight.
+void drawGroupNames(DrawingSurface &surface, const QPointF (&shadowAt)[4])
+{
+    for (int pass = 0; pass < 2; ++pass) {
+        surface.setForeColour(palette16(pass == 0 ? 0 : 14));
+        for (int group = 0; group < 4; ++group) {
+            if (group == TotalGroup)
+                switchTextWeight(surface);
+            printAt(surface, shadowAt[group].x(), shadowAt[group].y() + pass, GroupNames[group]);
+            if (group == TotalGroup)
+                switchTextWeight(surface);
+        }
+    }
+}
+
+void normaliseScores(BenchResults &results)
+{
+    for (int set : {CURRENT, REFERENCE}) {
+        double highest = results.cpu[set];
+        if (results.disk[set] > highest)
+            highest = results.disk[set];
+        if (results.video[set] > highest)
+            highest = results.video[set];
+        results.maxScore[set] = highest;
+    }
+
+    const double larger = results.maxScore[CURRENT] > results.maxScore[REFERENCE]
+                              ? results.maxScore[CURRENT]
+                              : results.maxScore[REFERENCE];
+    // A step whose result is no finite number is passed over, as any failing step is.
+    if (std::isfinite(larger / 100))
+        results.graphScale = larger / 100;
+
+    // With both sets empty the scale is 0 and there is nothing to compare.
+    if (results.graphScale != 0) {
+        for (int set : {CURRENT, REFERENCE}) {
+            for (double *score : {&results.cpu[set], &results.disk[set], &results.video[set]}) {
+                if (*score / results.graphScale < NoResult)
+                    *score = NoResult;
+            }
+        }
+    }
+
+    if (results.graphScale < 0.1)
+        results.graphScale = 0.1;
+
+    for (int set : {CURRENT, REFERENCE}) {
+        const double total =
+            std::floor((results.cpu[set] + results.disk[set] + results.video[set]) / 3);
+        if (std::isfinite(total))
+            results.total[set] = total;
+        results.validCount[set] = int(results.cpu[set] > NoResult) +
+                                  int(results.disk[set] > NoResult) +
+                                  int(results.video[set] > NoResult);
+    }
+}
+
+QString legendText(const QString &name, const QString &role)
+{
+    return name.isEmpty() ? QStringLiteral("None") : name + role;
+}
+
+void drawLegend(DrawingSurface &surface, const BenchResults &results)
+{
+    surface.fillBox(1, 160, 6, 152, palette16(0));
+    surface.fillBox(1, 150, 6, 142, palette16(0));
+    surface.fillBox(2, 161, 7, 153, palette16(9));
+    surface.fillBox(2, 151, 7, 143, palette16(12));
+
+    switchTextWeight(surface);
+    surface.setForeColour(palette16(9));
+    printAt(surface, 8, 161,
+            legendText(results.computerName[CURRENT], QStringLiteral(" (Current)   ")));
+    surface.setForeColour(palette16(12));
+    printAt(surface, 8, 152,
+            legendText(results.computerName[REFERENCE], QStringLiteral(" (Reference)")));
+
+    surface.setForeColour(palette16(0));
+    switchTextWeight(surface);
+    surface.setForeColour(palette16(9));
+}
+
+} // namespace
 
 void showResults(TKWBench &app)
 {
-    app.state().resultsOnScreen = 1;
+    DialogService &dialogs = app.platform().dialogs;
+    AppState &state = app.state();
+    DrawingSurface &surface = app.surface();
+
+    dialogs.setHourglass(true);
+    app.picture1().hide();
+
+    if (state.screenColour < 0)
+        state.screenColour = 0;
+    surface.setBackColour(Colour(state.screenColour));
+
+    setGraphCoordinates(surface);
+    surface.setForeColour(palette16(9));
+
+    normaliseScores(app.results());
+    drawLegend(surface, app.results());
+
+    if (state.graphType == 2)
+        drawVerticalGraph(app);
+    else if (state.graphType == 3)
+        drawHorizontalGraph(app);
+
+    dialogs.setHourglass(false);
+    state.resultsOnScreen = 1;
+}
+
+void drawVerticalGraph(TKWBench &app)
+{
+    DrawingSurface &surface = app.surface();
+    const BenchResults &results = app.results();
+
+    for (int group = 0; group < 4; ++group) {
+        for (int set : {CURRENT, REFERENCE}) {
+            const std::optional<double> bar = barHeight(results, group, set);
+            if (!bar)
+                continue;
+            const double height = *bar;
+            const double shadowLeft = 10 + 30 * group + 11 * set;
+            const double right = 20 + 30 * group + 10 * set;
+            surface.fillBox(shadowLeft, 20, right, 18 + height, BarShadow);
+            surface.fillBox(shadowLeft + 1, 20, right, 20 + height, SetColour[set]);
+            printAt(surface, shadowLeft, 30 + height,
+                    numericPrintForm(groupScore(results, group, set)));
+        }
+    }
+
+    const double width = surface.scaleWidth();
+    for (int y = 120; y >= 20; y -= 10) {
+        surface.drawLine(0, y, 2, y);
+        printAt(surface, 2, y + 1.5, scaleText(y - 20));
+        surface.drawLine(width - 2, y, width, y);
+        printAt(surface, width - 9, y + 1.5, scaleText(y - 20));
+    }
+    surface.drawLine(0, 20, 130, 20);
+
+    drawGroupNames(surface, {{15, 14}, {45, 14}, {75, 14}, {105, 14}});
+}
+
+void drawHorizontalGraph(TKWBench &app)
+{
+    // Bottom and top of each bar, by group and set.
+    static constexpr double Bars[4][2][2] = {
+        {{112, 120}, {102, 110}},
+        {{88, 97}, {78, 86}},
+        {{64, 72}, {54, 62}},
+        {{36, 44}, {26, 34}},
+    };
+
+    DrawingSurface &surface = app.surface();
+    const BenchResults &results = app.results();
+
+    for (int group = 0; group < 4; ++group) {
+        for (int set : {CURRENT, REFERENCE}) {
+            const std::optional<double> bar = barHeight(results, group, set);
+            if (!bar)
+                continue;
+            const double height = *bar;
+            const double top = Bars[group][set][1];
+            surface.fillBox(21, Bars[group][set][0], 21 + height, top, SetColour[set]);
+            printAt(surface, 21 + height, top, numericPrintForm(groupScore(results, group, set)));
+        }
+    }
+
+    for (int x = 20; x <= 120; x += 10) {
+        surface.drawLine(x, 20, x, 22);
+        printAt(surface, x + 1.5, 22, scaleText(x - 20));
+    }
+    surface.drawLine(20, 120, 20, 22);
+    surface.drawLine(20, 22, 120, 22);
+
+    drawGroupNames(surface, {{2, 114}, {2, 95}, {2, 70}, {1, 40}});
 }

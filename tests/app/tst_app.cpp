@@ -17,6 +17,7 @@ class TestApp : public QObject
 
 private slots:
     void startUpWithoutSetupFile();
+    void startUpProbesTheLastDrive();
     void findReadOnlyDrive_data();
     void findReadOnlyDrive();
     void menuBarMatchesTheMap();
@@ -46,6 +47,15 @@ void TestApp::startUpWithoutSetupFile()
     QCOMPARE(app.platform().fs.currentDirectory(), QString("C:\\TKW"));
     QVERIFY(app.results().computerName[REFERENCE].isEmpty());
     QVERIFY(!app.picture1().isHidden());
+}
+
+void TestApp::startUpProbesTheLastDrive()
+{
+    FakePlatform fake(QStringLiteral("CDE"));
+    fake.fs.setDriveFlags('E', true, false);
+    TKWBench app(fake.platform());
+    app.startUp();
+    QCOMPARE(app.state().readOnlyDrive, QString("E:"));
 }
 
 void TestApp::findReadOnlyDrive_data()

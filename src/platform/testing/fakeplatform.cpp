@@ -24,7 +24,8 @@ QString TempDrives::root(QChar letter) const
 
 FakePlatform::FakePlatform(const QString &driveLetters)
     : drives(driveLetters), fs(drives.drives()),
-      m_platform{dialogs, clock, random, fs, clipboard, printer, sound, QString(), QString()}
+      m_platform{dialogs, clock,  random, fs,       clipboard,
+                 printer, sound,  system, QString(), QString()}
 {
     const QString programDir = drives.root(QLatin1Char('C')) + QStringLiteral("/TKW");
     QDir().mkpath(programDir + QStringLiteral("/WINDOWS"));

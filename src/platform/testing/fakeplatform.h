@@ -6,6 +6,7 @@
 #include "fakeprinter.h"
 #include "fakerandom.h"
 #include "fakesound.h"
+#include "fakesystemsource.h"
 #include "platform/dosfilesystem.h"
 #include "platform/platform.h"
 
@@ -44,6 +45,7 @@ public:
     FakeClipboard clipboard;
     FakePrinter printer;
     FakeSound sound;
+    FakeSystemSource system;
 
 private:
     Platform m_platform;

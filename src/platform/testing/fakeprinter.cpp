@@ -17,6 +17,8 @@ bool FakePrinter::printImage(const QImage &image)
     const QRect page = painter.viewport();
     const QSize size = image.size().scaled(page.size(), Qt::KeepAspectRatio);
     painter.drawImage(QRect(page.topLeft(), size), image);
+    if (!painter.end())
+        return false;
     ++prints;
-    return painter.end();
+    return true;
 }

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QString>
+#include <vector>
+
+// One measure of the program beside its baseline.
+struct Measure
+{
+    QString name;
+    double ours;
+    double baseline;
+    QString unit;
+    // Goal on ours / baseline (or on ours alone where baseline is 0).
+    double goal;
+    bool higherIsBetter;
+};
+
+void printReport(const std::vector<Measure> &measures);

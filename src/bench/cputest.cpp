@@ -1,0 +1,98 @@
+#include "cputest.h"
+
+#include "acceptscore.h"
+#include "app/tkwbench.h"
+#include "bench/test_video.h"
+#include "phasetimer.h"
+#include "platform/drawingsurface.h"
+#include "platform/random.h"
+
+#include <QtGlobal>
+
+#include <cmath>
+#include <string>
+
+namespace {
+// Read afresh every pass, so the two functions of it can be neither folded nor hoisted.
+volatile float g_one = 1.0f;
+volatile float g_accumulatorSink;
+
+constexpr char BenchName[] = "TKW-BENCHMARK";
+
+// Empty asm statements that cost no instruction: the optimiser must assume they read the
+// value (and the memory behind a pointer), so the work that produces it cannot be dropped.
+inline void keepAlive(quint16 &value)
+{
+    asm volatile("" : "+r"(value));
+}
+
+inline void keepAlive(const char *memory)
+{
+    asm volatile("" : : "r"(memory) : "memory");
+}
+
+// The measured phase: the passes completed in three seconds, the clock read once a pass.
+// The elementary functions are sin and exp in single precision, the same pair every pass.
+qint64 measuredPasses(Clock &clock, Random &random)
+{
+    const std::string emptyText;
+    std::string secondText;
+    std::string workText;
+    float accumulator = 0;
+    quint16 counter1 = 0;
+    quint16 counter2 = 0;
+    qint64 passes = 0;
+    const float start = clock.timer();
+    while (withinSeconds(clock, start, 3)) {
+        ++passes;
+        secondText = emptyText;
+        workText = std::string(9000, ' ');
+        keepAlive(workText.data());
+        // Swapped out rather than assigned, which would keep the buffer for the next pass.
+        std::string().swap(workText);
+        workText.append(BenchName, 8);
+        keepAlive(workText.data());
+        const float x = g_one;
+        accumulator += random.next() * std::sin(x) * std::exp(x);
+        counter1 = quint16(counter1 + 1);
+        counter2 = quint16(counter2 + 1 * 1);
+        keepAlive(counter1);
+        keepAlive(counter2);
+    }
+    g_accumulatorSink = accumulator;
+    return passes;
+}
+
+void waitOneSecond(Clock &clock)
+{
+    const float start = clock.timer();
+    while (withinSeconds(clock, start, 1)) {
+    }
+}
+} // namespace
+
+void cpuTest(TKWBench &app)
+{
+    Clock &clock = app.platform().clock;
+    DrawingSurface &window = app.testVideo().surface();
+    window.setBackColour(palette16(15));
+    window.setForeColour(palette16(1));
+    window.setCurrentPosition(1, 1);
+    window.print(QStringLiteral(" Testing CPU..."));
+    window.print(QStringLiteral("(Do not move Mouse)"));
+    window.print(QStringLiteral("Test Read/Write memory..."));
+    window.refreshNow();
+    waitOneSecond(clock);
+
+    window.print(QStringLiteral("Test loops & sorting routines..."));
+    window.refreshNow();
+    waitOneSecond(clock);
+
+    window.print(QStringLiteral("Test calculation strength..."));
+    window.refreshNow();
+    const qint64 passes = measuredPasses(clock, app.platform().random);
+
+    acceptScore(app.results().cpu[CURRENT], std::floor(double(passes) / 6.5));
+    window.clear();
+    window.refreshNow();
+}

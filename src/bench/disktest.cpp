@@ -1,0 +1,191 @@
+#include "disktest.h"
+
+#include "acceptscore.h"
+#include "app/tkwbench.h"
+#include "bench/test_video.h"
+#include "phasetimer.h"
+#include "platform/dialogservice.h"
+#include "platform/doserror.h"
+#include "platform/dosfilesystem.h"
+#include "platform/dostextfile.h"
+#include "platform/drawingsurface.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+struct Phase
+{
+    const char *heading; // printed before the phase; the first one's is in the start message
+    float seconds;
+    qsizetype blanks; // the written line: "TKW" when 0, else this many blanks
+    bool readBack;
+    int weight;
+};
+
+constexpr Phase Phases[] = {
+    {nullptr, 3, 0, true, 1},
+    {"Read/Write 2kb blocks...", 3, 1024, true, 1},
+    {"Read/Write 20kb blocks...", 2, 17000, false, 2},
+};
+
+// Whole numbers as the run time rounds them: halves go to the even neighbour.
+double roundHalfEven(double value)
+{
+    return std::nearbyint(value);
+}
+
+QString inDirectory(const QString &dir, const QString &name)
+{
+    return dir.endsWith(QLatin1Char('\\')) ? dir + name : dir + QLatin1Char('\\') + name;
+}
+
+// Creates, writes and closes the scratch file, reads its first value back when asked,
+// and deletes it: the first DOS error, 0 when every step succeeded.
+int fileCycle(DosFileSystem &fs, const QString &name, const QByteArray &line, bool readBack)
+{
+    int error = fs.createFile(name, line);
+    if (error == DosError::None && readBack) {
+        QByteArray data;
+        error = fs.readFile(name, data);
+        QString readText;
+        if (error == DosError::None)
+            error = DosTextReader(data).readField(readText);
+    }
+    if (error == DosError::None)
+        error = fs.deleteFile(name);
+    return error;
+}
+
+QString diskErrorText(const QString &drive, int error)
+{
+    switch (error) {
+    case DosError::PathFileAccess:
+    case DosError::PermissionDenied:
+        return QStringLiteral("Diskdrive ") + drive + QStringLiteral(" is write-protected!");
+    case DosError::DiskNotReady:
+        return QStringLiteral("Diskdrive ") + drive + QStringLiteral(" is not ready!");
+    case DosError::DiskFull:
+        return QStringLiteral("Diskdrive ") + drive + QStringLiteral(" is full!");
+    default:
+        return QStringLiteral("Diskdrive ") + drive + QLatin1Char(' ') + DosError::text(error) +
+               QLatin1Char('!');
+    }
+}
+
+// The weighted count of completed cycles, or -1 after a failing cycle has been reported:
+// a drive that cannot be written gets no score.
+qint64 writableDriveScore(TKWBench &app, const QString &drive, float phaseStart)
+{
+    Platform &platform = app.platform();
+    DosFileSystem &fs = platform.fs;
+    DrawingSurface &window = app.testVideo().surface();
+    qint64 score = 0;
+    for (int phase = 1; phase <= 3; ++phase) {
+        const Phase &p = Phases[phase - 1];
+        if (p.heading) {
+            window.print(QString::fromLatin1(p.heading));
+            window.refreshNow();
+            phaseStart = platform.clock.timer();
+        }
+        const QString name =
+            app.state().testDrive + QStringLiteral("TKW&# ") + QString::number(phase);
+        const QByteArray line =
+            (p.blanks ? QByteArray(p.blanks, ' ') : QByteArray("TKW")) + QByteArray("\r\n");
+        while (withinSeconds(platform.clock, phaseStart, p.seconds)) {
+            const int error = fileCycle(fs, name, line, p.readBack);
+            if (error != DosError::None) {
+                if (fs.fileExists(name))
+                    fs.deleteFile(name);
+                platform.dialogs.beep();
+                platform.dialogs.message(diskErrorText(drive, error), MsgIcon::Exclamation,
+                                         QStringLiteral("Disk Error"));
+                return -1;
+            }
+            score += p.weight;
+        }
+    }
+    return score;
+}
+
+qsizetype fileCount(const DosFileSystem &fs, const QString &dir)
+{
+    QStringList names;
+    fs.listFiles(dir, QStringLiteral("*.*"), names);
+    return names.size();
+}
+
+// Files per second of a walk over the device's tree plus directory counts, or -1 when
+// the device cannot be read (reported). Leaves drive C: current, as the drive list does.
+qint64 readOnlyDeviceScore(TKWBench &app, float phaseStart)
+{
+    Platform &platform = app.platform();
+    DosFileSystem &fs = platform.fs;
+    const QString device = app.state().readOnlyDrive;
+    int error = fs.changeDrive(device);
+    const QString start = fs.currentDirectory(device.at(0));
+    QStringList rootNames;
+    if (error == DosError::None)
+        error = fs.listSubdirectories(start, rootNames);
+    if (error != DosError::None) {
+        platform.dialogs.message(QStringLiteral("You must put a CDROM in your CD-DRIVE!"),
+                                 MsgIcon::Exclamation, QStringLiteral("Test CDROM"));
+        return -1;
+    }
+
+    // Errors inside the tree only make the counts miss a directory.
+    qint64 files = 0;
+    qint64 totalSubdirs = 0;
+    for (const QString &rootName : rootNames) {
+        const QString dir = inDirectory(start, rootName);
+        files += fileCount(fs, dir);
+        QStringList subdirs;
+        fs.listSubdirectories(dir, subdirs);
+        totalSubdirs += subdirs.size();
+        // Positions 1 to (count mod 10), as the walk has always sampled them.
+        for (qsizetype k = 1; k <= subdirs.size() % 10; ++k) {
+            if (k < subdirs.size())
+                files += fileCount(fs, inDirectory(dir, subdirs.at(k)));
+        }
+    }
+
+    const double elapsed =
+        std::max(0.0, roundHalfEven(secondsSince(phaseStart, platform.clock.timer())));
+    qint64 score = 0;
+    if (elapsed != 0) {
+        const double rootDirs = double(std::min<qsizetype>(rootNames.size(), 10));
+        score = qint64(roundHalfEven(double(files) / elapsed + rootDirs + totalSubdirs / 2.0));
+    }
+    fs.changeDrive(QStringLiteral("c:"));
+    return score;
+}
+} // namespace
+
+void diskTest(TKWBench &app)
+{
+    const AppState &state = app.state();
+    DrawingSurface &window = app.testVideo().surface();
+    window.setBackColour(palette16(15));
+    window.setForeColour(palette16(1));
+    window.setCurrentPosition(1, 1);
+
+    const QString drive = state.testDrive.toUpper();
+    const bool writable = state.readOnlyDrive.isEmpty() || state.readOnlyDrive.toUpper() != drive;
+    if (writable) {
+        window.print(QStringLiteral(" Testing Diskdrive ") + drive +
+                     QStringLiteral("...\r(Do not move Mouse)\rRead/Write 0.512kb blocks..."));
+    } else {
+        window.print(QStringLiteral(" Testing Read-Only Device ") + drive +
+                     QStringLiteral("...\rThis can take a minute or so.\rOne moment........\r"
+                                    "(Do not move Mouse)"));
+    }
+    window.refreshNow();
+    const float phaseStart = app.platform().clock.timer();
+
+    const qint64 score = writable ? writableDriveScore(app, drive, phaseStart)
+                                  : readOnlyDeviceScore(app, phaseStart);
+    if (score < 0)
+        return;
+    if (!acceptScore(app.results().disk[CURRENT], double(score)))
+        window.clear();
+}

@@ -1,0 +1,10 @@
+#pragma once
+
+#include "platform/clock.h"
+
+// True while no more than seconds have passed since start; reads the clock once. Measured
+// across midnight, so a phase that spans it ends on time.
+inline bool withinSeconds(Clock &clock, float start, float seconds)
+{
+    return secondsSince(start, clock.timer()) <= seconds;
+}

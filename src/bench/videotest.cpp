@@ -1,0 +1,47 @@
+#include "videotest.h"
+
+#include "acceptscore.h"
+#include "app/tkwbench.h"
+#include "bench/test_video.h"
+#include "phasetimer.h"
+#include "platform/drawingsurface.h"
+#include "platform/random.h"
+
+namespace {
+// Indices 0 to 14: white never comes up.
+Colour randomColour(Random &random)
+{
+    return palette16(int(random.next() * 15));
+}
+} // namespace
+
+void videoTest(TKWBench &app)
+{
+    Clock &clock = app.platform().clock;
+    Random &random = app.platform().random;
+    DrawingSurface &window = app.testVideo().surface();
+    window.setBackColour(palette16(15));
+    window.setForeColour(palette16(1));
+
+    const QString firstLine = QStringLiteral("    ___(Do not move Mouse)___");
+    const QString line = QStringLiteral("    ______Testing Video______");
+    qint64 count = 0;
+    const float start = clock.timer();
+    while (withinSeconds(clock, start, 6)) {
+        count += 2;
+        window.setForeColour(palette16(0));
+        window.print(firstLine);
+        for (int n = 1; n <= 4; ++n)
+            window.print(line);
+        window.fillBox(200, 200, 2750, 1500, randomColour(random));
+        // Both pictures of the pass reach the screen, so the display path is measured
+        // and not only the drawing into memory.
+        window.refreshNow();
+        window.setBackColour(randomColour(random));
+        window.clear();
+        window.refreshNow();
+    }
+
+    if (!acceptScore(app.results().video[CURRENT], double(count)))
+        window.clear();
+}

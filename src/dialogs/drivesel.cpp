@@ -1,0 +1,132 @@
+#include "drivesel.h"
+
+#include "app/tkwbench.h"
+#include "platform/colour.h"
+#include "platform/dialogservice.h"
+#include "platform/dosfilesystem.h"
+
+#include <QAbstractItemView>
+#include <QAction>
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QStyle>
+
+namespace {
+QRect twipsRect(int left, int top, int width, int height)
+{
+    return QRect(left / 15, top / 15, width / 15, height / 15);
+}
+
+// As a drive list shows a drive: "c: [home]".
+QString driveEntry(const Drive &drive)
+{
+    QString entry = QString(drive.letter).toLower() + QLatin1Char(':');
+    if (!drive.label.isEmpty())
+        entry += QStringLiteral(" [") + drive.label.toLower() + QLatin1Char(']');
+    return entry;
+}
+
+QString currentTestDriveText(const QString &drive)
+{
+    return QStringLiteral("Current TestDrive = ") + drive;
+}
+} // namespace
+
+DriveSel::DriveSel(TKWBench &app)
+    : QDialog(&app, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_app(app),
+      m_driveText(new QLabel(this)), m_drives(new QComboBox(this))
+{
+    setObjectName(QStringLiteral("DriveSel"));
+    setWindowTitle(QStringLiteral("Select Other TestDrive"));
+    move(2805 / 15, 2745 / 15);
+    setFixedSize(4020 / 15, 2175 / 15);
+    QPalette grey = palette();
+    grey.setColor(QPalette::Window, toQColor(LightGrey));
+    setPalette(grey);
+    setAutoFillBackground(true);
+
+    m_driveText->setObjectName(QStringLiteral("Drive_Text"));
+    m_driveText->setFrameStyle(QFrame::Box | QFrame::Plain);
+    m_driveText->setGeometry(twipsRect(120, 120, 3800, 375));
+
+    auto *image = new QLabel(this);
+    image->setObjectName(QStringLiteral("Image1"));
+    image->setGeometry(twipsRect(0, 600, 4020, 1200));
+    image->setAlignment(Qt::AlignCenter);
+    image->setPixmap(style()->standardIcon(QStyle::SP_DriveHDIcon).pixmap(48));
+    image->lower();
+
+    m_drives->setObjectName(QStringLiteral("Drives"));
+    m_drives->setGeometry(twipsRect(200, 1320, 855, 315));
+    const QChar current = app.platform().fs.currentDrive();
+    int widest = 0;
+    for (const Drive &drive : app.platform().fs.drives()) {
+        m_drives->addItem(driveEntry(drive));
+        widest = qMax(widest, m_drives->fontMetrics().horizontalAdvance(driveEntry(drive)));
+        if (drive.letter == current)
+            m_drives->setCurrentIndex(m_drives->count() - 1);
+    }
+    // The closed list is narrow; the open one shows the labels in full.
+    m_drives->view()->setMinimumWidth(widest + 32);
+    connect(m_drives, &QComboBox::currentIndexChanged, this, &DriveSel::drivesChange);
+
+    auto *ok = new QPushButton(QStringLiteral("OK"), this);
+    ok->setObjectName(QStringLiteral("OK_AndereDrive"));
+    ok->setGeometry(twipsRect(0, 1800, 855, 375));
+    ok->setDefault(true);
+    connect(ok, &QPushButton::clicked, this, &DriveSel::okClicked);
+
+    auto *exit = new QPushButton(QStringLiteral("Exit"), this);
+    exit->setObjectName(QStringLiteral("DriveExit"));
+    exit->setGeometry(twipsRect(3160, 1800, 855, 375));
+    connect(exit, &QPushButton::clicked, this, &DriveSel::exitClicked);
+}
+
+void DriveSel::prepareOpening()
+{
+    const QString testDrive = m_app.state().testDrive;
+    m_driveText->setText(currentTestDriveText(testDrive));
+    m_savedTestDrive = testDrive;
+    for (int i = 0; i < m_drives->count(); ++i) {
+        if (m_drives->itemText(i).left(2).toUpper() == testDrive.toUpper()) {
+            m_drives->setCurrentIndex(i);
+            break;
+        }
+    }
+}
+
+void DriveSel::drivesChange()
+{
+    const QString entry = m_drives->currentText();
+    m_driveText->setText(currentTestDriveText(entry));
+    m_app.state().testDrive = entry.left(2).toUpper();
+}
+
+void DriveSel::okClicked()
+{
+    m_app.findReadOnlyDrive(m_app.driveListCount());
+    accept();
+}
+
+void DriveSel::exitClicked()
+{
+    m_app.state().testDrive = m_savedTestDrive;
+    reject();
+}
+
+void chooseTestDrive(TKWBench &app)
+{
+    auto *dialog = app.findChild<DriveSel *>(QString(), Qt::FindDirectChildrenOnly);
+    if (!dialog)
+        dialog = new DriveSel(app);
+    dialog->prepareOpening();
+    app.platform().dialogs.showModal(dialog);
+
+    AppState &state = app.state();
+    const bool readOnly = state.testDrive.compare(state.readOnlyDrive, Qt::CaseInsensitive) == 0;
+    app.menuItem(QStringLiteral("MNU_Benchselectie(3)"))
+        ->setText(
+            (readOnly ? QStringLiteral("&Read-Only device ") : QStringLiteral("&Diskdrive ")) +
+            state.testDrive);
+}

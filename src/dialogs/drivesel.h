@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QDialog>
+
+class QComboBox;
+class QLabel;
+class TKWBench;
+
+// "Select Other TestDrive": the choice of the drive the disk test works on. The choice
+// takes effect at once; Exit undoes it, OK keeps it and probes for the read-only device.
+class DriveSel : public QDialog
+{
+    Q_OBJECT
+
+public:
+    explicit DriveSel(TKWBench &app);
+
+    // The steps at every showing: label, saved drive and list selection from testDrive.
+    void prepareOpening();
+    QString savedTestDrive() const { return m_savedTestDrive; }
+
+private:
+    void drivesChange();
+    void okClicked();
+    void exitClicked();
+
+    TKWBench &m_app;
+    QLabel *m_driveText;
+    QComboBox *m_drives;
+    QString m_savedTestDrive;
+};
+
+// "&Other TestDrive...": shows DriveSel and names the test drive in the disk test's menu item.
+void chooseTestDrive(TKWBench &app);

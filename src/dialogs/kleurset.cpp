@@ -1,0 +1,211 @@
+#include "kleurset.h"
+
+#include "app/tkwbench.h"
+#include "platform/dialogservice.h"
+#include "platform/drawingsurface.h"
+#include "results/showresults.h"
+
+#include <QCoreApplication>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QResizeEvent>
+
+#include <cmath>
+
+namespace {
+QRect twipsRect(int left, int top, int width, int height)
+{
+    return QRect(left / 15, top / 15, width / 15, height / 15);
+}
+
+QPushButton *button(QWidget *parent, const QString &name, const QString &caption, int left,
+                    int width)
+{
+    auto *b = new QPushButton(caption, parent);
+    b->setObjectName(name);
+    b->setGeometry(twipsRect(left, 1680, width, 375));
+    return b;
+}
+} // namespace
+
+QString colourNumber(qint64 colour)
+{
+    return QStringLiteral("Nr:") + (QLatin1Char(' ') + QString::number(colour)).right(3);
+}
+
+KleurSet::KleurSet(QWidget *parent)
+    : QDialog(parent), m_surface(new DrawingSurface(this)), m_kleurNr(new QLabel(this)),
+      m_activeColor(nullptr)
+{
+    setObjectName(QStringLiteral("KleurSet"));
+    setWindowTitle(QStringLiteral("KleurSet"));
+    move(2505 / 15, 2685 / 15);
+    setFixedSize(4665 / 15, 2205 / 15);
+
+    m_surface->setObjectName(QStringLiteral("KleurSet_Surface"));
+    m_surface->setGeometry(rect());
+    m_surface->setMouseTracking(true);
+    m_surface->installEventFilter(this);
+    // The swatches are drawn before the first showing, so the picture needs its full size now.
+    QResizeEvent sized(m_surface->size(), QSize());
+    QCoreApplication::sendEvent(m_surface, &sized);
+
+    auto *text = new QLabel(QStringLiteral(" Select one of these colors..."), this);
+    text->setObjectName(QStringLiteral("TextKleur"));
+    text->setFrameStyle(QFrame::Box | QFrame::Plain);
+    QFont bold = text->font();
+    bold.setBold(true);
+    text->setFont(bold);
+    text->setGeometry(twipsRect(120, 120, 3135, 255));
+
+    auto *colorLabel = new QLabel(QStringLiteral("Color"), this);
+    colorLabel->setObjectName(QStringLiteral("Label3"));
+    colorLabel->setGeometry(twipsRect(3600, 360, 735, 255));
+
+    m_kleurNr->setObjectName(QStringLiteral("KleurNr"));
+    m_kleurNr->setGeometry(twipsRect(3600, 600, 615, 255));
+
+    auto *frame = new QFrame(this);
+    frame->setObjectName(QStringLiteral("Picture1"));
+    frame->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    frame->setLineWidth(3);
+    frame->setGeometry(twipsRect(3480, 840, 855, 735));
+
+    m_activeColor = new DrawingSurface(this);
+    m_activeColor->setObjectName(QStringLiteral("Activecolor"));
+    m_activeColor->setGeometry(twipsRect(3600, 960, 600, 375));
+
+    connect(button(this, QStringLiteral("OKKleur"), QStringLiteral("&OK"), 120, 1815),
+            &QPushButton::clicked, this, &KleurSet::okClicked);
+    QPushButton *exit =
+        button(this, QStringLiteral("ExitKleur"), QStringLiteral("&Exit"), 2040, 1215);
+    exit->setDefault(true);
+    connect(exit, &QPushButton::clicked, this, &KleurSet::exitClicked);
+    connect(button(this, QStringLiteral("KleurDefault"), QStringLiteral("&Default"), 3360, 1215),
+            &QPushButton::clicked, this, &KleurSet::defaultClicked);
+}
+
+void KleurSet::prepareOpening(qint64 screenColour)
+{
+    m_savedColour = screenColour;
+    setWindowTitle(QStringLiteral("Schermkleur instellen"));
+    if (!m_loaded)
+        load(screenColour);
+    m_kleurNr->setText(colourNumber(screenColour));
+}
+
+void KleurSet::load(qint64 screenColour)
+{
+    m_chosenColour = -1;
+    m_pickedColour = 0;
+    m_activeColor->setBackColour(Colour(screenColour));
+    m_surface->clear();
+    outline(100, 700, 300, 1200);
+    drawSwatches();
+    m_loaded = true;
+}
+
+void KleurSet::drawSwatches()
+{
+    // The extra 1 per pass runs the counter 1, 202, 403 ... 2815, which gives fifteen
+    // swatches with every palette colour but grey, in the order of counter mod 16.
+    for (int x = 0; x <= 3000; x += 200) {
+        ++x;
+        m_surface->fillBox(x + 100, 700, x + 300, 1200, palette16(x % 16));
+        outline(x + 100, 700, x + 300, 1200);
+    }
+}
+
+void KleurSet::outline(int x1, int y1, int x2, int y2)
+{
+    m_surface->drawLine(x1, y1, x2, y1, 0);
+    m_surface->drawLine(x2, y1, x2, y2, 0);
+    m_surface->drawLine(x2, y2, x1, y2, 0);
+    m_surface->drawLine(x1, y2, x1, y1, 0);
+}
+
+void KleurSet::showChoice(qint64 colour)
+{
+    m_chosenColour = colour;
+    m_activeColor->setBackColour(Colour(colour));
+    m_kleurNr->setText(colourNumber(colour));
+}
+
+void KleurSet::pickAt(const QPointF &pixel)
+{
+    // The centre of the pixel under the pointer, in the surface's twips.
+    const double perPixel = m_surface->twipsPerPixel();
+    m_pickedColour = m_surface->pointColour((std::floor(pixel.x()) + 0.5) * perPixel,
+                                            (std::floor(pixel.y()) + 0.5) * perPixel);
+}
+
+bool KleurSet::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched != m_surface)
+        return QDialog::eventFilter(watched, event);
+    switch (event->type()) {
+    case QEvent::MouseMove:
+        pickAt(static_cast<QMouseEvent *>(event)->position());
+        break;
+    case QEvent::MouseButtonPress: {
+        // A dialog that opened under a resting pointer has seen no movement yet.
+        const auto *mouse = static_cast<QMouseEvent *>(event);
+        pickAt(mouse->position());
+        m_pressed = mouse->button() == Qt::LeftButton;
+        break;
+    }
+    case QEvent::MouseButtonRelease: {
+        const auto *mouse = static_cast<QMouseEvent *>(event);
+        if (m_pressed && mouse->button() == Qt::LeftButton &&
+            m_surface->rect().contains(mouse->position().toPoint()))
+            showChoice(m_pickedColour);
+        m_pressed = false;
+        break;
+    }
+    default:
+        break;
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void KleurSet::okClicked()
+{
+    if (m_chosenColour == -1)
+        m_chosenColour = m_savedColour;
+    accept();
+}
+
+void KleurSet::reject()
+{
+    if (m_chosenColour == -1)
+        m_chosenColour = m_savedColour;
+    m_loaded = false;
+    QDialog::reject();
+}
+
+void KleurSet::exitClicked()
+{
+    m_chosenColour = m_savedColour;
+    m_loaded = false;
+    done(Rejected);
+}
+
+void KleurSet::defaultClicked()
+{
+    showChoice(palette16(7));
+}
+
+void chooseScreenColour(TKWBench &app)
+{
+    auto *dialog = app.findChild<KleurSet *>(QString(), Qt::FindDirectChildrenOnly);
+    if (!dialog)
+        dialog = new KleurSet(&app);
+    AppState &state = app.state();
+    dialog->prepareOpening(state.screenColour);
+    app.platform().dialogs.showModal(dialog);
+
+    state.screenColour = dialog->chosenColour();
+    if (state.resultsOnScreen || state.currentFromFile)
+        showResults(app);
+}

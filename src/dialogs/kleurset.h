@@ -1,0 +1,60 @@
+#pragma once
+
+#include "platform/colour.h"
+
+#include <QDialog>
+
+class DrawingSurface;
+class QLabel;
+class TKWBench;
+
+// "Schermkleur instellen": the background colour picked from a row of swatches drawn on
+// the dialog itself. OK keeps the dialog loaded; Exit and a close unload it, so the next
+// opening starts afresh.
+class KleurSet : public QDialog
+{
+    Q_OBJECT
+
+public:
+    explicit KleurSet(QWidget *parent);
+
+    // The steps before every showing: remember the colour to return on cancel, load the
+    // dialog when it is not loaded and show the colour's number.
+    void prepareOpening(qint64 screenColour);
+
+    qint64 chosenColour() const { return m_chosenColour; } // -1: nothing chosen yet
+    Colour pickedColour() const { return m_pickedColour; }
+    DrawingSurface &surface() { return *m_surface; }
+
+public slots:
+    // Closing from the control menu (and Escape).
+    void reject() override;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void load(qint64 screenColour);
+    void drawSwatches();
+    void outline(int x1, int y1, int x2, int y2);
+    void showChoice(qint64 colour);
+    void pickAt(const QPointF &pixel);
+    void okClicked();
+    void exitClicked();
+    void defaultClicked();
+
+    DrawingSurface *m_surface;
+    QLabel *m_kleurNr;
+    DrawingSurface *m_activeColor;
+    qint64 m_savedColour = 0;
+    qint64 m_chosenColour = -1;
+    Colour m_pickedColour = 0;
+    bool m_loaded = false;
+    bool m_pressed = false;
+};
+
+// "Nr:" and the last three characters of the value's decimal text with a leading blank.
+QString colourNumber(qint64 colour);
+
+// "&ScreenColor...": shows KleurSet and applies the chosen background colour.
+void chooseScreenColour(TKWBench &app);

@@ -1,0 +1,98 @@
+#include "bitmapoutput.h"
+
+#include "app/tkwbench.h"
+#include "platform/clipboard.h"
+#include "platform/dialogservice.h"
+#include "platform/dosfilesystem.h"
+#include "platform/drawingsurface.h"
+
+#include <QBuffer>
+
+namespace {
+constexpr QChar CR = QChar(13);
+
+// The run-time error number of a clipboard that cannot be opened.
+constexpr int ClipboardUnavailable = 521;
+
+// The standard device-independent bitmap file of image.
+QByteArray bitmapFile(const QImage &image)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "BMP");
+    return bytes;
+}
+} // namespace
+
+bool isValidBitmapName(const QString &name)
+{
+    if (name.isEmpty() || name.size() > 8)
+        return false;
+    for (QChar c : name) {
+        if (c.unicode() <= '/' || c.unicode() >= '{')
+            return false;
+        // The range lets these through, and they would take the file to another
+        // directory or drive than the root the user was told of.
+        if (c == QLatin1Char('\\') || c == QLatin1Char(':'))
+            return false;
+    }
+    return true;
+}
+
+void saveAsBitmap(TKWBench &app)
+{
+    DialogService &dialogs = app.platform().dialogs;
+    if (app.state().resultsOnScreen != 1) {
+        dialogs.message(QStringLiteral("There is no ") + CR +
+                            QStringLiteral("Benchmark on screen!"),
+                        MsgIcon::Exclamation, QStringLiteral("Save as BMP"));
+        return;
+    }
+
+    const QString prompt =
+        QStringLiteral("The screen will be saved as a BMP-picture.") + CR +
+        QStringLiteral("the picture will be saved in the root directory!") + CR + CR +
+        QStringLiteral("Type in the filename for the BMP-picture (no extention):");
+    const QString name = dialogs.inputBox(prompt, QStringLiteral("Save Benchmark as BMP"),
+                                          QStringLiteral("tkwbench"));
+    if (name.isEmpty())
+        return;
+
+    if (!isValidBitmapName(name)) {
+        dialogs.beep();
+        dialogs.message(QStringLiteral("Filename not valid."));
+        return;
+    }
+
+    const QString fileName = name.toUpper() + QStringLiteral(".BMP");
+    dialogs.setHourglass(true);
+    const int error = app.platform().fs.writeFileAtomically(QStringLiteral("\\") + fileName,
+                                                            bitmapFile(app.surface().picture()));
+    dialogs.setHourglass(false);
+    if (error != 0) {
+        dialogs.beep();
+        dialogs.message(QStringLiteral("File could not be saved!") + CR +
+                            QStringLiteral(" -Disk 'write-protected?") + CR +
+                            QStringLiteral(" -Not enough free diskspace?"),
+                        MsgIcon::Exclamation, QStringLiteral("Disk Error nr: %1").arg(error));
+        return;
+    }
+    dialogs.message(QStringLiteral("BMP-picture: ") + fileName +
+                    QStringLiteral(" is saved with success."));
+}
+
+void copyToClipboard(TKWBench &app)
+{
+    DialogService &dialogs = app.platform().dialogs;
+    if (!app.platform().clipboard.setImage(app.surface().picture())) {
+        dialogs.beep();
+        dialogs.message(
+            QStringLiteral("Sorry, not enough memory to copy to Clipboard.") + CR +
+                QStringLiteral("Try again with key-combination ALT PRNTSCREEN"),
+            MsgIcon::Exclamation,
+            QStringLiteral("Copy To Clipboard, Error nr: %1").arg(ClipboardUnavailable));
+        return;
+    }
+    dialogs.message(QStringLiteral("Screen copied to Clipboard."));
+}

@@ -1,0 +1,137 @@
+#include "fileformlists.h"
+
+#include "platform/doserror.h"
+#include "platform/dosfilesystem.h"
+
+namespace {
+constexpr int PathRole = Qt::UserRole;
+const QChar Backslash = QLatin1Char('\\');
+} // namespace
+
+DriveList::DriveList(DosFileSystem &fs, QWidget *parent) : QComboBox(parent)
+{
+    for (const Drive &d : fs.drives()) {
+        QString text = QString(d.letter.toLower()) + QLatin1Char(':');
+        if (!d.label.isEmpty())
+            text += QStringLiteral(" [") + d.label + QLatin1Char(']');
+        addItem(text, QVariant(d.letter));
+    }
+    showDrive(fs.currentDrive());
+    connect(this, &QComboBox::currentIndexChanged, this, [this] {
+        if (!m_quiet)
+            emit driveChosen(drive());
+    });
+}
+
+QChar DriveList::drive() const
+{
+    return currentData().toChar();
+}
+
+void DriveList::showDrive(QChar letter)
+{
+    m_quiet = true;
+    setCurrentIndex(findData(QVariant(letter.toUpper())));
+    m_quiet = false;
+}
+
+DirList::DirList(DosFileSystem &fs, QWidget *parent) : QListWidget(parent), m_fs(fs)
+{
+    connect(this, &QListWidget::itemClicked, this, &DirList::clicked);
+    connect(this, &QListWidget::itemSelectionChanged, this, [this] {
+        if (!m_rebuilding)
+            emit clicked();
+    });
+    connect(this, &QListWidget::itemDoubleClicked, this,
+            [this](QListWidgetItem *item) { setPath(item->data(PathRole).toString()); });
+}
+
+int DirList::setPath(const QString &dosPath)
+{
+    QStringList subdirs;
+    const int error = m_fs.listSubdirectories(dosPath, subdirs);
+    if (error != DosError::None)
+        return error;
+
+    m_rebuilding = true;
+    clear();
+    const QString root = dosPath.left(3);
+    addEntry(root, root, 0);
+    QString path = root;
+    const QStringList parts = dosPath.mid(3).split(Backslash, Qt::SkipEmptyParts);
+    for (int i = 0; i < parts.size(); ++i) {
+        path = i == 0 ? root + parts.at(i) : path + Backslash + parts.at(i);
+        addEntry(parts.at(i), path, i + 1);
+    }
+    item(count() - 1)->setSelected(true);
+    setCurrentRow(count() - 1);
+    const QString prefix = parts.isEmpty() ? root : path + Backslash;
+    for (const QString &name : subdirs)
+        addEntry(name, prefix + name, int(parts.size()) + 1);
+    m_rebuilding = false;
+
+    const bool changed = dosPath != m_path;
+    m_path = dosPath;
+    if (changed)
+        emit pathChanged();
+    return DosError::None;
+}
+
+void DirList::addEntry(const QString &name, const QString &dosPath, int level)
+{
+    auto *entry = new QListWidgetItem(QString(level * 2, QLatin1Char(' ')) + name.toLower(), this);
+    entry->setData(PathRole, dosPath);
+}
+
+QString DirList::highlightedPath() const
+{
+    const QList<QListWidgetItem *> selected = selectedItems();
+    return selected.isEmpty() ? m_path : selected.first()->data(PathRole).toString();
+}
+
+FileList::FileList(DosFileSystem &fs, QWidget *parent) : QListWidget(parent), m_fs(fs)
+{
+    connect(this, &QListWidget::itemClicked, this, &FileList::clicked);
+    connect(this, &QListWidget::itemSelectionChanged, this, [this] {
+        if (!m_refreshing)
+            emit clicked();
+    });
+    connect(this, &QListWidget::itemDoubleClicked, this, &FileList::doubleClicked);
+}
+
+void FileList::setPath(const QString &dosPath)
+{
+    if (dosPath == m_path)
+        return;
+    m_path = dosPath;
+    refresh();
+    emit pathOrPatternChanged();
+}
+
+void FileList::setPattern(const QString &pattern)
+{
+    if (pattern == m_pattern)
+        return;
+    m_pattern = pattern;
+    refresh();
+    emit pathOrPatternChanged();
+}
+
+QString FileList::fileName() const
+{
+    const QList<QListWidgetItem *> selected = selectedItems();
+    return selected.isEmpty() ? QString() : selected.first()->text();
+}
+
+void FileList::refresh()
+{
+    m_refreshing = true;
+    clear();
+    QStringList names;
+    // A directory that cannot be listed shows no files; the directory list reports why.
+    if (!m_path.isEmpty() && m_fs.listFiles(m_path, m_pattern, names) == DosError::None) {
+        for (const QString &name : names)
+            addItem(name.toLower());
+    }
+    m_refreshing = false;
+}

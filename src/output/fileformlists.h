@@ -1,0 +1,81 @@
+#pragma once
+
+#include <QComboBox>
+#include <QListWidget>
+
+class DosFileSystem;
+
+// The drive list: one entry per drive, "c: [label]".
+class DriveList : public QComboBox
+{
+    Q_OBJECT
+
+public:
+    DriveList(DosFileSystem &fs, QWidget *parent);
+
+    QChar drive() const;
+    // Shows letter as the chosen drive without reporting a choice.
+    void showDrive(QChar letter);
+
+signals:
+    void driveChosen(QChar letter);
+
+private:
+    bool m_quiet = false;
+};
+
+// The directory list: the components of its path from the root, then the path's
+// subdirectories, each entry standing for a full DOS path.
+class DirList : public QListWidget
+{
+    Q_OBJECT
+
+public:
+    DirList(DosFileSystem &fs, QWidget *parent);
+
+    QString path() const { return m_path; }
+    // dosPath is absolute ("C:\" or "C:\TKW"). Returns the DOS error of listing it;
+    // on failure the list stays as it was.
+    int setPath(const QString &dosPath);
+    // The entry the user highlighted, the path itself when none.
+    QString highlightedPath() const;
+
+signals:
+    void pathChanged();
+    void clicked();
+
+private:
+    void addEntry(const QString &name, const QString &dosPath, int level);
+
+    DosFileSystem &m_fs;
+    QString m_path;
+    bool m_rebuilding = false;
+};
+
+// The file list: the files of a directory that match a pattern, in lower case.
+class FileList : public QListWidget
+{
+    Q_OBJECT
+
+public:
+    FileList(DosFileSystem &fs, QWidget *parent);
+
+    QString path() const { return m_path; }
+    void setPath(const QString &dosPath);
+    QString pattern() const { return m_pattern; }
+    void setPattern(const QString &pattern);
+    // The selected file name, empty when none is selected.
+    QString fileName() const;
+    void refresh();
+
+signals:
+    void pathOrPatternChanged();
+    void clicked();
+    void doubleClicked();
+
+private:
+    DosFileSystem &m_fs;
+    QString m_path;
+    QString m_pattern = QStringLiteral("*.TKW");
+    bool m_refreshing = false;
+};

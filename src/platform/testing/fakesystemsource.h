@@ -1,0 +1,45 @@
+#pragma once
+
+#include "platform/systemsource.h"
+
+#include <QHash>
+#include <QList>
+
+// A machine of settable values: Windows 3.10 over DOS 6.22 on a 486 with a
+// coprocessor in enhanced mode, a 640 x 480 screen of 256 colours and a mouse,
+// under US regional settings.
+class FakeSystemSource final : public SystemSource
+{
+public:
+    quint32 version() const override { return versionValue; }
+    int deviceCaps(const QWidget *, int index) const override
+    {
+        deviceCapsAsked.append(index);
+        return index == DeviceCapsPlanes ? planes : index == DeviceCapsBitsPixel ? bitsPixel : 0;
+    }
+    quint32 winFlags() const override { return flags; }
+    int freeSystemResources(int which) const override
+    {
+        return which == 1 ? gdiPercent : userPercent;
+    }
+    quint64 freeSpace() const override { return freeBytes; }
+    bool mousePresent() const override { return mouse; }
+    QSize screenSize(const QWidget *) const override { return screen; }
+    QString bootDescription(const QString &key) const override { return live.value(key.toLower()); }
+    QLocale locale() const override { return regional; }
+
+    quint32 versionValue = 0x06160A03;
+    int planes = 1;
+    int bitsPixel = 8;
+    quint32 flags = WinFlagCpu486 | WinFlagEnhanced | WinFlagCoprocessor;
+    int gdiPercent = 72;
+    int userPercent = 64;
+    quint64 freeBytes = 12345678;
+    bool mouse = true;
+    QSize screen{640, 480};
+    // Live "boot.description" values by lower-case key.
+    QHash<QString, QString> live;
+    QLocale regional{QLocale::English, QLocale::UnitedStates};
+    // The device-caps indices in the order they were asked.
+    mutable QList<int> deviceCapsAsked;
+};

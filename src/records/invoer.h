@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QDialog>
+
+class QLabel;
+class QPlainTextEdit;
+class QPushButton;
+class TKWBench;
+
+// The note input form: the user's description of the current computer.
+class Invoer : public QDialog
+{
+    Q_OBJECT
+
+public:
+    explicit Invoer(TKWBench &app);
+
+    // The note box's text, lines separated by carriage return and line feed.
+    QString noteText() const;
+    void setNoteText(const QString &text);
+    // Made ready by "&Add Note to Computer Form...".
+    void prepareForCurrentComputer();
+
+    // "&OK"; closing the window counts as "&Cancel".
+    void accept() override;
+    void reject() override;
+
+private:
+    TKWBench &m_app;
+    QPlainTextEdit *m_text;
+    QLabel *m_textInfo;
+    QLabel *m_testDrive;
+    QPushButton *m_cancel;
+};
+
+// The note input form, loaded if it is not; unloadNoteForm destroys it.
+Invoer &noteForm(TKWBench &app);
+void unloadNoteForm(TKWBench &app);

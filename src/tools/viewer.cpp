@@ -1,0 +1,164 @@
+#include "viewer.h"
+
+#include "app/tkwbench.h"
+#include "openwindow.h"
+#include "platform/clipboard.h"
+#include "platform/dialogservice.h"
+#include "platform/dosfilesystem.h"
+#include "platform/dostextfile.h"
+
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QStringDecoder>
+
+namespace {
+constexpr qsizetype MaxViewedBytes = 16 * 1024 * 1024;
+
+int pixels(int twips)
+{
+    return twips / 15;
+}
+
+// Text that only UTF-8 can explain; plain ASCII reads the same either way.
+bool isUtf8Text(const QByteArray &bytes)
+{
+    bool ascii = true;
+    for (char c : bytes)
+        ascii = ascii && uchar(c) < 0x80;
+    if (ascii)
+        return false;
+    QStringDecoder decoder(QStringDecoder::Utf8);
+    const QString decoded = decoder(bytes);
+    return !decoder.hasError() && !decoded.isEmpty();
+}
+} // namespace
+
+Viewer::Viewer(Platform &platform, QWidget *parent)
+    : QMainWindow(parent), m_platform(platform), m_text1(new QPlainTextEdit)
+{
+    setObjectName(QStringLiteral("Viewer"));
+    setWindowFlag(Qt::Window);
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(QStringLiteral("Viewing"));
+    move(pixels(825), pixels(1710));
+    resize(pixels(8055) - 8, pixels(4575) - 27);
+
+    QAction *exitItem = menuBar()->addAction(QStringLiteral("&Exit"));
+    exitItem->setObjectName(QStringLiteral("close"));
+    connect(exitItem, &QAction::triggered, this, &Viewer::exit);
+    QAction *saveItem = menuBar()->addAction(QStringLiteral("&Save"));
+    saveItem->setObjectName(QStringLiteral("save"));
+    connect(saveItem, &QAction::triggered, this, &Viewer::save);
+
+    auto *client = new QWidget;
+    client->installEventFilter(this);
+    setCentralWidget(client);
+    m_text1->setParent(client);
+    m_text1->setObjectName(QStringLiteral("Text1"));
+    m_text1->setFrameShape(QFrame::NoFrame);
+    m_text1->setLineWrapMode(QPlainTextEdit::NoWrap);
+    m_text1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    m_text1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    m_text1->installEventFilter(this);
+    m_text1->viewport()->installEventFilter(this);
+
+    m_platform.clipboard.setText(text());
+}
+
+QString Viewer::text() const
+{
+    QString text = m_text1->toPlainText();
+    text.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+    return text;
+}
+
+void Viewer::setText(const QString &text, bool keepUtf8)
+{
+    QString lines = text;
+    lines.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    m_text1->setPlainText(lines);
+    m_keepUtf8 = keepUtf8;
+}
+
+bool Viewer::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == centralWidget() && event->type() == QEvent::Resize)
+        fitText();
+    else if ((watched == m_text1 && event->type() == QEvent::KeyPress) ||
+             (watched == m_text1->viewport() && event->type() == QEvent::MouseButtonPress))
+        m_textChanged = 1;
+    return QMainWindow::eventFilter(watched, event);
+}
+
+// The text box follows the outer window size, less room for the caption, the menu
+// bar and the borders; it never reaches past the client area, whatever the frame.
+void Viewer::fitText()
+{
+    const QSize outer = frameGeometry().size();
+    const QSize client = centralWidget()->size();
+    m_text1->resize(qMin(outer.width() - pixels(70), client.width()),
+                    qMin(outer.height() - pixels(650), client.height()));
+}
+
+void Viewer::exit()
+{
+    m_platform.clipboard.setText(text());
+    close();
+}
+
+void Viewer::save()
+{
+    DialogService &dialogs = m_platform.dialogs;
+    const QString name = windowTitle().mid(4).trimmed().toUpper();
+    const QString question =
+        m_textChanged == 1
+            ? QStringLiteral("Do you want to save the changes\rto your ") + name +
+                  QStringLiteral(" File?")
+            : QStringLiteral("You have changed nothing. Do you\rwant to save your ") + name +
+                  QStringLiteral(" File?");
+    if (dialogs.messageBox(question, MsgButtons::OkCancel, MsgIcon::None,
+                           QStringLiteral("Save File")) == MsgAnswer::Cancel)
+        return;
+
+    const QString content = text() + QStringLiteral("\r\n");
+    const QByteArray bytes = m_keepUtf8 ? content.toUtf8() : encodeDosText(content);
+    if (m_platform.fs.writeFileAtomically(m_viewerDirectory + name, bytes) != 0) {
+        m_platform.clipboard.setText(text());
+        dialogs.message(QStringLiteral("File could not be saved! \rThe file has been copied to "
+                                       "the\rWindows Clipboard. Try again or\rleave the program "
+                                       "and run Clipboard."),
+                        MsgIcon::Exclamation, QStringLiteral("Error Saving File"));
+        return;
+    }
+    dialogs.message(name + QStringLiteral(" is successfully saved!"));
+}
+
+void openConfigFile(TKWBench &app, const QString &path, const QString &caption,
+                    const QString &saveDirectory, const QString &notFoundMessage)
+{
+    Platform &platform = app.platform();
+    QByteArray bytes;
+    if (platform.fs.readFile(path, bytes) != 0) {
+        platform.dialogs.message(notFoundMessage);
+        return;
+    }
+    if (bytes.size() > MaxViewedBytes) {
+        platform.dialogs.message(QStringLiteral("File too large to view."), MsgIcon::Exclamation);
+        return;
+    }
+    DosTextReader reader(bytes);
+    QString text;
+    QString line;
+    while (reader.readLine(line) == 0)
+        text += line + QStringLiteral("\r\n");
+
+    // A second opening while the viewer is up reuses it as it is.
+    Viewer *viewer = openWindow<Viewer>(app);
+    if (!viewer)
+        viewer = new Viewer(platform, &app);
+    viewer->setWindowTitle(caption);
+    viewer->setViewerDirectory(saveDirectory);
+    viewer->show();
+    viewer->raise();
+    viewer->setText(text, isUtf8Text(bytes));
+}

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "app/tkwbench.h"
+#include "platform/testing/fakeplatform.h"
+
+#include <QObject>
+
+#include <functional>
+
+// A started main window over fake services whose clock moves 10 ms a read.
+struct Bench
+{
+    Bench();
+    // Runs atRead at every clock read, before the clock moves on by step.
+    void onClockRead(std::function<void()> atRead, double step = 0.01);
+    // The names of the files matching pattern in dir, with the drive flags cleared first.
+    QStringList filesOn(const QString &dir, const QString &pattern);
+
+    FakePlatform fake;
+    TKWBench app;
+};
+
+// What the test window shows: "cpu", "disk", "scan", "video" (a background other than
+// white), "hidden", "not on screen" (shown but not yet mapped), or empty between tests.
+QString testWindowActivity(TKWBench &app);
+
+class TestBench : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void acceptScoreRule_data();
+    void acceptScoreRule();
+    void testWindowLayout();
+    void cpuScoreFromPasses_data();
+    void cpuScoreFromPasses();
+    void videoCountsPassesOnScreen();
+
+    void diskScoreWeighsThePhases();
+    void diskErrorLeavesTheScore_data();
+    void diskErrorLeavesTheScore();
+    void readOnlyScan_data();
+    void readOnlyScan();
+    void unreadableDevice();
+
+    void testOrders_data();
+    void testOrders();
+    void currentComputerAfterARun_data();
+    void currentComputerAfterARun();
+    void continuousStopsOnKeyDuringPause();
+    void cancelledBurnInChangesNothing();
+    void phaseAcrossMidnightEnds_data();
+    void phaseAcrossMidnightEnds();
+    void allOnTheRealClock();
+};

@@ -1,0 +1,308 @@
+#include "app/tkwbench.h"
+#include "dialogs/drivesel.h"
+#include "dialogs/kleurset.h"
+#include "platform/drawingsurface.h"
+#include "platform/testing/fakeplatform.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+
+namespace {
+using Script = std::function<void(QDialog *)>;
+
+QString labelText(QDialog *dialog, const char *name)
+{
+    return dialog->findChild<QLabel *>(name)->text();
+}
+
+void press(QDialog *dialog, const QString &button)
+{
+    QTest::mouseClick(dialog->findChild<QPushButton *>(button), Qt::LeftButton);
+}
+
+// One showing of DriveSel: "D OK_AndereDrive" picks d: and presses OK; "E close" picks e:
+// and leaves the dialog open, so it is closed as a window.
+Script driveStep(const QString &step)
+{
+    return [step](QDialog *dialog) {
+        auto *drives = dialog->findChild<QComboBox *>("Drives");
+        drives->setCurrentIndex(
+            drives->findText(step.left(1).toLower() + ":", Qt::MatchStartsWith));
+        const QString button = step.mid(2);
+        if (button != "close")
+            press(dialog, button);
+    };
+}
+
+// Moves to the user point (twips) of the colour dialog and clicks there.
+void clickAt(QDialog *dialog, double x, double y)
+{
+    auto *surface = dialog->findChild<DrawingSurface *>("KleurSet_Surface");
+    const QPoint pixel = surface->toPixels(x, y).toPoint();
+    // A move to where the pointer already is would not count as one.
+    QTest::mouseMove(surface, pixel + QPoint(1, 1));
+    QTest::mouseMove(surface, pixel);
+    QTest::mouseClick(surface, Qt::LeftButton, {}, pixel);
+}
+
+// The middle of swatch n (1 to 15) from the left.
+QPointF swatchCentre(int n)
+{
+    const int x = 1 + 201 * (n - 1);
+    return QPointF(x + 200, 950);
+}
+
+// "swatch 3", "bare", "KleurDefault", "OKKleur", "ExitKleur" or "close".
+Script colourActions(const QStringList &actions)
+{
+    return [actions](QDialog *dialog) {
+        for (const QString &action : actions) {
+            if (action.startsWith("swatch ")) {
+                const QPointF at = swatchCentre(action.mid(7).toInt());
+                clickAt(dialog, at.x(), at.y());
+            } else if (action == "bare") {
+                clickAt(dialog, 2000, 1450);
+            } else if (action != "close") {
+                press(dialog, action);
+            }
+        }
+    };
+}
+} // namespace
+
+class TestDialogs : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void driveListAndLabel();
+    void driveChoice_data();
+    void driveChoice();
+    void colourChoice_data();
+    void colourChoice();
+    void swatchesInPaletteOrder();
+    void okKeepsTheColourDialogLoaded();
+    void redrawOnlyWithSomethingOnDisplay_data();
+    void redrawOnlyWithSomethingOnDisplay();
+};
+
+void TestDialogs::driveListAndLabel()
+{
+    FakePlatform fake(QStringLiteral("CDE"));
+    TKWBench app(fake.platform());
+    app.startUp();
+    QStringList entries;
+    QStringList labels;
+    fake.dialogs.modalScripts.enqueue([&](QDialog *dialog) {
+        QCOMPARE(dialog->windowTitle(), QString("Select Other TestDrive"));
+        auto *drives = dialog->findChild<QComboBox *>("Drives");
+        for (int i = 0; i < drives->count(); ++i)
+            entries << drives->itemText(i);
+        labels << labelText(dialog, "Drive_Text");
+        drives->setCurrentIndex(1);
+        labels << labelText(dialog, "Drive_Text");
+        QCOMPARE(app.state().testDrive, QString("D:"));
+        press(dialog, "DriveExit");
+    });
+    fake.dialogs.modalScripts.enqueue([&](QDialog *dialog) {
+        // The list still shows d: from last time; selecting C: again counts as a change.
+        labels << labelText(dialog, "Drive_Text");
+        QCOMPARE(qobject_cast<DriveSel *>(dialog)->savedTestDrive(), QString("C:"));
+    });
+    app.menuItem("MNU_Opties_AndereDrive")->trigger();
+    app.menuItem("MNU_Opties_AndereDrive")->trigger();
+
+    QCOMPARE(entries, QStringList({"c: [drive_c]", "d: [drive_d]", "e: [drive_e]"}));
+    QCOMPARE(labels, QStringList({"Current TestDrive = C:", "Current TestDrive = d: [drive_d]",
+                                  "Current TestDrive = c: [drive_c]"}));
+    QVERIFY(fake.dialogs.boxes.isEmpty());
+}
+
+void TestDialogs::driveChoice_data()
+{
+    QTest::addColumn<QString>("readOnly"); // flagged after start-up, so only OK can find it
+    QTest::addColumn<QStringList>("steps");
+    QTest::addColumn<QString>("testDrive");
+    QTest::addColumn<QString>("readOnlyDrive");
+    QTest::addColumn<QString>("caption");
+
+    QTest::newRow("pick D: and Exit restores C:") << "" << QStringList{"D DriveExit"} << "C:"
+                                                  << ""
+                                                  << "&Diskdrive C:";
+    QTest::newRow("D: with OK, then E: and Exit leaves D:")
+        << "" << QStringList{"D OK_AndereDrive", "E DriveExit"} << "D:"
+        << ""
+        << "&Diskdrive D:";
+    QTest::newRow("read-only D: with OK") << "D" << QStringList{"D OK_AndereDrive"} << "D:"
+                                          << "D:"
+                                          << "&Read-Only device D:";
+    QTest::newRow("the last drive is probed too") << "E" << QStringList{"E OK_AndereDrive"} << "E:"
+                                                  << "E:"
+                                                  << "&Read-Only device E:";
+    QTest::newRow("Exit does not probe") << "D" << QStringList{"D DriveExit"} << "C:"
+                                         << ""
+                                         << "&Diskdrive C:";
+    QTest::newRow("closing keeps the pick") << "" << QStringList{"E close"} << "E:"
+                                            << ""
+                                            << "&Diskdrive E:";
+}
+
+void TestDialogs::driveChoice()
+{
+    QFETCH(QString, readOnly);
+    QFETCH(QStringList, steps);
+    QFETCH(QString, testDrive);
+    QFETCH(QString, readOnlyDrive);
+    QFETCH(QString, caption);
+
+    FakePlatform fake(QStringLiteral("CDE"));
+    TKWBench app(fake.platform());
+    app.startUp();
+    for (QChar letter : readOnly)
+        fake.fs.setDriveFlags(letter, true, false);
+    for (const QString &step : steps) {
+        fake.dialogs.modalScripts.enqueue(driveStep(step));
+        app.menuItem("MNU_Opties_AndereDrive")->trigger();
+    }
+
+    QCOMPARE(app.state().testDrive, testDrive);
+    QCOMPARE(app.state().readOnlyDrive, readOnlyDrive);
+    QCOMPARE(app.menuItem("MNU_Benchselectie(3)")->text(), caption);
+    for (QChar letter : QString("CDE"))
+        QVERIFY(!QFile::exists(fake.drives.root(letter) + "/-c-d-r-m.300"));
+}
+
+void TestDialogs::colourChoice_data()
+{
+    QTest::addColumn<qint64>("start");
+    QTest::addColumn<QStringList>("actions");
+    QTest::addColumn<qint64>("colour");
+    QTest::addColumn<QString>("number");
+
+    const qint64 navy = palette16(1); // 8388608
+    QTest::newRow("OK at once") << navy << QStringList{"OKKleur"} << navy << "Nr:608";
+    QTest::newRow("swatch then Exit")
+        << navy << QStringList{"swatch 3", "ExitKleur"} << navy << "Nr:376";
+    QTest::newRow("third swatch and OK")
+        << navy << QStringList{"swatch 3", "OKKleur"} << qint64(palette16(3)) << "Nr:376";
+    QTest::newRow("Default and OK")
+        << navy << QStringList{"KleurDefault", "OKKleur"} << qint64(12632256) << "Nr:256";
+    QTest::newRow("black swatch shows a blank")
+        << navy << QStringList{"bare", "swatch 8", "OKKleur"} << qint64(0) << "Nr: 0";
+    QTest::newRow("bare dialog picks its grey")
+        << navy << QStringList{"bare", "OKKleur"} << qint64(LightGrey) << "Nr:256";
+    QTest::newRow("close at once keeps the colour")
+        << navy << QStringList{"close"} << navy << "Nr:608";
+    QTest::newRow("swatch then close keeps the swatch")
+        << navy << QStringList{"swatch 15", "close"} << qint64(palette16(15)) << "Nr:215";
+}
+
+void TestDialogs::colourChoice()
+{
+    QFETCH(qint64, start);
+    QFETCH(QStringList, actions);
+    QFETCH(qint64, colour);
+    QFETCH(QString, number);
+
+    FakePlatform fake;
+    TKWBench app(fake.platform());
+    app.startUp();
+    app.state().screenColour = start;
+    QString title;
+    fake.dialogs.modalScripts.enqueue([&](QDialog *dialog) {
+        title = dialog->windowTitle();
+        colourActions(actions)(dialog);
+    });
+    app.menuItem("MNU_Opties_KleurScherm")->trigger();
+
+    QCOMPARE(title, QString("Schermkleur instellen"));
+    QCOMPARE(app.state().screenColour, colour);
+    auto *dialog = app.findChild<KleurSet *>();
+    QCOMPARE(labelText(dialog, "KleurNr"), number);
+    QVERIFY(!dialog->isVisible());
+}
+
+void TestDialogs::swatchesInPaletteOrder()
+{
+    FakePlatform fake;
+    TKWBench app(fake.platform());
+    app.startUp();
+    QList<int> numbers;
+    fake.dialogs.modalScripts.enqueue([&](QDialog *dialog) {
+        const DrawingSurface &surface = qobject_cast<KleurSet *>(dialog)->surface();
+        for (int n = 1; n <= 16; ++n) {
+            const QPointF at = swatchCentre(n);
+            const Colour c = surface.pointColour(at.x(), at.y());
+            for (int i = 0; i < 16; ++i) {
+                if (palette16(i) == c)
+                    numbers << i;
+            }
+        }
+        QCOMPARE(surface.pointColour(100, 950), Colour(0)); // the first outline
+    });
+    app.menuItem("MNU_Opties_KleurScherm")->trigger();
+
+    // The sixteenth place is bare dialog: light grey, palette number 7.
+    QCOMPARE(numbers, QList<int>({1, 10, 3, 12, 5, 14, 7, 0, 9, 2, 11, 4, 13, 6, 15, 7}));
+}
+
+void TestDialogs::okKeepsTheColourDialogLoaded()
+{
+    FakePlatform fake;
+    TKWBench app(fake.platform());
+    app.startUp();
+    fake.dialogs.modalScripts.enqueue(colourActions({"swatch 3", "OKKleur"}));
+    fake.dialogs.modalScripts.enqueue([](QDialog *dialog) {
+        auto *kleurSet = qobject_cast<KleurSet *>(dialog);
+        QCOMPARE(kleurSet->chosenColour(), qint64(palette16(3)));
+        QCOMPARE(kleurSet->pickedColour(), palette16(3));
+        press(dialog, "ExitKleur");
+    });
+    fake.dialogs.modalScripts.enqueue([](QDialog *dialog) {
+        auto *kleurSet = qobject_cast<KleurSet *>(dialog);
+        QCOMPARE(kleurSet->chosenColour(), qint64(-1));
+        QCOMPARE(kleurSet->pickedColour(), Colour(0));
+        QCOMPARE(dialog->findChild<DrawingSurface *>("Activecolor")->backColour(), palette16(3));
+        press(dialog, "OKKleur");
+    });
+    for (int i = 0; i < 3; ++i)
+        app.menuItem("MNU_Opties_KleurScherm")->trigger();
+
+    QCOMPARE(app.state().screenColour, qint64(palette16(3)));
+    QCOMPARE(fake.dialogs.modalShows, 3);
+}
+
+void TestDialogs::redrawOnlyWithSomethingOnDisplay_data()
+{
+    QTest::addColumn<int>("currentFromFile");
+    QTest::addColumn<int>("resultsOnScreen");
+
+    QTest::newRow("nothing on display") << 0 << 0;
+    QTest::newRow("current set from a file") << 1 << 1;
+}
+
+void TestDialogs::redrawOnlyWithSomethingOnDisplay()
+{
+    QFETCH(int, currentFromFile);
+    QFETCH(int, resultsOnScreen);
+
+    FakePlatform fake;
+    TKWBench app(fake.platform());
+    app.startUp();
+    app.state().currentFromFile = currentFromFile;
+    const QImage before = app.surface().picture();
+    fake.dialogs.modalScripts.enqueue(colourActions({"swatch 3", "OKKleur"}));
+    app.menuItem("MNU_Opties_KleurScherm")->trigger();
+
+    QCOMPARE(app.state().screenColour, qint64(palette16(3)));
+    QCOMPARE(app.state().resultsOnScreen, resultsOnScreen);
+    if (!resultsOnScreen)
+        QVERIFY(app.surface().picture() == before);
+}
+
+QTEST_MAIN(TestDialogs)
+#include "tst_dialogs.moc"

@@ -1,0 +1,108 @@
+#include "platform/programdirectory.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+void writeFile(const QString &path, const QByteArray &data)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(data);
+}
+
+QByteArray readFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+} // namespace
+
+class TestInstall : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void writablePortableFolderIsKept();
+    void readOnlyInstallSeedsTheUserDataDirectoryOnce();
+    void installedFilesAreCompleteAndValid();
+};
+
+void TestInstall::writablePortableFolderIsKept()
+{
+    QTemporaryDir root;
+    const QString portable = root.filePath("program");
+    writeFile(portable + "/WINDOWS/TADA.WAV", "RIFF");
+    const QString chosen = chooseProgramDirectory(portable, root.filePath("user"),
+                                                  [](const QString &) { return true; });
+    QCOMPARE(chosen, portable);
+    QVERIFY(!QFileInfo::exists(root.filePath("user")));
+}
+
+void TestInstall::readOnlyInstallSeedsTheUserDataDirectoryOnce()
+{
+    QTemporaryDir root;
+    const QString prefix = root.filePath("usr");
+    writeFile(prefix + "/share/tkwbench/REF486.TKW", "shipped reference");
+    writeFile(prefix + "/share/tkwbench/TKWBENCH.INI", "shipped setup");
+    writeFile(prefix + "/share/tkwbench/WINDOWS/TADA.WAV", "RIFF");
+    QDir().mkpath(prefix + "/bin");
+    const QString user = root.filePath("home/.local/share/tkwbench");
+    const auto readOnly = [](const QString &) { return false; };
+
+    QCOMPARE(chooseProgramDirectory(prefix + "/bin", user, readOnly), user);
+    QCOMPARE(readFile(user + "/REF486.TKW"), QByteArray("shipped reference"));
+    QCOMPARE(readFile(user + "/WINDOWS/TADA.WAV"), QByteArray("RIFF"));
+
+    // The user's own setup survives the next start.
+    writeFile(user + "/TKWBENCH.INI", "saved by the user");
+    QCOMPARE(chooseProgramDirectory(prefix + "/bin", user, readOnly), user);
+    QCOMPARE(readFile(user + "/TKWBENCH.INI"), QByteArray("saved by the user"));
+}
+
+void TestInstall::installedFilesAreCompleteAndValid()
+{
+    QTemporaryDir prefix;
+    QProcess install;
+    install.start("cmake", {"--install", TKW_BUILD_DIR, "--prefix", prefix.path()});
+    QVERIFY(install.waitForFinished(60000));
+    QVERIFY2(install.exitCode() == 0, install.readAllStandardError().constData());
+
+    const QStringList expected = {
+        "bin/tkwbench",
+        "share/tkwbench/REF486.TKW",
+        "share/tkwbench/TKWBENCH.INI",
+        "share/tkwbench/WINDOWS",
+        "share/applications/tkwbench.desktop",
+        "share/metainfo/io.github.tkwbench.metainfo.xml",
+        "share/man/man1/tkwbench.1",
+        "share/icons/hicolor/32x32/apps/tkwbench.png",
+        "share/icons/hicolor/48x48/apps/tkwbench.png",
+        "share/icons/hicolor/256x256/apps/tkwbench.png",
+    };
+    for (const QString &file : expected)
+        QVERIFY2(QFileInfo::exists(prefix.filePath(file)), qPrintable(file));
+
+    const struct
+    {
+        const char *validator;
+        QStringList arguments;
+    } checks[] = {
+        {"desktop-file-validate", {prefix.filePath("share/applications/tkwbench.desktop")}},
+        {"appstreamcli",
+         {"validate", "--no-net", prefix.filePath("share/metainfo/io.github.tkwbench.metainfo.xml")}},
+    };
+    for (const auto &check : checks) {
+        QProcess validator;
+        validator.start(check.validator, check.arguments);
+        QVERIFY2(validator.waitForFinished(60000), check.validator);
+        QVERIFY2(validator.exitCode() == 0, validator.readAllStandardOutput().constData());
+    }
+}
+
+QTEST_GUILESS_MAIN(TestInstall)
+#include "tst_install.moc"

@@ -1,0 +1,743 @@
+#include "app/tkwbench.h"
+#include "output/fileform.h"
+#include "platform/drawingsurface.h"
+#include "platform/testing/fakeplatform.h"
+#include "records/benchmarkfile.h"
+#include "records/computerform.h"
+#include "records/invoer.h"
+#include "records/setupfile.h"
+#include "results/showresults.h"
+#include "sysinfo/frmmenus.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+
+namespace {
+const QString ProgramDir = QStringLiteral("C:\\TKW");
+const QString EarlierNote = QStringLiteral("Earlier\r\nnote");
+const QString DataDir = QDir::cleanPath(QStringLiteral(TKW_TEST_DATA "/../../data")) + "/";
+
+QByteArray hostFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+// A benchmark file: header, scores, thirteen information lines, drive, then the rest.
+QByteArray benchmark(const QByteArray &header, const QByteArray &scores, const QByteArray &tail)
+{
+    QByteArray text = header + "\r\n" + scores + "\r\n";
+    for (int k = 2; k <= 14; ++k)
+        text += k == 7 ? QByteArray("\r\n") : "Info " + QByteArray::number(k) + "\r\n";
+    return text + tail;
+}
+
+QByteArray goodBenchmark(const QByteArray &notes)
+{
+    return benchmark("TKW Benchmark 3.0", " 310  220  130 ", "D:\r\n" + notes);
+}
+
+// The user in the note form: types text, then OK (or Cancel).
+std::function<void(QDialog *)> typeNote(const QString &text, const QString &button = "OK")
+{
+    return [text, button](QDialog *form) {
+        form->findChild<QPlainTextEdit *>("Text1")->setPlainText(text);
+        form->findChild<QPushButton *>(button)->click();
+    };
+}
+
+// The user in the file dialog: types a name and presses OK, or leaves with Exit.
+std::function<void(QDialog *)> typeFileName(const QString &text)
+{
+    return [text](QDialog *dialog) {
+        dialog->findChild<QLineEdit *>("TXT_TextBox")->setText(text);
+        dialog->findChild<QPushButton *>("BTN_Ok")->click();
+    };
+}
+
+void leaveFileDialog(QDialog *dialog)
+{
+    dialog->findChild<QPushButton *>("BTN_Cancel")->click();
+}
+
+QStringList benchmarkFiles(const FakePlatform &fake)
+{
+    return QDir(fake.hostPath(ProgramDir)).entryList({"*.TKW"}, QDir::Files);
+}
+
+QString boxOf(const FakeDialogService::Box &box)
+{
+    const char *icons[] = {"none", "exclamation", "information"};
+    return box.title + " | " + icons[int(box.icon)] + " | " + box.text;
+}
+
+QStringList boxesOf(const FakeDialogService &dialogs)
+{
+    QStringList boxes;
+    for (const auto &box : dialogs.boxes)
+        boxes << boxOf(box);
+    return boxes;
+}
+
+// A started window with results on screen, as after a test run.
+struct RunWindow
+{
+    explicit RunWindow(const QString &name = QStringLiteral("This computer"))
+    {
+        app.startUp();
+        fake.dialogs.boxes.clear();
+        fake.dialogs.beeps = 0;
+        app.results().computerName[CURRENT] = name;
+        app.results().cpu[CURRENT] = 310;
+        app.results().disk[CURRENT] = 220;
+        app.results().video[CURRENT] = 130;
+        app.state().resultsOnScreen = 1;
+    }
+    void loadAs(const char *title, const QString &name)
+    {
+        app.fileForm().setWindowTitle(title);
+        loadBenchmarkFile(app, name);
+    }
+
+    FakePlatform fake;
+    TKWBench app{fake.platform()};
+};
+} // namespace
+
+class TestRecords : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void roundTripAsCurrentAndAsReference();
+    void notesKeepTheirCharacters_data();
+    void notesKeepTheirCharacters();
+    void readerOutcomes_data();
+    void readerOutcomes();
+    void failedWriteKeepsTheOldFile();
+    void fileCommandsRoundTrip();
+    void saveThatSavesNothing_data();
+    void saveThatSavesNothing();
+    void failedLoads();
+
+    void startUpWithSetupFile_data();
+    void startUpWithSetupFile();
+    void shippedSetupLoadsTheReference();
+    void settingTexts_data();
+    void settingTexts();
+    void saveSetupWritesFourLines();
+    void saveSetupCancelAndFailure();
+
+    void currentFormRefusalAndTitles();
+    void referenceFormRefusal();
+    void noteRules_data();
+    void noteRules();
+    void noteRefusals();
+
+    void commandLineFileOpensItsForm();
+};
+
+void TestRecords::roundTripAsCurrentAndAsReference()
+{
+    RunWindow w(QStringLiteral("Alpha box"));
+    w.app.state().computerNotes = QStringLiteral("Alpha box\r\nsecond line");
+    w.app.state().testDrive = QStringLiteral("D:");
+    saveBenchmarkFile(w.app, QStringLiteral("ALPHA.TKW"));
+    QVERIFY(w.fake.dialogs.boxes.isEmpty());
+    const QByteArray saved = hostFile(w.fake.hostPath("C:\\TKW\\ALPHA.TKW"));
+    QVERIFY(saved.startsWith("TKW Benchmark 3.0\r\n 310  220  130 \r\n"));
+    QVERIFY(saved.endsWith("\r\nD:\r\nAlpha box\r\nsecond line\r\n"));
+    QCOMPARE(saved.count("\r\n"), 18);
+    QCOMPARE(w.app.currentForm().info(7), w.app.state().computerNotes);
+
+    RunWindow reader;
+    QFile::copy(w.fake.hostPath("C:\\TKW\\ALPHA.TKW"), reader.fake.hostPath("C:\\TKW\\ALPHA.TKW"));
+    reader.app.state().computerNotes = QStringLiteral("kept");
+    reader.app.state().noteEntered = 1;
+    reader.loadAs("Load Reference computer", QStringLiteral("ALPHA.TKW"));
+    QCOMPARE(reader.app.results().computerName[REFERENCE], QString("Alpha box"));
+    QCOMPARE(reader.app.referenceForm().info(7),
+             QString("Alpha box\rsecond line\r\rTested drive =>D:"));
+    QCOMPARE(reader.app.state().computerNotes, QString("kept"));
+    QCOMPARE(reader.app.state().currentFromFile, 0);
+    QCOMPARE(reader.app.state().noteEntered, 0);
+
+    reader.loadAs("Load", QStringLiteral("alpha.tkw"));
+    QCOMPARE(reader.app.state().loadFailed, 0);
+    QCOMPARE(reader.app.results().cpu[CURRENT], 310.0);
+    QCOMPARE(reader.app.results().disk[CURRENT], 220.0);
+    QCOMPARE(reader.app.results().video[CURRENT], 130.0);
+    QCOMPARE(reader.app.results().computerName[CURRENT], QString("Alpha box"));
+    for (int k = 2; k <= 14; ++k) {
+        if (k != 7)
+            QCOMPARE(reader.app.currentForm().info(k), w.app.frmMenus().info(k));
+    }
+    const QString notes = "Alpha box\rsecond line\r\rTested drive => D:";
+    QCOMPARE(reader.app.state().computerNotes, notes);
+    QCOMPARE(reader.app.currentForm().info(7), notes);
+    QCOMPARE(reader.app.state().currentFromFile, 1);
+    QVERIFY(reader.fake.dialogs.boxes.isEmpty());
+
+    // The enlarged notes are what a later save writes, every line ended alike.
+    saveBenchmarkFile(reader.app, QStringLiteral("AGAIN.TKW"));
+    QVERIFY(hostFile(reader.fake.hostPath("C:\\TKW\\AGAIN.TKW"))
+                .endsWith("\r\nAlpha box\r\nsecond line\r\n\r\nTested drive => D:\r\n"));
+}
+
+void TestRecords::notesKeepTheirCharacters_data()
+{
+    QTest::addColumn<QString>("note");
+    QTest::addColumn<QByteArray>("written");
+
+    QTest::newRow("Windows-1252 when every character fits")
+        << QString::fromUtf8("Café € box") << QByteArray("Caf\xe9 \x80 box\r\n");
+    QTest::newRow("UTF-8 otherwise")
+        << QString::fromUtf8("Café 日本") << QByteArray("Caf\xc3\xa9 \xe6\x97\xa5\xe6\x9c\xac\r\n");
+}
+
+void TestRecords::notesKeepTheirCharacters()
+{
+    QFETCH(QString, note);
+    QFETCH(QByteArray, written);
+
+    RunWindow w(note);
+    w.app.state().computerNotes = note;
+    saveBenchmarkFile(w.app, QStringLiteral("NOTE.TKW"));
+    QVERIFY(hostFile(w.fake.hostPath("C:\\TKW\\NOTE.TKW")).endsWith("C:\r\n" + written));
+    w.loadAs("Load", QStringLiteral("NOTE.TKW"));
+    QCOMPARE(w.app.results().computerName[CURRENT], note);
+}
+
+void TestRecords::readerOutcomes_data()
+{
+    QTest::addColumn<QByteArray>("content"); // null: no file
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QStringList>("boxes");
+    QTest::addColumn<int>("beeps");
+    QTest::addColumn<QString>("computerName");
+    QTest::addColumn<double>("cpu");
+    QTest::addColumn<QString>("info5");
+
+    const QString before = "Before";
+    const QString failure = "Error opening file | exclamation | No TKW-Benchmark file.";
+    QTest::newRow("missing file")
+        << QByteArray() << "x.tkw"
+        << QStringList{"Disk Error | exclamation | File 'X.TKW' not found!"} << 1 << before << 7.0
+        << "";
+    QTest::newRow("bad name") << QByteArray() << "A?B.TKW"
+                              << QStringList{"Disk Error | exclamation | Filename incorrect!"} << 1
+                              << before << 7.0 << "";
+    QTest::newRow("wrong header")
+        << benchmark("TKW Benchmark 2.0", " 1  2  3 ", "C:\r\n") << "X.TKW"
+        << QStringList{" | none | Sorry, the file is not a TKW-Benchmark 3.0 file.", failure} << 1
+        << before << 7.0 << "";
+    QTest::newRow("empty file") << QByteArray("") << "X.TKW" << QStringList{failure} << 1 << before
+                                << 7.0 << "";
+    QTest::newRow("ends after the information lines")
+        << benchmark("TKW Benchmark 3.0", " 310  220  130 ", "") << "X.TKW" << QStringList{failure}
+        << 1 << before << 310.0 << "Info 5";
+    QTest::newRow("two numbers on line 2")
+        << benchmark("TKW Benchmark 3.0", " 310  220 ", "C:\r\nName\r\n") << "X.TKW"
+        << QStringList{failure} << 1 << before << 7.0 << "";
+    QTest::newRow("text on line 2")
+        << benchmark("TKW Benchmark 3.0", " 310  fast  130 ", "C:\r\nName\r\n") << "X.TKW"
+        << QStringList{failure} << 1 << before << 7.0 << "";
+    QTest::newRow("header in lower case, LF line ends")
+        << benchmark("tkw benchmark 3.0", " 310  220  130 ", "C:\r\nLower\r\n")
+               .replace("\r\n", "\n")
+        << "X.TKW" << QStringList{} << 0 << "Lower" << 310.0 << "Info 5";
+    QTest::newRow("31-character first note line")
+        << goodBenchmark("1234567890123456789012345678901\r\nmore\r\n") << "X.TKW" << QStringList{}
+        << 0 << "123456789012345678901234567890" << 310.0 << "Info 5";
+    QTest::newRow("name ends at a tab") << goodBenchmark("Tab\there\r\n") << "X.TKW"
+                                        << QStringList{} << 0 << "Tab" << 310.0 << "Info 5";
+    QTest::newRow("empty notes") << goodBenchmark("") << "X.TKW" << QStringList{} << 0 << ""
+                                 << 310.0 << "Info 5";
+    QTest::newRow("Windows-1252 notes")
+        << goodBenchmark("Caf\xe9 \x80 box\r\n") << "X.TKW" << QStringList{} << 0
+        << QString::fromUtf8("Café € box") << 310.0 << "Info 5";
+}
+
+void TestRecords::readerOutcomes()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(QString, name);
+    QFETCH(QStringList, boxes);
+    QFETCH(int, beeps);
+    QFETCH(QString, computerName);
+    QFETCH(double, cpu);
+    QFETCH(QString, info5);
+
+    RunWindow w(QStringLiteral("Before"));
+    w.app.results().cpu[CURRENT] = 7;
+    w.app.state().computerNotes = QStringLiteral("Typed by the user");
+    if (!content.isNull())
+        w.fake.writeHostFile("C:\\TKW\\X.TKW", content);
+    w.loadAs("Load Benchmark file", name);
+
+    QCOMPARE(boxesOf(w.fake.dialogs), boxes);
+    QCOMPARE(w.fake.dialogs.beeps, beeps);
+    QCOMPARE(w.app.state().loadFailed, boxes.isEmpty() ? 0 : 1);
+    QCOMPARE(w.app.results().computerName[CURRENT], computerName);
+    QCOMPARE(w.app.results().cpu[CURRENT], cpu);
+    QCOMPARE(w.app.currentForm().info(5), info5);
+    QCOMPARE(w.app.state().currentFromFile, boxes.isEmpty() ? 1 : 0);
+    if (!boxes.isEmpty()) {
+        QCOMPARE(w.app.state().computerNotes, QString("Typed by the user"));
+        return;
+    }
+    showResults(w.app);
+    QStringList printed;
+    for (const auto &text : w.app.surface().printedTexts())
+        printed << text.text;
+    QVERIFY(printed.contains(computerName.isEmpty() ? "None" : computerName + " (Current)   "));
+}
+
+void TestRecords::failedWriteKeepsTheOldFile()
+{
+    RunWindow w(QStringLiteral("Alpha"));
+    w.fake.writeHostFile("C:\\TKW\\OLD.TKW", "old contents\r\n");
+    w.app.currentForm().setInfo(7, QStringLiteral("form notes"));
+    w.app.state().resultsOnScreen = 0;
+    w.fake.fs.setDriveFlags('C', true, false);
+    saveBenchmarkFile(w.app, QStringLiteral("OLD.TKW"));
+
+    QCOMPARE(boxesOf(w.fake.dialogs), QStringList{" | exclamation | Could not save file!"});
+    QCOMPARE(hostFile(w.fake.hostPath("C:\\TKW\\OLD.TKW")), QByteArray("old contents\r\n"));
+    QCOMPARE(w.app.currentForm().info(7), QString("form notes"));
+    QCOMPARE(w.app.state().resultsOnScreen, 0);
+}
+
+void TestRecords::fileCommandsRoundTrip()
+{
+    RunWindow w;
+    FakeDialogService &dialogs = w.fake.dialogs;
+    QString titleAtSave;
+    dialogs.modalScripts.enqueue(typeNote("Office PC\nsecond line"));
+    dialogs.modalScripts.enqueue([&](QDialog *dialog) {
+        titleAtSave = dialog->windowTitle();
+        typeFileName("office")(dialog);
+    });
+    w.app.menuItem("MNU_File_Save")->trigger();
+    QCOMPARE(titleAtSave, QString("Save Benchmark"));
+    QCOMPARE(benchmarkFiles(w.fake), QStringList{"OFFICE.TKW"});
+    QCOMPARE(w.app.results().computerName[CURRENT], QString("This computer"));
+    QCOMPARE(w.app.state().noteDraft, QString("Office PC\r\nsecond line"));
+    QVERIFY(!w.app.findChild<Invoer *>("Invoer"));
+    QCOMPARE(dialogs.modalShows, 2);
+
+    dialogs.modalScripts.enqueue(typeFileName("office"));
+    w.app.menuItem("MNU_File_Open")->trigger();
+    QCOMPARE(w.app.fileForm().windowTitle(), QString("Load Benchmark file"));
+    QCOMPARE(w.app.results().computerName[CURRENT], QString("Office PC"));
+    QCOMPARE(w.app.state().currentLoaded, 1);
+    QCOMPARE(w.app.state().currentFromFile, 1);
+    w.app.menuItem("MNU_Info_Huidig")->trigger();
+    QCOMPARE(w.app.currentForm().windowTitle(), QString("Computer: Office PC"));
+
+    dialogs.modalScripts.enqueue(typeFileName("office.tkw"));
+    w.app.menuItem("MNU_File_Ref")->trigger();
+    QCOMPARE(w.app.results().computerName[REFERENCE], QString("Office PC"));
+    QCOMPARE(w.app.state().loadedReferenceFile, QString("OFFICE.TKW"));
+    QCOMPARE(w.app.referenceForm().info(7), QString("Office PC\rsecond line\r\rTested drive =>C:"));
+    QVERIFY(dialogs.boxes.isEmpty());
+
+    // A set loaded from a file is named by its notes, so saving it asks for no note.
+    dialogs.modalScripts.enqueue(typeFileName("copy"));
+    w.app.menuItem("MNU_File_Save")->trigger();
+    QCOMPARE(benchmarkFiles(w.fake), (QStringList{"COPY.TKW", "OFFICE.TKW"}));
+    QCOMPARE(dialogs.modalShows, 5);
+}
+
+void TestRecords::saveThatSavesNothing_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("resultsOnScreen");
+    QTest::addColumn<bool>("noteAnswer"); // the note form is answered first
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QStringList>("boxes");
+
+    QTest::newRow("no results")
+        << "Alpha" << 0 << false << ""
+        << ""
+        << QStringList{"Save benchmark | exclamation | You must first make a\rnew benchmark."};
+    QTest::newRow("note cancelled") << "THIS COMPUTER" << 1 << true << "A note"
+                                    << "Cancel" << QStringList{};
+    QTest::newRow("note left empty") << "This computer" << 1 << true << ""
+                                     << "OK" << QStringList{};
+    QTest::newRow("file dialog left") << "Alpha" << 1 << false << ""
+                                      << "" << QStringList{};
+}
+
+void TestRecords::saveThatSavesNothing()
+{
+    QFETCH(QString, name);
+    QFETCH(int, resultsOnScreen);
+    QFETCH(bool, noteAnswer);
+    QFETCH(QString, typed);
+    QFETCH(QString, button);
+    QFETCH(QStringList, boxes);
+
+    RunWindow w(name);
+    w.app.state().resultsOnScreen = resultsOnScreen;
+    w.app.state().noteDraft = QStringLiteral("draft");
+    if (noteAnswer)
+        w.fake.dialogs.modalScripts.enqueue(typeNote(typed, button));
+    w.fake.dialogs.modalScripts.enqueue(leaveFileDialog);
+    w.app.menuItem("MNU_File_Save")->trigger();
+
+    QCOMPARE(boxesOf(w.fake.dialogs), boxes);
+    QCOMPARE(w.fake.dialogs.modalShows, resultsOnScreen);
+    QVERIFY(benchmarkFiles(w.fake).isEmpty());
+    QCOMPARE(w.app.state().noteDraft, noteAnswer ? QString(typed) : QString("draft"));
+    QVERIFY(w.app.state().computerNotes.isEmpty());
+    QVERIFY(!w.app.findChild<Invoer *>("Invoer"));
+}
+
+void TestRecords::failedLoads()
+{
+    RunWindow w;
+    w.app.state().resultsOnScreen = 0;
+    w.fake.dialogs.modalScripts.enqueue(typeFileName("none"));
+    w.app.menuItem("MNU_File_Open")->trigger();
+    QCOMPARE(w.app.state().loadFailed, 1);
+    QCOMPARE(w.app.state().resultsOnScreen, 0);
+    QCOMPARE(w.app.state().currentLoaded, 0);
+
+    // The reference is named and drawn even when its file cannot be read.
+    w.fake.dialogs.modalScripts.enqueue(typeFileName("none"));
+    w.app.menuItem("MNU_File_Ref")->trigger();
+    QCOMPARE(w.app.state().loadedReferenceFile, QString("NONE.TKW"));
+    QCOMPARE(w.app.state().resultsOnScreen, 1);
+    QCOMPARE(boxesOf(w.fake.dialogs),
+             QStringList(2, "Disk Error | exclamation | File 'NONE.TKW' not found!"));
+
+    w.fake.dialogs.modalScripts.enqueue(leaveFileDialog);
+    w.app.menuItem("MNU_File_Ref")->trigger();
+    QCOMPARE(w.app.state().loadedReferenceFile, QString("NONE.TKW"));
+    QCOMPARE(w.fake.dialogs.boxes.size(), 2);
+}
+
+void TestRecords::startUpWithSetupFile_data()
+{
+    QTest::addColumn<QByteArray>("setup"); // null: no file
+    QTest::addColumn<int>("beeps");
+    QTest::addColumn<QString>("testDrive");
+    QTest::addColumn<qint64>("colour");
+    QTest::addColumn<int>("graphType");
+    QTest::addColumn<QString>("reference");
+
+    const qint64 grey = palette16(7);
+    QTest::newRow("no file") << QByteArray() << 1 << "C:" << grey << 2 << "";
+    QTest::newRow("two lines only")
+        << QByteArray("REF.TKW\r\nD:\r\n") << 1 << "D:" << grey << 2 << "";
+    QTest::newRow("colour not a number")
+        << QByteArray("REF.TKW\r\nD:\r\nblue\r\n 3 \r\n") << 1 << "D:" << grey << 2 << "";
+    QTest::newRow("horizontal, black, reference")
+        << QByteArray("ref.tkw\r\nd:\r\n 0 \r\n 3 \r\n") << 0 << "d:" << qint64(0) << 3 << "Ref";
+    QTest::newRow("negative colour, graph type 0, LF line ends")
+        << QByteArray("\n\n-1\n0\n") << 0 << "C:" << grey << 2 << "";
+}
+
+void TestRecords::startUpWithSetupFile()
+{
+    QFETCH(QByteArray, setup);
+    QFETCH(int, beeps);
+    QFETCH(QString, testDrive);
+    QFETCH(qint64, colour);
+    QFETCH(int, graphType);
+    QFETCH(QString, reference);
+
+    FakePlatform fake;
+    if (!setup.isNull())
+        fake.writeHostFile("C:\\TKW\\TKWBENCH.INI", setup);
+    fake.writeHostFile("C:\\TKW\\REF.TKW", goodBenchmark("Ref\r\n"));
+    TKWBench app(fake.platform());
+    app.startUp();
+
+    QCOMPARE(fake.dialogs.beeps, beeps);
+    QCOMPARE(app.state().testDrive, testDrive);
+    QCOMPARE(app.state().screenColour, colour);
+    QCOMPARE(app.surface().backColour(), Colour(colour));
+    QCOMPARE(app.state().graphType, graphType);
+    QCOMPARE(app.menuItem("MNU_Opties_Blokgrafiek")->isChecked(), graphType == 2);
+    QCOMPARE(app.menuItem("MNU_Opties_Lijngrafiek")->isChecked(), graphType == 3);
+    QCOMPARE(app.results().computerName[REFERENCE], reference);
+    QCOMPARE(app.results().cpu[REFERENCE], reference.isEmpty() ? 0.0 : 310.0);
+    QCOMPARE(app.state().loadedReferenceFile, reference.isEmpty() ? QString() : "ref.tkw");
+    QVERIFY(fake.dialogs.boxes.isEmpty());
+}
+
+void TestRecords::shippedSetupLoadsTheReference()
+{
+    FakePlatform fake;
+    for (const char *name : {"TKWBENCH.INI", "REF486.TKW"})
+        fake.writeHostFile(ProgramDir + "\\" + name, hostFile(DataDir + name));
+    QCOMPARE(hostFile(TKW_PROGRAM_DIR "/REF486.TKW"), hostFile(DataDir + "REF486.TKW"));
+    TKWBench app(fake.platform());
+    app.startUp();
+
+    QCOMPARE(fake.dialogs.beeps, 0);
+    QVERIFY(fake.dialogs.boxes.isEmpty());
+    QCOMPARE(app.state().testDrive, QString("C:"));
+    QCOMPARE(app.state().screenColour, qint64(palette16(7)));
+    QCOMPARE(app.state().graphType, 2);
+    QCOMPARE(app.state().loadedReferenceFile, QString("REF486.TKW"));
+    const BenchResults &results = app.results();
+    QCOMPARE(results.computerName[REFERENCE], QString("Standard 486DX 33 MHz"));
+    QCOMPARE(results.cpu[REFERENCE] + results.disk[REFERENCE] + results.video[REFERENCE], 900.0);
+    const ComputerForm &form = app.referenceForm();
+    QCOMPARE(form.info(2), QString("Microsoft Windows Version 3.10"));
+    QCOMPARE(form.info(4), QString("Disk Operating System 6.22"));
+    QCOMPARE(form.info(5), QString("CPU: 486 (with Math coprocessor)"));
+    QCOMPARE(form.info(7), QString("Standard 486DX 33 MHz\rSmartdrive cache, 100Mb NEC harddisk, "
+                                   "TSENG4000 video, Windows 3.1\r\rTested drive =>C:"));
+    QVERIFY(app.currentForm().info(7) == "No User info has been input");
+}
+
+void TestRecords::settingTexts_data()
+{
+    QTest::addColumn<qint64>("colour");
+    QTest::addColumn<int>("graphType");
+    QTest::addColumn<QString>("reference");
+    QTest::addColumn<QString>("colourText");
+    QTest::addColumn<QString>("rest");
+
+    QTest::newRow("light grey, vertical")
+        << qint64(12632256) << 2 << "Ref"
+        << "256"
+        << "Graph type = Vertical Graph\rLoaded Reference Computer= Ref";
+    QTest::newRow("black, horizontal")
+        << qint64(0) << 3 << ""
+        << " 0"
+        << "Graph type = Horizontal Graph\rLoaded Reference Computer= ";
+    QTest::newRow("white, other graph type") << qint64(16777215) << 7 << "Ref"
+                                             << "215"
+                                             << "Graph type = Loaded Reference Computer= Ref";
+}
+
+void TestRecords::settingTexts()
+{
+    QFETCH(qint64, colour);
+    QFETCH(int, graphType);
+    QFETCH(QString, reference);
+    QFETCH(QString, colourText);
+    QFETCH(QString, rest);
+
+    RunWindow w;
+    w.app.state().testDrive = QStringLiteral("D:");
+    w.app.state().screenColour = colour;
+    w.app.state().graphType = graphType;
+    w.app.results().computerName[REFERENCE] = reference;
+    w.fake.dialogs.answers.enqueue(MsgAnswer::Cancel);
+    w.app.menuItem("MNU_Opties_Bekijkinst")->trigger();
+    w.app.menuItem("MNU_Opties_BewaarInst")->trigger();
+
+    const QString text = "Testdrive = D:\rScreencolor = nr." + colourText + "\r" + rest;
+    QCOMPARE(
+        boxesOf(w.fake.dialogs),
+        (QStringList{"Current setup | information | " + text,
+                     "Save Setup | none | " + QString(text).replace("Screencolor", "ScreenColor") +
+                         "\r\rAre you shure to save current setup?"}));
+    QCOMPARE(w.fake.dialogs.boxes.at(1).buttons, MsgButtons::OkCancel);
+}
+
+void TestRecords::saveSetupWritesFourLines()
+{
+    RunWindow w;
+    w.app.state().loadedReferenceFile = QStringLiteral("BENCH.TKW");
+    w.app.state().testDrive = QStringLiteral("D:");
+    w.app.state().screenColour = 0;
+    w.app.setGraphType(3);
+    w.app.state().setupDir = QStringLiteral("C:\\TKW\\");
+    w.app.menuItem("MNU_Opties_BewaarInst")->trigger();
+
+    QCOMPARE(hostFile(w.fake.hostPath("C:\\TKW\\TKWBENCH.INI")),
+             QByteArray("BENCH.TKW\r\nD:\r\n 0 \r\n 3 \r\n"));
+    QCOMPARE(w.fake.dialogs.beeps, 0);
+
+    // The saved setup is what the next start reads.
+    FakePlatform next;
+    next.writeHostFile("C:\\TKW\\TKWBENCH.INI", hostFile(w.fake.hostPath("C:\\TKW\\TKWBENCH.INI")));
+    TKWBench again(next.platform());
+    again.startUp();
+    QCOMPARE(again.state().screenColour, qint64(0));
+    QCOMPARE(again.state().graphType, 3);
+    QCOMPARE(again.state().testDrive, QString("D:"));
+    QCOMPARE(next.dialogs.boxes.size(), 1); // BENCH.TKW is not there
+}
+
+void TestRecords::saveSetupCancelAndFailure()
+{
+    RunWindow w;
+    const QString ini = w.fake.hostPath("C:\\TKW\\TKWBENCH.INI");
+    w.fake.writeHostFile("C:\\TKW\\TKWBENCH.INI", "old\r\n");
+    w.fake.dialogs.answers.enqueue(MsgAnswer::Cancel);
+    w.app.menuItem("MNU_Opties_BewaarInst")->trigger();
+    QCOMPARE(hostFile(ini), QByteArray("old\r\n"));
+
+    w.fake.fs.setDriveFlags('C', true, false);
+    w.app.menuItem("MNU_Opties_BewaarInst")->trigger();
+    QCOMPARE(hostFile(ini), QByteArray("old\r\n"));
+    QCOMPARE(w.fake.dialogs.beeps, 1);
+    QCOMPARE(boxOf(w.fake.dialogs.boxes.last()),
+             QString("Disk Error nr: 75 | exclamation | Could not save file!"));
+}
+
+void TestRecords::currentFormRefusalAndTitles()
+{
+    RunWindow w{QString()};
+    w.fake.writeHostFile("C:\\TKW\\X.TKW", goodBenchmark("Loaded one\r\n"));
+    w.loadAs("Loading reference", QStringLiteral("X.TKW"));
+    QAction *f5 = w.app.menuItem("MNU_Info_Huidig");
+    f5->trigger();
+    QCOMPARE(boxesOf(w.fake.dialogs),
+             QStringList{"Current Computer Form | exclamation | You must first make a benchmark\r"
+                         "(or load a new one from disk)\rbefore you can view the Form."});
+    QVERIFY(w.app.currentForm().isHidden());
+
+    w.loadAs("Load Benchmark file", QStringLiteral("X.TKW"));
+    f5->trigger();
+    QVERIFY(w.app.currentForm().isVisible());
+    QCOMPARE(w.app.currentForm().windowTitle(), QString("Computer: Loaded one"));
+    QCOMPARE(w.app.currentForm().findChild<QLabel *>("LblInfo(5)")->text(), QString("Info 5"));
+
+    w.app.currentForm().findChild<QPushButton *>("Command1")->click();
+    QVERIFY(w.app.currentForm().isHidden());
+    w.app.state().currentFromFile = 0; // a test run
+    f5->trigger();
+    QCOMPARE(w.app.currentForm().windowTitle(), QString("Current Computer Form"));
+    QCOMPARE(w.fake.dialogs.boxes.size(), 1);
+}
+
+void TestRecords::referenceFormRefusal()
+{
+    RunWindow w;
+    QAction *f6 = w.app.menuItem("MNU_Info_Referentie");
+    f6->trigger();
+    QCOMPARE(boxesOf(w.fake.dialogs),
+             QStringList{"Reference computer | information | There is no Reference benchmark "
+                         "loaded.\r"});
+    QVERIFY(w.app.referenceForm().isHidden());
+    w.app.results().computerName[REFERENCE] = QStringLiteral("Ref");
+    f6->trigger();
+    QVERIFY(w.app.referenceForm().isVisible());
+    QCOMPARE(w.app.referenceForm().windowTitle(), QString("SysInfo about Reference Computer"));
+}
+
+void TestRecords::noteRules_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("notes");
+    QTest::addColumn<QString>("name");
+
+    const QString earlier = EarlierNote;
+    QTest::newRow("first line becomes the name") << "Fast box\nwith a big disk"
+                                                 << "OK"
+                                                 << "Fast box\r\nwith a big disk"
+                                                 << "Fast box";
+    QTest::newRow("long first line, no limit")
+        << QString(40, 'x') << "OK" << QString(40, 'x') << QString(40, 'x');
+    QTest::newRow("leading line break") << "\nrest"
+                                        << "OK"
+                                        << "\r\nrest"
+                                        << "";
+    QTest::newRow("cancel") << "Ignored"
+                            << "Cancel" << earlier << "Earlier";
+    QTest::newRow("empty") << ""
+                           << "OK" << earlier << "Earlier";
+}
+
+void TestRecords::noteRules()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, button);
+    QFETCH(QString, notes);
+    QFETCH(QString, name);
+
+    RunWindow w;
+    w.app.state().testDrive = QStringLiteral("D:");
+    QAction *addNote = w.app.menuItem("MNU_Info_Invoer");
+    QString offered;
+    QString driveLabel;
+    w.fake.dialogs.modalScripts.enqueue(typeNote("Earlier\nnote"));
+    w.fake.dialogs.modalScripts.enqueue([&](QDialog *form) {
+        offered = form->findChild<QPlainTextEdit *>("Text1")->toPlainText();
+        driveLabel = form->findChild<QLabel *>("Test_Drive_Text")->text();
+        QCOMPARE(form->windowTitle(), QString("Input Note to Current Computer form"));
+        typeNote(typed, button)(form);
+    });
+    addNote->trigger();
+    w.app.currentForm().show();
+    addNote->trigger();
+
+    QCOMPARE(offered, QString("Earlier\nnote"));
+    QCOMPARE(driveLabel, QString("Tested drive = D:"));
+    QCOMPARE(w.app.state().computerNotes, notes);
+    QCOMPARE(w.app.currentForm().info(7), notes);
+    QCOMPARE(w.app.results().computerName[CURRENT], name);
+    QCOMPARE(w.app.state().noteDraft,
+             QString(typed.isEmpty() || button == "Cancel" ? EarlierNote
+                                                           : QString(typed).replace("\n", "\r\n")));
+    QCOMPARE(w.app.state().noteEntered, 1);
+    QCOMPARE(w.fake.dialogs.hourglass, false);
+    // Accepted notes keep the form loaded; a cancelled or empty one unloads it.
+    QCOMPARE(w.app.findChild<Invoer *>("Invoer") != nullptr, notes != EarlierNote);
+    QVERIFY(w.fake.dialogs.boxes.isEmpty());
+}
+
+void TestRecords::noteRefusals()
+{
+    RunWindow w(QStringLiteral("Loaded Box"));
+    w.app.state().resultsOnScreen = 0;
+    QAction *addNote = w.app.menuItem("MNU_Info_Invoer");
+    addNote->trigger();
+    w.app.state().resultsOnScreen = 1;
+    w.app.state().currentFromFile = 1;
+    addNote->trigger();
+    const QString title = "Add Note to Computer Form | exclamation | ";
+    QCOMPARE(boxesOf(w.fake.dialogs),
+             (QStringList{title + "No benchmark has been made.\rFirst run a benchmark\r",
+                          title + "The information about computer 'LOADED BOX' has previous been "
+                                  "input and cannot be changed!"}));
+    QCOMPARE(w.fake.dialogs.modalShows, 0);
+}
+
+void TestRecords::commandLineFileOpensItsForm()
+{
+    FakePlatform fake;
+    fake.platform().commandLine = QStringLiteral("bench.tkw");
+    fake.writeHostFile("C:\\TKW\\TKWBENCH.INI", "REF.TKW\r\nC:\r\n 1 \r\n 2 \r\n");
+    fake.writeHostFile("C:\\TKW\\REF.TKW", goodBenchmark("Ref\r\n"));
+    fake.writeHostFile("C:\\TKW\\BENCH.TKW", goodBenchmark("From the command line\r\n"));
+    TKWBench app(fake.platform());
+    app.startUp();
+
+    QVERIFY(app.results().computerName[REFERENCE].isEmpty());
+    QCOMPARE(app.results().computerName[CURRENT], QString("From the command line"));
+    QCOMPARE(app.state().resultsOnScreen, 1);
+    QCOMPARE(app.state().currentLoaded, 1);
+    QCOMPARE(app.state().referenceFile, QString("BENCH.TKW"));
+    QCOMPARE(fake.dialogs.sentKeys, QList<QKeySequence>{QKeySequence(Qt::Key_F5)});
+    QTRY_VERIFY(app.currentForm().isVisible());
+    QCOMPARE(app.currentForm().windowTitle(), QString("Computer: From the command line"));
+
+    FakePlatform missing;
+    missing.platform().commandLine = QStringLiteral("none.tkw");
+    TKWBench other(missing.platform());
+    other.startUp();
+    QCOMPARE(other.state().loadFailed, 1);
+    QCOMPARE(other.state().resultsOnScreen, 0);
+    QVERIFY(missing.dialogs.sentKeys.isEmpty());
+}
+
+QTEST_MAIN(TestRecords)
+#include "tst_records.moc"

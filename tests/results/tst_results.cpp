@@ -1,0 +1,484 @@
+#include "app/tkwbench.h"
+#include "platform/drawingsurface.h"
+#include "platform/testing/fakeplatform.h"
+#include "results/showresults.h"
+
+#include <QLabel>
+#include <QTest>
+
+#include <cmath>
+
+namespace {
+
+constexpr Colour Background = rgbColour(0, 128, 128);
+constexpr Colour Blue = rgbColour(0, 0, 255);
+constexpr Colour Red = rgbColour(255, 0, 0);
+constexpr Colour Shadow = rgbColour(1, 1, 1);
+
+// cpu, disk, video of one set.
+using Scores = QList<double>;
+// The bar heights in graph units (0 = no bar) and the printed numbers, in drawing
+// order: CPU current, CPU reference, DISK current, ..., TOTAL reference.
+using Heights = QList<double>;
+using Labels = QStringList;
+
+struct Window
+{
+    explicit Window(int graphType = 2)
+    {
+        app.state().graphType = graphType;
+        app.state().screenColour = Background;
+        app.resize(1300, 960);
+        app.show();
+    }
+
+    void setScores(const Scores &current, const Scores &reference)
+    {
+        BenchResults &r = app.results();
+        for (int set : {CURRENT, REFERENCE}) {
+            const Scores &s = set == CURRENT ? current : reference;
+            r.cpu[set] = s.value(0);
+            r.disk[set] = s.value(1);
+            r.video[set] = s.value(2);
+        }
+    }
+
+    Colour at(double x, double y) { return app.surface().pointColour(x, y); }
+
+    // "bold" or "regular" for a text printed at (x, y), "missing" when it was not.
+    QString printed(const QString &text, double x, double y)
+    {
+        for (const DrawingSurface::PrintedText &p : app.surface().printedTexts()) {
+            if (p.text == text && std::abs(p.x - x) < 0.01 && std::abs(p.y - y) < 0.01)
+                return p.bold ? QStringLiteral("bold") : QStringLiteral("regular");
+        }
+        return QStringLiteral("missing");
+    }
+
+    FakePlatform fake;
+    TKWBench app{fake.platform()};
+};
+
+QString groupOf(int bar)
+{
+    return QStringList{"CPU", "DISK", "VIDEO", "TOTAL"}.at(bar / 2);
+}
+
+QString setOf(int bar)
+{
+    return bar % 2 == 0 ? QStringLiteral("current") : QStringLiteral("reference");
+}
+
+} // namespace
+
+class TestResults : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void normalising_data();
+    void normalising();
+    void verticalGraph_data();
+    void verticalGraph();
+    void horizontalGraph_data();
+    void horizontalGraph();
+    void legend_data();
+    void legend();
+    void scalesAndGroupNames_data();
+    void scalesAndGroupNames();
+    void otherGraphTypesDrawLegendOnly_data();
+    void otherGraphTypesDrawLegendOnly();
+    void showResultsSetsTheWindowUp();
+    void eachShowStartsFromAnErasedWindow();
+    void hiddenWindowDrawsAtItsCurrentSize();
+    void boxesReachingFarOutsideAreFilled();
+};
+
+void TestResults::normalising_data()
+{
+    QTest::addColumn<Scores>("current");
+    QTest::addColumn<Scores>("reference");
+    QTest::addColumn<Scores>("currentAfter");
+    QTest::addColumn<Scores>("referenceAfter");
+    QTest::addColumn<double>("graphScale");
+    QTest::addColumn<Scores>("maxScore");
+    QTest::addColumn<Scores>("total");
+    QTest::addColumn<QList<int>>("validCount");
+
+    QTest::newRow("all zero") << Scores{0, 0, 0} << Scores{0, 0, 0} << Scores{0, 0, 0}
+                              << Scores{0, 0, 0} << 0.1 << Scores{0, 0} << Scores{0, 0}
+                              << QList<int>{0, 0};
+    QTest::newRow("CPU only 300") << Scores{300, 0, 0} << Scores{0, 0, 0} << Scores{300, 2, 2}
+                                  << Scores{2, 2, 2} << 3.0 << Scores{300, 0} << Scores{101, 2}
+                                  << QList<int>{1, 0};
+    QTest::newRow("300 250 250") << Scores{300, 250, 250} << Scores{0, 0, 0}
+                                 << Scores{300, 250, 250} << Scores{2, 2, 2} << 3.0
+                                 << Scores{300, 0} << Scores{266, 2} << QList<int>{3, 0};
+    QTest::newRow("two equal largest")
+        << Scores{100, 400, 400} << Scores{0, 0, 0} << Scores{100, 400, 400} << Scores{2, 2, 2}
+        << 4.0 << Scores{400, 0} << Scores{300, 2} << QList<int>{3, 0};
+    QTest::newRow("reference video sets the scale")
+        << Scores{300, 250, 10} << Scores{3, 0, 600} << Scores{300, 250, 2} << Scores{2, 2, 600}
+        << 6.0 << Scores{300, 600} << Scores{184, 201} << QList<int>{2, 1};
+    QTest::newRow("just under and exactly 2 units")
+        << Scores{300, 5.99, 6} << Scores{} << Scores{300, 2, 6} << Scores{2, 2, 2} << 3.0
+        << Scores{300, 0} << Scores{102, 2} << QList<int>{2, 0};
+    QTest::newRow("small scores keep the 0.1 floor")
+        << Scores{5, 0.05, 0} << Scores{} << Scores{5, 2, 2} << Scores{2, 2, 2} << 0.1
+        << Scores{5, 0} << Scores{3, 2} << QList<int>{1, 0};
+    QTest::newRow("sum too large: total keeps its value")
+        << Scores{1e308, 1e308, 1e308} << Scores{} << Scores{1e308, 1e308, 1e308} << Scores{2, 2, 2}
+        << 1e306 << Scores{1e308, 0} << Scores{0, 2} << QList<int>{3, 0};
+}
+
+void TestResults::normalising()
+{
+    QFETCH(Scores, current);
+    QFETCH(Scores, reference);
+    QFETCH(Scores, currentAfter);
+    QFETCH(Scores, referenceAfter);
+    QFETCH(double, graphScale);
+    QFETCH(Scores, maxScore);
+    QFETCH(Scores, total);
+    QFETCH(QList<int>, validCount);
+
+    Window w;
+    w.setScores(current, reference);
+    showResults(w.app);
+
+    const BenchResults &r = w.app.results();
+    for (int set : {CURRENT, REFERENCE}) {
+        const Scores &after = set == CURRENT ? currentAfter : referenceAfter;
+        QCOMPARE(r.cpu[set], after[0]);
+        QCOMPARE(r.disk[set], after[1]);
+        QCOMPARE(r.video[set], after[2]);
+        QCOMPARE(r.maxScore[set], maxScore[set]);
+        QCOMPARE(r.total[set], total[set]);
+        QCOMPARE(r.validCount[set], validCount[set]);
+    }
+    QCOMPARE(r.graphScale, graphScale);
+}
+
+void TestResults::verticalGraph_data()
+{
+    QTest::addColumn<Scores>("current");
+    QTest::addColumn<Scores>("reference");
+    QTest::addColumn<Heights>("heights");
+    QTest::addColumn<Labels>("labels");
+
+    QTest::newRow("all zero") << Scores{} << Scores{} << Heights(8, 0) << Labels(8);
+    QTest::newRow("CPU only 300: no TOTAL")
+        << Scores{300} << Scores{} << Heights{100, 0, 0, 0, 0, 0, 0, 0}
+        << Labels{" 300 ", "", "", "", "", "", "", ""};
+    QTest::newRow("300 250 250") << Scores{300, 250, 250} << Scores{}
+                                 << Heights{100, 0, 250 / 3.0, 0, 250 / 3.0, 0, 266 / 3.0, 0}
+                                 << Labels{" 300 ", "", " 250 ", "", " 250 ", "", " 266 ", ""};
+    QTest::newRow("both sets") << Scores{300, 250, 250} << Scores{150, 300, 120}
+                               << Heights{100,       50, 250 / 3.0, 100,
+                                          250 / 3.0, 40, 266 / 3.0, 190 / 3.0}
+                               << Labels{" 300 ", " 150 ", " 250 ", " 300 ",
+                                         " 250 ", " 120 ", " 266 ", " 190 "};
+    QTest::newRow("bar of exactly 2 units drawn, just under not")
+        << Scores{300, 5.99, 6} << Scores{} << Heights{100, 0, 0, 0, 2, 0, 0, 0}
+        << Labels{" 300 ", "", "", "", " 6 ", "", "", ""};
+    QTest::newRow("score 2 at 2 units not drawn")
+        << Scores{100, 2, 50} << Scores{} << Heights{100, 0, 0, 0, 50, 0, 0, 0}
+        << Labels{" 100 ", "", "", "", " 50 ", "", "", ""};
+    QTest::newRow("two equal largest")
+        << Scores{100, 400, 400} << Scores{} << Heights{25, 0, 100, 0, 100, 0, 75, 0}
+        << Labels{" 100 ", "", " 400 ", "", " 400 ", "", " 300 ", ""};
+}
+
+void TestResults::verticalGraph()
+{
+    QFETCH(Scores, current);
+    QFETCH(Scores, reference);
+    QFETCH(Heights, heights);
+    QFETCH(Labels, labels);
+
+    Window w(2);
+    w.setScores(current, reference);
+    showResults(w.app);
+
+    for (int bar = 0; bar < 8; ++bar) {
+        const QByteArray where = (groupOf(bar) + " " + setOf(bar)).toUtf8();
+        const double shadowLeft = 10 + 30 * (bar / 2) + 11 * (bar % 2);
+        const double barLeft = shadowLeft + 1;
+        const double right = bar % 2 == 0 ? shadowLeft + 10 : shadowLeft + 9;
+        const double middle = (barLeft + right) / 2;
+        const double h = heights[bar];
+        if (h == 0) {
+            QVERIFY2(w.at(middle, 21) == Background, where);
+            QVERIFY2(w.at(shadowLeft + 0.5, 21) == Background, where);
+            continue;
+        }
+        const Colour colour = bar % 2 == 0 ? Blue : Red;
+        QVERIFY2(w.at(barLeft + 0.6, 20 + h / 2) == colour, where);
+        QVERIFY2(w.at(right - 0.6, 20 + h / 2) == colour, where);
+        QVERIFY2(w.at(middle, 20 + h - 0.6) == colour, where);
+        QVERIFY2(w.at(middle, 20 + h + 0.6) == Background, where);
+        QVERIFY2(w.at(right + 0.4, 20 + h / 2) == Background, where);
+        if (h >= 10) {
+            QVERIFY2(w.at(shadowLeft + 0.5, 20 + (h - 2) / 2) == Shadow, where);
+            QVERIFY2(w.at(shadowLeft + 0.5, 19 + h) == Background, where);
+        }
+        QVERIFY2(w.printed(labels[bar], shadowLeft, 30 + h) == "bold", where);
+    }
+}
+
+void TestResults::horizontalGraph_data()
+{
+    QTest::addColumn<Scores>("current");
+    QTest::addColumn<Scores>("reference");
+    QTest::addColumn<Heights>("heights");
+    QTest::addColumn<Labels>("labels");
+
+    QTest::newRow("all zero") << Scores{} << Scores{} << Heights(8, 0) << Labels(8);
+    QTest::newRow("CPU only 300: no TOTAL")
+        << Scores{300} << Scores{} << Heights{100, 0, 0, 0, 0, 0, 0, 0}
+        << Labels{" 300 ", "", "", "", "", "", "", ""};
+    QTest::newRow("both sets") << Scores{300, 250, 250} << Scores{150, 300, 120}
+                               << Heights{100,       50, 250 / 3.0, 100,
+                                          250 / 3.0, 40, 266 / 3.0, 190 / 3.0}
+                               << Labels{" 300 ", " 150 ", " 250 ", " 300 ",
+                                         " 250 ", " 120 ", " 266 ", " 190 "};
+    QTest::newRow("bar of exactly 2 units drawn, just under not")
+        << Scores{} << Scores{300, 5.99, 6} << Heights{0, 100, 0, 0, 0, 2, 0, 0}
+        << Labels{"", " 300 ", "", "", "", " 6 ", "", ""};
+}
+
+void TestResults::horizontalGraph()
+{
+    QFETCH(Scores, current);
+    QFETCH(Scores, reference);
+    QFETCH(Heights, heights);
+    QFETCH(Labels, labels);
+
+    const double bottoms[8] = {112, 102, 88, 78, 64, 54, 36, 26};
+    const double tops[8] = {120, 110, 97, 86, 72, 62, 44, 34};
+
+    Window w(3);
+    w.setScores(current, reference);
+    showResults(w.app);
+
+    for (int bar = 0; bar < 8; ++bar) {
+        const QByteArray where = (groupOf(bar) + " " + setOf(bar)).toUtf8();
+        const double middle = (bottoms[bar] + tops[bar]) / 2;
+        const double h = heights[bar];
+        // The scale's zero is at 20, the bars start at 21.
+        QVERIFY2(w.at(20.5, middle) == Background, where);
+        if (h == 0) {
+            QVERIFY2(w.at(22, middle) == Background, where);
+            continue;
+        }
+        const Colour colour = bar % 2 == 0 ? Blue : Red;
+        QVERIFY2(w.at(21.6, middle) == colour, where);
+        QVERIFY2(w.at(21 + h - 0.6, middle) == colour, where);
+        QVERIFY2(w.at(21 + h / 2, tops[bar] - 0.6) == colour, where);
+        QVERIFY2(w.at(21 + h / 2, tops[bar] + 0.6) == Background, where);
+        QVERIFY2(w.at(21 + h / 2, bottoms[bar] + 0.6) == colour, where);
+        QVERIFY2(w.at(21 + h / 2, bottoms[bar] - 0.6) == Background, where);
+        QVERIFY2(w.printed(labels[bar], 21 + h, tops[bar]) == "bold", where);
+    }
+}
+
+void TestResults::legend_data()
+{
+    QTest::addColumn<QString>("currentName");
+    QTest::addColumn<QString>("referenceName");
+    QTest::addColumn<QString>("currentText");
+    QTest::addColumn<QString>("referenceText");
+
+    QTest::newRow("no names") << ""
+                              << ""
+                              << "None"
+                              << "None";
+    QTest::newRow("both named") << "This computer"
+                                << "486DX-33"
+                                << "This computer (Current)   "
+                                << "486DX-33 (Reference)";
+    QTest::newRow("reference only") << ""
+                                    << "Pentium 90"
+                                    << "None"
+                                    << "Pentium 90 (Reference)";
+}
+
+void TestResults::legend()
+{
+    QFETCH(QString, currentName);
+    QFETCH(QString, referenceName);
+    QFETCH(QString, currentText);
+    QFETCH(QString, referenceText);
+
+    Window w;
+    w.app.results().computerName[CURRENT] = currentName;
+    w.app.results().computerName[REFERENCE] = referenceName;
+    showResults(w.app);
+
+    // The names are in the other weight than the window's bold font.
+    QCOMPARE(w.printed(currentText, 8, 161), QString("regular"));
+    QCOMPARE(w.printed(referenceText, 8, 152), QString("regular"));
+    QVERIFY(w.app.surface().bold());
+
+    QCOMPARE(w.at(4.5, 157), palette16(9));
+    QCOMPARE(w.at(4.5, 147), palette16(12));
+    QCOMPARE(w.at(1.5, 156), palette16(0));
+    QCOMPARE(w.at(4.5, 152.5), palette16(0));
+    QCOMPARE(w.at(0.5, 156), Background);
+}
+
+void TestResults::scalesAndGroupNames_data()
+{
+    QTest::addColumn<int>("graphType");
+    QTest::addColumn<QList<QVariantList>>("texts");
+
+    const auto percent = [](int p) { return p == 0 ? QStringLiteral("0%") : QString::number(p); };
+    const auto row = [](const QString &text, double x, double y) {
+        return QVariantList{text, x, y};
+    };
+    const QStringList names{"CPU", "DISK", "VIDEO", "TOTAL"};
+
+    QList<QVariantList> vertical;
+    for (int p = 100; p >= 0; p -= 10) {
+        vertical << row(percent(p), 2, p + 21.5) << row(percent(p), 121, p + 21.5);
+    }
+    for (double y : {14, 15}) {
+        for (int g = 0; g < 4; ++g)
+            vertical << row(names[g], 15 + 30 * g, y);
+    }
+    QTest::newRow("vertical") << 2 << vertical;
+
+    QList<QVariantList> horizontal;
+    for (int p = 0; p <= 100; p += 10)
+        horizontal << row(percent(p), p + 21.5, 22);
+    const double nameX[4] = {2, 2, 2, 1};
+    const double nameY[4] = {114, 95, 70, 40};
+    for (int pass = 0; pass < 2; ++pass) {
+        for (int g = 0; g < 4; ++g)
+            horizontal << row(names[g], nameX[g], nameY[g] + pass);
+    }
+    QTest::newRow("horizontal") << 3 << horizontal;
+}
+
+void TestResults::scalesAndGroupNames()
+{
+    QFETCH(int, graphType);
+    QFETCH(QList<QVariantList>, texts);
+
+    Window w(graphType);
+    showResults(w.app);
+
+    // The two legend texts and no bar numbers besides these.
+    QCOMPARE(w.app.surface().printedTexts().size(), texts.size() + 2);
+    for (const QVariantList &t : texts) {
+        const QString text = t[0].toString();
+        const QByteArray where = QStringLiteral("%1 at %2, %3")
+                                     .arg(text)
+                                     .arg(t[1].toDouble())
+                                     .arg(t[2].toDouble())
+                                     .toUtf8();
+        // Everything but TOTAL is in the window's bold font.
+        QVERIFY2(w.printed(text, t[1].toDouble(), t[2].toDouble()) ==
+                     (text == "TOTAL" ? "regular" : "bold"),
+                 where);
+    }
+}
+
+void TestResults::otherGraphTypesDrawLegendOnly_data()
+{
+    QTest::addColumn<int>("graphType");
+    QTest::newRow("0") << 0;
+    QTest::newRow("1") << 1;
+    QTest::newRow("4") << 4;
+}
+
+void TestResults::otherGraphTypesDrawLegendOnly()
+{
+    QFETCH(int, graphType);
+
+    Window w(graphType);
+    w.setScores({300, 250, 250}, {300, 250, 250});
+    showResults(w.app);
+
+    const QList<DrawingSurface::PrintedText> &printed = w.app.surface().printedTexts();
+    QCOMPARE(printed.size(), 2);
+    QCOMPARE(printed[0].text, QString("None"));
+    QCOMPARE(printed[1].text, QString("None"));
+    QCOMPARE(w.at(15.5, 60), Background);
+    QCOMPARE(w.at(60, 116), Background);
+    QCOMPARE(w.app.results().total[CURRENT], 266.0);
+    QCOMPARE(w.app.state().resultsOnScreen, 1);
+}
+
+void TestResults::showResultsSetsTheWindowUp()
+{
+    Window w;
+    w.app.state().screenColour = -1;
+    QVERIFY(w.app.picture1().isVisible());
+
+    showResults(w.app);
+
+    QVERIFY(w.app.picture1().isHidden());
+    QCOMPARE(w.app.state().screenColour, qint64(0));
+    QCOMPARE(w.app.surface().backColour(), palette16(0));
+    QCOMPARE(w.at(65, 170), palette16(0));
+    QCOMPARE(w.app.state().resultsOnScreen, 1);
+    QCOMPARE(w.fake.dialogs.hourglassOnCount, 1);
+    QVERIFY(!w.fake.dialogs.hourglass);
+    QCOMPARE(w.app.surface().scaleLeft(), 0.0);
+    QCOMPARE(w.app.surface().scaleTop(), 180.0);
+    QCOMPARE(w.app.surface().scaleWidth(), 130.0);
+    QCOMPARE(w.app.surface().scaleHeight(), -180.0);
+}
+
+void TestResults::eachShowStartsFromAnErasedWindow()
+{
+    Window w;
+    w.setScores({300, 250, 250}, {});
+    w.app.results().computerName[CURRENT] = "First";
+    showResults(w.app);
+    QCOMPARE(w.at(15.5, 60), Blue);
+
+    w.setScores({}, {});
+    w.app.results().computerName[CURRENT].clear();
+    w.app.state().screenColour = palette16(7);
+    showResults(w.app);
+
+    QCOMPARE(w.at(15.5, 60), palette16(7));
+    QCOMPARE(w.app.surface().printedTexts().first().text, QString("None"));
+    QVERIFY(!w.app.picture1().isVisible());
+}
+
+void TestResults::hiddenWindowDrawsAtItsCurrentSize()
+{
+    FakePlatform fake;
+    TKWBench app(fake.platform());
+    app.state().graphType = 2;
+    // A hidden widget takes its new size without a resize event.
+    app.surface().resize(520, 360);
+    app.results().cpu[CURRENT] = 300;
+    showResults(app);
+
+    QCOMPARE(app.surface().picture().size(), QSize(520, 360));
+    QCOMPARE(app.surface().pointColour(15.5, 60), Blue);
+}
+
+void TestResults::boxesReachingFarOutsideAreFilled()
+{
+    Window w;
+    DrawingSurface &surface = w.app.surface();
+    surface.setBackColour(Background);
+    surface.setScale(0, 180, 130, 0);
+    surface.fillBox(10, 20, 3e8, 30, Red);
+    surface.fillBox(-3e8, 40, 20, 50, Blue);
+    surface.fillBox(50, 60, std::nan(""), 70, Blue);
+
+    QCOMPARE(w.at(11, 25), Red);
+    QCOMPARE(w.at(129, 25), Red);
+    QCOMPARE(w.at(1, 45), Blue);
+    QCOMPARE(w.at(19, 45), Blue);
+    QCOMPARE(w.at(60, 65), Background);
+}
+
+QTEST_MAIN(TestResults)
+#include "tst_results.moc"

@@ -1,0 +1,478 @@
+#include "app/tkwbench.h"
+#include "platform/drawingsurface.h"
+#include "platform/testing/fakeplatform.h"
+#include "tools/form1.h"
+#include "tools/form2.h"
+#include "tools/viewer.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QTest>
+
+namespace {
+// The main window over the fake platform, started and with no boxes recorded yet.
+struct Bench
+{
+    Bench()
+    {
+        app.startUp();
+        fake.dialogs.boxes.clear();
+        fake.dialogs.beeps = 0; // the start-up's beep for the missing setup file
+    }
+    template <class Window> Window *window(const char *name)
+    {
+        auto *w = app.findChild<Window *>(QLatin1String(name));
+        return w && w->isVisible() ? w : nullptr;
+    }
+    Viewer *viewer() { return window<Viewer>("Viewer"); }
+    QPlainTextEdit *text1() { return viewer()->findChild<QPlainTextEdit *>("Text1"); }
+    void trigger(const char *item) { app.menuItem(QLatin1String(item))->trigger(); }
+    QByteArray hostFile(const QString &dosPath)
+    {
+        QByteArray data;
+        fake.fs.readFile(dosPath, data);
+        return data;
+    }
+
+    FakePlatform fake;
+    TKWBench app{fake.platform()};
+};
+
+QStringList captions(const QMenu *menu)
+{
+    QStringList texts;
+    for (const QAction *entry : menu->actions())
+        texts.append(entry->text());
+    return texts;
+}
+
+int countPixels(const QImage &image, QRect area, Colour colour)
+{
+    int count = 0;
+    area &= image.rect();
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            count += fromQColor(image.pixelColor(x, y)) == colour;
+    return count;
+}
+} // namespace
+
+class TestTools : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void opensTheFileOrSaysItIsMissing_data();
+    void opensTheFileOrSaysItIsMissing();
+    void everyLineEndsInCrLf_data();
+    void everyLineEndsInCrLf();
+    void unchangedTextSavesWithOneExtraEmptyLine();
+    void savesUnderTheCaptionsNameOverTheSameFile_data();
+    void savesUnderTheCaptionsNameOverTheSameFile();
+    void clickWithoutTypingAsksAboutChanges();
+    void failedSaveKeepsTheTextOnTheClipboard();
+    void exitLeavesTheTextOnTheClipboard();
+    void fileTooLargeToView();
+
+    void soundMenu_data();
+    void soundMenu();
+    void choosingAnEntryPlaysItsFile();
+
+    void gridSpacing_data();
+    void gridSpacing();
+    void gridTestDrawsTheGridAndCentresThePicture();
+    void oneClickClosesTheGridTest_data();
+    void oneClickClosesTheGridTest();
+    void colourTestShowsFourColoursAndClosesOnTheFourthClick();
+};
+
+void TestTools::opensTheFileOrSaysItIsMissing_data()
+{
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("directory");
+    QTest::addColumn<QString>("missing");
+
+    QTest::newRow("autoexec.bat") << "Autoexec_Bat"
+                                  << "C:\\AUTOEXEC.BAT"
+                                  << "Your Autoexec.bat"
+                                  << "c:\\"
+                                  << "Could not find c:\\Autoexec.bat";
+    QTest::newRow("config.sys") << "Config_Sys"
+                                << "C:\\config.sys"
+                                << "Your Config.Sys"
+                                << "c:\\"
+                                << "Could not find c:\\Config.sys";
+    QTest::newRow("system.ini") << "systemini"
+                                << "C:\\TKW\\WINDOWS\\SYSTEM.INI"
+                                << "Your System.ini"
+                                << "C:\\TKW\\WINDOWS\\"
+                                << "Could not find system.ini!";
+    QTest::newRow("win.ini") << "winini"
+                             << "C:\\TKW\\WINDOWS\\win.ini"
+                             << "Your Win.ini"
+                             << "C:\\TKW\\WINDOWS\\"
+                             << "Could not find win.ini!";
+}
+
+void TestTools::opensTheFileOrSaysItIsMissing()
+{
+    QFETCH(QString, item);
+    QFETCH(QString, file);
+    QFETCH(QString, caption);
+    QFETCH(QString, directory);
+    QFETCH(QString, missing);
+    Bench bench;
+
+    bench.trigger(qPrintable(item));
+    QCOMPARE(bench.fake.dialogs.boxes.size(), 1);
+    QCOMPARE(bench.fake.dialogs.boxes[0].text, missing);
+    QCOMPARE(bench.fake.dialogs.boxes[0].icon, MsgIcon::None);
+    QVERIFY(bench.fake.dialogs.boxes[0].title.isEmpty());
+    QVERIFY(!bench.viewer());
+
+    bench.fake.clipboard.setText("before");
+    bench.fake.writeHostFile(file, "[boot]\r\nshell=progman.exe\r\n");
+    bench.trigger(qPrintable(item));
+    QVERIFY(bench.viewer());
+    QCOMPARE(bench.viewer()->windowTitle(), caption);
+    QCOMPARE(bench.viewer()->viewerDirectory(), directory);
+    QCOMPARE(bench.viewer()->text(), QString("[boot]\r\nshell=progman.exe\r\n"));
+    QCOMPARE(bench.viewer()->textChanged(), 0);
+    QCOMPARE(bench.fake.clipboard.text(), QString());
+}
+
+void TestTools::everyLineEndsInCrLf_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QString>("text");
+
+    QTest::newRow("three lines") << QByteArray("one\r\ntwo\r\nthree\r\n")
+                                 << "one\r\ntwo\r\nthree\r\n";
+    QTest::newRow("last line without a break") << QByteArray("a\r\nb") << "a\r\nb\r\n";
+    QTest::newRow("line feeds only") << QByteArray("a\n\nb\n") << "a\r\n\r\nb\r\n";
+    QTest::newRow("empty file") << QByteArray() << "";
+}
+
+void TestTools::everyLineEndsInCrLf()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(QString, text);
+    Bench bench;
+    bench.fake.writeHostFile("C:\\autoexec.bat", content);
+
+    bench.trigger("Autoexec_Bat");
+    QCOMPARE(bench.viewer()->text(), text);
+}
+
+void TestTools::unchangedTextSavesWithOneExtraEmptyLine()
+{
+    Bench bench;
+    bench.fake.writeHostFile("C:\\autoexec.bat", "one\r\ntwo\r\nthree\r\n");
+    bench.trigger("Autoexec_Bat");
+
+    bench.viewer()->findChild<QAction *>("save")->trigger();
+    const auto &boxes = bench.fake.dialogs.boxes;
+    QCOMPARE(boxes.size(), 2);
+    QCOMPARE(boxes[0].text,
+             QString("You have changed nothing. Do you\rwant to save your AUTOEXEC.BAT File?"));
+    QCOMPARE(boxes[0].buttons, MsgButtons::OkCancel);
+    QCOMPARE(boxes[0].title, QString("Save File"));
+    QCOMPARE(boxes[1].text, QString("AUTOEXEC.BAT is successfully saved!"));
+    QCOMPARE(boxes[1].icon, MsgIcon::None);
+    QCOMPARE(bench.hostFile("C:\\autoexec.bat"), QByteArray("one\r\ntwo\r\nthree\r\n\r\n"));
+    QCOMPARE(bench.viewer()->textChanged(), 0);
+}
+
+void TestTools::savesUnderTheCaptionsNameOverTheSameFile_data()
+{
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("directory");
+
+    QTest::newRow("Your Config.Sys") << "Config_Sys"
+                                     << "Config.Sys"
+                                     << "CONFIG.SYS"
+                                     << "C:\\";
+    QTest::newRow("Your Win.ini") << "winini"
+                                  << "win.ini"
+                                  << "WIN.INI"
+                                  << "C:\\TKW\\WINDOWS\\";
+}
+
+void TestTools::savesUnderTheCaptionsNameOverTheSameFile()
+{
+    QFETCH(QString, item);
+    QFETCH(QString, file);
+    QFETCH(QString, name);
+    QFETCH(QString, directory);
+    Bench bench;
+    bench.fake.writeHostFile(directory + file, "old\r\n");
+    bench.trigger(qPrintable(item));
+
+    QTest::keyClick(bench.text1(), Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClicks(bench.text1(), "new");
+    bench.viewer()->findChild<QAction *>("save")->trigger();
+
+    const auto &boxes = bench.fake.dialogs.boxes;
+    QCOMPARE(boxes.size(), 2);
+    QCOMPARE(boxes[0].text, "Do you want to save the changes\rto your " + name + " File?");
+    QCOMPARE(boxes[1].text, name + " is successfully saved!");
+    QCOMPARE(bench.hostFile(directory + name), QByteArray("old\r\nnew\r\n"));
+    QStringList names;
+    bench.fake.fs.listFiles(directory, name, names);
+    QCOMPARE(names, QStringList{file});
+}
+
+void TestTools::clickWithoutTypingAsksAboutChanges()
+{
+    Bench bench;
+    bench.fake.writeHostFile("C:\\autoexec.bat", "PATH C:\\DOS\r\n");
+    bench.trigger("Autoexec_Bat");
+
+    QTest::mouseClick(bench.text1()->viewport(), Qt::LeftButton);
+    QCOMPARE(bench.viewer()->textChanged(), 1);
+    bench.fake.dialogs.answers.enqueue(MsgAnswer::Cancel);
+    bench.viewer()->findChild<QAction *>("save")->trigger();
+
+    QCOMPARE(bench.fake.dialogs.boxes.size(), 1);
+    QCOMPARE(bench.fake.dialogs.boxes[0].text,
+             QString("Do you want to save the changes\rto your AUTOEXEC.BAT File?"));
+    QCOMPARE(bench.hostFile("C:\\autoexec.bat"), QByteArray("PATH C:\\DOS\r\n"));
+}
+
+void TestTools::failedSaveKeepsTheTextOnTheClipboard()
+{
+    Bench bench;
+    bench.fake.writeHostFile("C:\\TKW\\WINDOWS\\system.ini", "[386Enh]\r\n");
+    bench.trigger("systemini");
+    bench.fake.fs.setDriveFlags('C', true, false);
+
+    bench.viewer()->findChild<QAction *>("save")->trigger();
+    const auto &boxes = bench.fake.dialogs.boxes;
+    QCOMPARE(boxes.size(), 2);
+    QCOMPARE(boxes[1].text, QString("File could not be saved! \rThe file has been copied to the\r"
+                                    "Windows Clipboard. Try again or\rleave the program and run "
+                                    "Clipboard."));
+    QCOMPARE(boxes[1].icon, MsgIcon::Exclamation);
+    QCOMPARE(boxes[1].title, QString("Error Saving File"));
+    QCOMPARE(bench.fake.clipboard.text(), QString("[386Enh]\r\n"));
+    QVERIFY(bench.viewer());
+    QCOMPARE(bench.viewer()->text(), QString("[386Enh]\r\n"));
+    QCOMPARE(bench.hostFile("C:\\TKW\\WINDOWS\\system.ini"), QByteArray("[386Enh]\r\n"));
+}
+
+void TestTools::exitLeavesTheTextOnTheClipboard()
+{
+    Bench bench;
+    bench.fake.writeHostFile("C:\\config.sys", "FILES=30\r\n");
+    bench.trigger("Config_Sys");
+    QTest::keyClicks(bench.text1(), "DOS=HIGH");
+    QTest::keyClick(bench.text1(), Qt::Key_Return);
+
+    bench.viewer()->findChild<QAction *>("close")->trigger();
+    QVERIFY(!bench.viewer());
+    QCOMPARE(bench.fake.clipboard.text(), QString("DOS=HIGH\r\nFILES=30\r\n"));
+    QVERIFY(bench.fake.dialogs.boxes.isEmpty());
+
+    // Closing through the frame leaves the clipboard alone; the next opening starts fresh.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    bench.trigger("Config_Sys");
+    QCOMPARE(bench.fake.clipboard.text(), QString());
+    bench.fake.clipboard.setText("kept");
+    bench.viewer()->close();
+    QCOMPARE(bench.fake.clipboard.text(), QString("kept"));
+}
+
+void TestTools::fileTooLargeToView()
+{
+    Bench bench;
+    bench.fake.writeHostFile("C:\\TKW\\WINDOWS\\win.ini", QByteArray(16 * 1024 * 1024 + 1, 'x'));
+    bench.trigger("winini");
+
+    QCOMPARE(bench.fake.dialogs.boxes.size(), 1);
+    QCOMPARE(bench.fake.dialogs.boxes[0].text, QString("File too large to view."));
+    QCOMPARE(bench.fake.dialogs.boxes[0].icon, MsgIcon::Exclamation);
+    QVERIFY(!bench.viewer());
+}
+
+void TestTools::soundMenu_data()
+{
+    QTest::addColumn<int>("devices");
+    QTest::addColumn<QStringList>("files");
+    QTest::addColumn<QStringList>("entries");
+    QTest::addColumn<bool>("playable");
+    QTest::addColumn<bool>("picture");
+    QTest::addColumn<QString>("message");
+
+    QTest::newRow("two files in directory order")
+        << 1 << QStringList{"TADA.WAV", "CHIMES.WAV", "README.TXT"} << QStringList{"CHIMES", "TADA"}
+        << true << true << "";
+    QTest::newRow("exactly one file")
+        << 2 << QStringList{"ding.wav"} << QStringList{"ding"} << true << true << "";
+    QTest::newRow("no device") << 0 << QStringList{"CHIMES.WAV", "TADA.WAV"}
+                               << QStringList{"No Wave audio device available"} << false << false
+                               << "";
+    QTest::newRow("no files") << 1 << QStringList{"README.TXT"} << QStringList{"(No Sound)"}
+                              << false << true << "No Wav-soundfiles in Windows directory!";
+}
+
+void TestTools::soundMenu()
+{
+    QFETCH(int, devices);
+    QFETCH(QStringList, files);
+    QFETCH(QStringList, entries);
+    QFETCH(bool, playable);
+    QFETCH(bool, picture);
+    QFETCH(QString, message);
+    Bench bench;
+    bench.fake.sound.devices = devices;
+    for (const QString &file : files)
+        bench.fake.writeHostFile("C:\\TKW\\WINDOWS\\" + file, "RIFF");
+
+    bench.trigger("sounds");
+    auto *form = bench.window<Form1>("Form1");
+    QVERIFY(form);
+    QCOMPARE(form->windowTitle(), QString("Test Sound"));
+    const QMenu *sounds = form->findChild<QMenu *>("mnubar(1)");
+    QCOMPARE(captions(sounds), entries);
+    QCOMPARE(form->findChild<QAction *>("mnusounds(0)")->isEnabled(), playable);
+    QCOMPARE(!form->findChild<QLabel *>("Image1")->isHidden(), picture);
+    QCOMPARE(bench.fake.dialogs.boxes.size(), message.isEmpty() ? 0 : 1);
+    if (!message.isEmpty())
+        QCOMPARE(bench.fake.dialogs.boxes[0].text, message);
+    QVERIFY(bench.fake.sound.played.isEmpty());
+}
+
+void TestTools::choosingAnEntryPlaysItsFile()
+{
+    Bench bench;
+    bench.fake.writeHostFile("C:\\TKW\\WINDOWS\\CHIMES.WAV", "RIFF");
+    bench.fake.writeHostFile("C:\\TKW\\WINDOWS\\TADA.WAV", "RIFF");
+    bench.trigger("sounds");
+    auto *form = bench.window<Form1>("Form1");
+
+    form->findChild<QAction *>("mnusounds(1)")->trigger();
+    QCOMPARE(bench.fake.sound.played,
+             QStringList{bench.fake.hostPath("C:\\TKW\\WINDOWS\\TADA.WAV")});
+
+    QTest::mouseClick(form->findChild<QLabel *>("Image1"), Qt::LeftButton);
+    QCOMPARE(bench.fake.dialogs.beeps, 6);
+
+    form->findChild<QAction *>("exit")->trigger();
+    QVERIFY(!bench.window<Form1>("Form1"));
+}
+
+void TestTools::gridSpacing_data()
+{
+    QTest::addColumn<double>("width");
+    QTest::addColumn<double>("height");
+    QTest::addColumn<double>("spacing");
+    QTest::addColumn<int>("vertical");
+    QTest::addColumn<double>("lastX");
+    QTest::addColumn<int>("horizontal");
+    QTest::addColumn<double>("lastY");
+
+    QTest::newRow("9600 x 7200") << 9600.0 << 7200.0 << 239.0 << 41 << 9560.0 << 31 << 7170.0;
+    QTest::newRow("1920 x 1080 pixels")
+        << 28800.0 << 16200.0 << 719.0 << 41 << 28760.0 << 23 << 15818.0;
+}
+
+void TestTools::gridSpacing()
+{
+    QFETCH(double, width);
+    QFETCH(double, height);
+    QFETCH(double, spacing);
+    QFETCH(int, vertical);
+    QFETCH(double, lastX);
+    QFETCH(int, horizontal);
+    QFETCH(double, lastY);
+
+    QCOMPARE(::gridSpacing(width), spacing);
+    const QList<double> xs = gridPositions(width, spacing);
+    const QList<double> ys = gridPositions(height, spacing);
+    QCOMPARE(xs.size(), vertical);
+    QCOMPARE(xs.last(), lastX);
+    QCOMPARE(ys.size(), horizontal);
+    QCOMPARE(ys.last(), lastY);
+}
+
+void TestTools::gridTestDrawsTheGridAndCentresThePicture()
+{
+    Bench bench;
+    bench.trigger("monitor");
+    auto *form = bench.window<Form2>("Form2");
+    QVERIFY(form);
+    QVERIFY(form->isMaximized());
+    QCOMPARE(form->monitorMode(), 0);
+    QCOMPARE(form->monitorStep(), 0);
+
+    const DrawingSurface &surface = form->surface();
+    const QSize screen = form->screen()->geometry().size();
+    QCOMPARE(surface.size(), screen);
+    QCOMPARE(surface.backColour(), palette16(7));
+    const double spacing = ::gridSpacing(surface.scaleWidth());
+    // One row and one column of pixels between the lines cross every line once.
+    const int between = int(spacing / surface.twipsPerPixel() / 2);
+    QCOMPARE(countPixels(surface.picture(), QRect(0, between, screen.width(), 1), palette16(0)),
+             gridPositions(surface.scaleWidth(), spacing).size());
+    QCOMPARE(countPixels(surface.picture(), QRect(between, 0, 1, screen.height()), palette16(1)),
+             gridPositions(surface.scaleHeight(), spacing).size());
+
+    const auto *picture = form->findChild<QLabel *>("Image1");
+    QVERIFY(picture->isVisible());
+    QCOMPARE(picture->size(), QSize(395, 367));
+    QCOMPARE(picture->pos(), QPoint((screen.width() - 395) / 2, (screen.height() - 367) / 2));
+}
+
+void TestTools::oneClickClosesTheGridTest_data()
+{
+    QTest::addColumn<QString>("target");
+    QTest::newRow("on the grid") << "Form2_Surface";
+    QTest::newRow("on the picture") << "Image1";
+}
+
+void TestTools::oneClickClosesTheGridTest()
+{
+    QFETCH(QString, target);
+    Bench bench;
+    bench.trigger("monitor");
+    auto *form = bench.window<Form2>("Form2");
+
+    QTest::mouseClick(form->findChild<QWidget *>(target), Qt::LeftButton, {}, QPoint(3, 3));
+    QVERIFY(!bench.window<Form2>("Form2"));
+}
+
+void TestTools::colourTestShowsFourColoursAndClosesOnTheFourthClick()
+{
+    Bench bench;
+    bench.trigger("colortest");
+    auto *form = bench.window<Form2>("Form2");
+    QCOMPARE(form->monitorMode(), 1);
+    QCOMPARE(form->monitorStep(), 1);
+    QCOMPARE(form->surface().backColour(), palette16(15));
+    const auto *picture = form->findChild<QLabel *>("Image1");
+
+    for (int colour : {4, 2, 1}) {
+        QTest::mouseClick(&form->surface(), Qt::LeftButton, {}, QPoint(3, 3));
+        QCOMPARE(form->surface().backColour(), palette16(colour));
+        QCOMPARE(form->surface().pointColour(0, 0), palette16(colour));
+        QVERIFY(picture->isHidden());
+    }
+    QTest::mouseClick(&form->surface(), Qt::LeftButton, {}, QPoint(3, 3));
+    QVERIFY(!bench.window<Form2>("Form2"));
+    QCOMPARE(form->monitorMode(), 0);
+    QVERIFY(picture->isHidden());
+
+    // The next opening starts again at white.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    bench.trigger("colortest");
+    QCOMPARE(bench.window<Form2>("Form2")->surface().backColour(), palette16(15));
+}
+
+QTEST_MAIN(TestTools)
+#include "tst_tools.moc"
