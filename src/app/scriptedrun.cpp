@@ -1,9 +1,174 @@
 #include "scriptedrun.h"
 
 #include "app/commandline.h"
+#include "app/tkwbench.h"
+#include "bench/cputest.h"
+#include "bench/disktest.h"
+#include "bench/test_video.h"
+#include "bench/videotest.h"
+#include "platform/consoledialogservice.h"
+#include "platform/dosfilesystem.h"
+#include "platform/platform.h"
+#include "records/benchmarkfile.h"
+#include "sysinfo/frmmenus.h"
 
-int runScripted(const CommandLine &, Platform &, ScriptedOutput &output)
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+struct TestKind
 {
-    output.err = QStringLiteral("tkwbench: scripted runs are not available yet\n");
-    return 1;
+    const char *name;  // as the command line and JSON name it
+    const char *label; // as the printed line names it
+    void (*run)(TKWBench &);
+    double *(*score)(BenchResults &);
+};
+
+// In the order "&All" runs them.
+const TestKind TestKinds[] = {
+    {"cpu", "CPU", cpuTest, [](BenchResults &r) { return &r.cpu[CURRENT]; }},
+    {"video", "VIDEO", videoTest, [](BenchResults &r) { return &r.video[CURRENT]; }},
+    {"disk", "DISK", diskTest, [](BenchResults &r) { return &r.disk[CURRENT]; }},
+};
+
+struct Measured
+{
+    const TestKind *kind;
+    QList<qint64> runs;
+    qint64 median() const
+    {
+        QList<qint64> sorted = runs;
+        std::sort(sorted.begin(), sorted.end());
+        return sorted.at((sorted.size() - 1) / 2); // the lower middle for an even count
+    }
+    qint64 min() const { return *std::min_element(runs.begin(), runs.end()); }
+    qint64 max() const { return *std::max_element(runs.begin(), runs.end()); }
+};
+
+// Each run starts from no score, so every repeat is a measurement of its own; within
+// the run the test applies its acceptance rule as the menu commands do.
+bool measure(TKWBench &app, ConsoleDialogService &console, const TestKind &kind, int repeat,
+             Measured &measured, ScriptedOutput &output)
+{
+    double *score = kind.score(app.results());
+    for (int i = 0; i < repeat; ++i) {
+        *score = 0;
+        app.testVideo().show();
+        kind.run(app);
+        app.testVideo().hide();
+        const QStringList errors = console.takeErrors();
+        if (!errors.isEmpty()) {
+            for (const QString &error : errors)
+                output.err += QStringLiteral("tkwbench: ") + error + QLatin1Char('\n');
+            return false;
+        }
+        measured.runs << qint64(std::floor(*score));
+    }
+    *score = double(measured.median());
+    return true;
+}
+
+QString textLines(const QList<Measured> &results, int repeat, const qint64 *total)
+{
+    QString text;
+    for (const Measured &m : results) {
+        text += QStringLiteral("%1 %2").arg(QLatin1String(m.kind->label)).arg(m.median());
+        if (repeat > 1)
+            text += QStringLiteral(" min %1 max %2").arg(m.min()).arg(m.max());
+        text += QLatin1Char('\n');
+    }
+    if (total)
+        text += QStringLiteral("TOTAL %1\n").arg(*total);
+    return text;
+}
+
+QString jsonText(TKWBench &app, const QList<Measured> &results, int repeat, const qint64 *total)
+{
+    QJsonObject scores;
+    for (const Measured &m : results) {
+        QJsonArray runs;
+        for (qint64 run : m.runs)
+            runs.append(run);
+        scores.insert(QLatin1String(m.kind->name),
+                      QJsonObject{{"score", m.median()},
+                                  {"min", m.min()},
+                                  {"max", m.max()},
+                                  {"runs", runs}});
+    }
+    QJsonObject information;
+    for (int field = 2; field <= 14; ++field)
+        information.insert(QString::number(field), app.frmMenus().info(field));
+    QJsonObject root{{"program", "TKW-Windows-Benchmark 3.0"},
+                     {"drive", app.state().testDrive},
+                     {"repeat", repeat},
+                     {"scores", scores},
+                     {"information", information}};
+    if (total)
+        root.insert(QStringLiteral("total"), *total);
+    return QString::fromUtf8(QJsonDocument(root).toJson(QJsonDocument::Indented));
+}
+} // namespace
+
+int runScripted(const CommandLine &command, Platform &platform, ScriptedOutput &output)
+{
+    ConsoleDialogService console;
+    Platform scripted{console,         platform.clock,     platform.random,
+                      platform.fs,     platform.clipboard, platform.printer,
+                      platform.sound,  platform.system,    platform.programDir,
+                      QString()};
+    TKWBench app(scripted);
+    app.startUp();
+    // What start-up reports (a reference that cannot be loaded) is no failure of this run.
+    console.takeErrors();
+
+    if (!command.drive.isEmpty()) {
+        if (!scripted.fs.drive(command.drive.at(0))) {
+            output.err = QStringLiteral("tkwbench: drive %1 does not exist\n").arg(command.drive);
+            return 2;
+        }
+        app.state().testDrive = command.drive;
+    }
+
+    QList<Measured> results;
+    bool failed = false;
+    for (const TestKind &kind : TestKinds) {
+        if (command.tests != QLatin1String("all") && command.tests != QLatin1String(kind.name))
+            continue;
+        Measured measured{&kind, {}};
+        if (!measure(app, console, kind, command.repeat, measured, output)) {
+            failed = true;
+            break;
+        }
+        results << measured;
+    }
+
+    qint64 totalValue = 0;
+    const qint64 *total = nullptr;
+    const BenchResults &r = app.results();
+    if (results.size() == 3 && r.cpu[CURRENT] > 2 && r.disk[CURRENT] > 2 && r.video[CURRENT] > 2) {
+        totalValue = qint64(std::floor((r.cpu[CURRENT] + r.disk[CURRENT] + r.video[CURRENT]) / 3));
+        total = &totalValue;
+    }
+    output.out += command.json ? jsonText(app, results, command.repeat, total)
+                               : textLines(results, command.repeat, total);
+    if (failed)
+        return 1;
+
+    if (!command.save.isEmpty()) {
+        app.results().computerName[CURRENT] = QStringLiteral("This computer");
+        app.state().computerNotes = QStringLiteral("This computer");
+        app.state().resultsOnScreen = 1;
+        if (!saveBenchmarkFile(app, command.save.toUpper())) {
+            for (const QString &error : console.takeErrors())
+                output.err += QStringLiteral("tkwbench: ") + error + QLatin1Char('\n');
+            if (output.err.isEmpty())
+                output.err = QStringLiteral("tkwbench: could not save %1\n").arg(command.save);
+            return 1;
+        }
+    }
+    return 0;
 }

@@ -142,7 +142,7 @@ void loadBenchmarkFile(TKWBench &app, const QString &name)
     }
 }
 
-void saveBenchmarkFile(TKWBench &app, const QString &name)
+bool saveBenchmarkFile(TKWBench &app, const QString &name)
 {
     FrmMenus &sysInfo = app.frmMenus();
     const AppState &state = app.state();
@@ -163,11 +163,12 @@ void saveBenchmarkFile(TKWBench &app, const QString &name)
         DosError::None) {
         app.platform().dialogs.message(QStringLiteral("Could not save file!"),
                                        MsgIcon::Exclamation);
-        return;
+        return false;
     }
     showResults(app);
     ComputerForm &form = app.currentForm();
     for (int k = 2; k <= 14; ++k)
         form.setInfo(k, sysInfo.info(k));
     form.setInfo(7, state.computerNotes);
+    return true;
 }

@@ -6,6 +6,7 @@
 Bench::Bench() : app(fake.platform())
 {
     app.startUp();
+    fake.dialogs.beeps = 0; // the missing setup file's
     fake.clock.setStep(0.01);
 }
 

@@ -1,5 +1,14 @@
 #include "app/commandline.h"
+#include "app/scriptedrun.h"
+#include "app/tkwbench.h"
+#include "output/fileform.h"
+#include "platform/testing/fakeplatform.h"
+#include "records/benchmarkfile.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
 #include <QTest>
 
 Q_DECLARE_METATYPE(CommandLine::Mode)
@@ -11,6 +20,11 @@ class TestCli : public QObject
 private slots:
     void parse_data();
     void parse();
+    void repeatedRunGivesJsonWithTheMedian();
+    void savedRunLoadsBackWithTheSameScores();
+    void unknownDriveIsAnError();
+    void badCommandLineExitsWithStatusTwo_data();
+    void badCommandLineExitsWithStatusTwo();
 };
 
 void TestCli::parse_data()
@@ -89,5 +103,108 @@ void TestCli::parse()
     QCOMPARE(command.json, json);
 }
 
-QTEST_GUILESS_MAIN(TestCli)
+void TestCli::repeatedRunGivesJsonWithTheMedian()
+{
+    FakePlatform fake;
+    // One CPU test reads the clock about 5000 times at 1 ms a read; the clock then slows
+    // and speeds up, so the three repeats score differently.
+    fake.clock.setStepFunction([](long long read) {
+        return read < 5500 ? 0.001 : read < 12000 ? 0.0008 : 0.0012;
+    });
+    ScriptedOutput output;
+    const CommandLine command = parseCommandLine({"--run", "cpu", "--repeat", "3", "--json"});
+    QCOMPARE(runScripted(command, fake.platform(), output), 0);
+    QVERIFY2(output.err.isEmpty(), qPrintable(output.err));
+
+    QJsonParseError error;
+    const QJsonDocument json = QJsonDocument::fromJson(output.out.toUtf8(), &error);
+    QCOMPARE(error.error, QJsonParseError::NoError);
+    const QJsonObject cpu = json["scores"]["cpu"].toObject();
+    const QJsonArray runs = cpu["runs"].toArray();
+    QCOMPARE(runs.size(), 3);
+    QList<qint64> values;
+    for (const QJsonValue &v : runs)
+        values << v.toInteger();
+    std::sort(values.begin(), values.end());
+    QCOMPARE(cpu["score"].toInteger(), values.at(1));
+    QCOMPARE(cpu["min"].toInteger(), values.first());
+    QCOMPARE(cpu["max"].toInteger(), values.last());
+    QVERIFY(values.first() < values.at(1) && values.at(1) < values.last());
+    QCOMPARE(json["repeat"].toInt(), 3);
+    QCOMPARE(json["information"].toObject().size(), 13);
+    QVERIFY(!json.object().contains("total"));
+}
+
+void TestCli::savedRunLoadsBackWithTheSameScores()
+{
+    FakePlatform fake;
+    fake.clock.setStep(0.01);
+    ScriptedOutput output;
+    const CommandLine command = parseCommandLine({"--run", "all", "--save", "run.tkw"});
+    QCOMPARE(runScripted(command, fake.platform(), output), 0);
+    const QStringList lines = output.out.split('\n', Qt::SkipEmptyParts);
+    QCOMPARE(lines.size(), 4);
+    QVERIFY(lines.at(0).startsWith("CPU "));
+    QVERIFY(lines.at(1).startsWith("VIDEO "));
+    QVERIFY(lines.at(2).startsWith("DISK "));
+    QVERIFY(lines.at(3).startsWith("TOTAL "));
+
+    TKWBench app(fake.platform());
+    app.startUp();
+    app.fileForm().setWindowTitle("Load");
+    loadBenchmarkFile(app, "RUN.TKW");
+    QCOMPARE(app.state().loadFailed, 0);
+    QCOMPARE(QString("CPU %1").arg(app.results().cpu[CURRENT]), lines.at(0));
+    QCOMPARE(QString("VIDEO %1").arg(app.results().video[CURRENT]), lines.at(1));
+    QCOMPARE(QString("DISK %1").arg(app.results().disk[CURRENT]), lines.at(2));
+    QCOMPARE(app.results().computerName[CURRENT], QString("This computer"));
+}
+
+void TestCli::unknownDriveIsAnError()
+{
+    FakePlatform fake;
+    ScriptedOutput output;
+    QCOMPARE(runScripted(parseCommandLine({"--run", "disk", "--drive", "Q:"}), fake.platform(),
+                         output),
+             2);
+    QCOMPARE(output.err, QString("tkwbench: drive Q: does not exist\n"));
+    QVERIFY(output.out.isEmpty());
+}
+
+void TestCli::badCommandLineExitsWithStatusTwo_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("firstLine");
+
+    QTest::newRow("unknown test") << QStringList{"--run", "gpu"} << 2 << "";
+    QTest::newRow("missing value") << QStringList{"--repeat"} << 2 << "";
+    QTest::newRow("version") << QStringList{"--version"} << 0 << "TKW-Windows-Benchmark 3.0";
+    QTest::newRow("help") << QStringList{"--help"} << 0 << "Usage: tkwbench [FILE.TKW]";
+}
+
+void TestCli::badCommandLineExitsWithStatusTwo()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(int, status);
+    QFETCH(QString, firstLine);
+
+    QProcess program;
+    program.start(TKW_EXECUTABLE, arguments);
+    QVERIFY(program.waitForFinished(30000));
+    QCOMPARE(program.exitCode(), status);
+    const QStringList err = QString::fromLocal8Bit(program.readAllStandardError())
+                                .split('\n', Qt::SkipEmptyParts);
+    const QStringList out = QString::fromLocal8Bit(program.readAllStandardOutput())
+                                .split('\n', Qt::SkipEmptyParts);
+    if (status == 2) {
+        QCOMPARE(err.size(), 1);
+        QVERIFY(err.first().startsWith("tkwbench: "));
+        QVERIFY(out.isEmpty());
+    } else {
+        QCOMPARE(out.first(), firstLine);
+    }
+}
+
+QTEST_MAIN(TestCli)
 #include "tst_cli.moc"
