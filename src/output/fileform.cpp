@@ -93,7 +93,9 @@ FileForm::FileForm(TKWBench &app) : QDialog(&app), m_app(app)
 
     m_dirs->setPath(fs.currentDirectory());
     m_name->setText(AllBenchmarks);
-    m_currentDir->setText(m_dirs->path());
+    // A directory that cannot be listed now is still the one the dialog works in: an
+    // empty label would send every later "&OK" to the root of the current drive.
+    m_currentDir->setText(m_dirs->path().isEmpty() ? fs.currentDirectory() : m_dirs->path());
     m_lastFocus = 0;
 }
 
@@ -184,8 +186,8 @@ void FileForm::driveChosen(QChar letter)
         dialogs.beep();
         dialogs.message(QStringLiteral("Disk not ready."), MsgIcon::Exclamation,
                         QStringLiteral("Diskerror nr: ") + QString::number(error));
-        if (!m_dirs->path().isEmpty())
-            m_drives->showDrive(m_dirs->path().at(0));
+        // The drive the dialog is on, also when its directory could never be listed.
+        m_drives->showDrive(fs.currentDrive());
     }
     update();
 }

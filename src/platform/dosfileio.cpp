@@ -17,7 +17,7 @@ bool isMissing(int hostErrno)
     return hostErrno == ENOENT || hostErrno == ENOTDIR;
 }
 
-int writeAll(int fd, const QByteArray &data)
+int writeAll(int fd, QByteArrayView data)
 {
     const char *p = data.constData();
     qsizetype left = data.size();
@@ -51,6 +51,19 @@ int readAll(int fd, QByteArray &data)
     }
 }
 
+// Creates or truncates the file and writes data; created tells whether it was opened.
+int createAndWrite(const QByteArray &host, QByteArrayView data, bool &created)
+{
+    const int fd = ::open(host.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    created = fd >= 0;
+    if (fd < 0)
+        return errno;
+    int writeError = writeAll(fd, data);
+    if (::close(fd) != 0 && writeError == 0)
+        writeError = errno;
+    return writeError;
+}
+
 // The directory part and the name of a host path.
 QByteArrayView directoryOf(QByteArrayView host)
 {
@@ -73,6 +86,8 @@ int DosFileSystem::readFile(const QString &path, QByteArray &data) const
     int error = literalHostPath(path, drive, host, nameAt);
     if (error == DosError::None)
         error = checkAccess(drive, false);
+    if (error == DosError::None && m_faults) [[unlikely]]
+        error = faultBeforeRead(path);
     if (error != DosError::None)
         return error;
     int fd = ::open(host.isEmpty() ? "/" : host.constData(), O_RDONLY | O_CLOEXEC);
@@ -122,15 +137,12 @@ int DosFileSystem::createFile(const QString &path, const QByteArray &data)
         host = QFile::encodeName(hostPath);
     }
 
-    const int fd = ::open(host.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    if (fd < 0)
-        return DosError::fromErrno(errno);
-    if (fresh)
+    bool created = false;
+    const int result = m_faults ? faultyCreate(host, data, created)
+                                : DosError::fromErrno(createAndWrite(host, data, created));
+    if (created && fresh)
         m_index->noteChange(dir, name, true);
-    int writeError = writeAll(fd, data);
-    if (::close(fd) != 0 && writeError == 0)
-        writeError = errno;
-    return DosError::fromErrno(writeError);
+    return result;
 }
 
 int DosFileSystem::deleteFile(const QString &path)
@@ -175,6 +187,10 @@ int DosFileSystem::writeFileAtomically(const QString &path, const QByteArray &da
     static unsigned counter = 0;
     QByteArray temp;
     int fd = -1;
+    if (m_faults && m_faults->createError != DosError::None) {
+        ++m_faults->hits;
+        return m_faults->createError;
+    }
     for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
         temp = target + ".~" + QByteArray::number(::getpid()) + '-' + QByteArray::number(++counter);
         fd = ::open(temp.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
@@ -184,18 +200,63 @@ int DosFileSystem::writeFileAtomically(const QString &path, const QByteArray &da
     if (fd < 0)
         return DosError::fromErrno(errno);
 
-    int hostError = writeAll(fd, data);
+    int spaceError = DosError::None;
+    const qsizetype fits = m_faults ? faultySpace(data.size(), spaceError) : data.size();
+    int hostError = writeAll(fd, QByteArrayView(data).first(fits));
     if (hostError == 0 && hadOld && ::fchmod(fd, old.st_mode & 07777) != 0)
         hostError = errno;
     if (hostError == 0 && ::fsync(fd) != 0)
         hostError = errno;
     if (::close(fd) != 0 && hostError == 0)
         hostError = errno;
-    if (hostError == 0 && ::rename(temp.constData(), target.constData()) != 0)
+    if (hostError == 0 && spaceError == DosError::None &&
+        ::rename(temp.constData(), target.constData()) != 0)
         hostError = errno;
-    if (hostError != 0)
+    if (hostError != 0 || spaceError != DosError::None)
         ::unlink(temp.constData());
     else
         m_index->noteChange(directoryOf(target), nameOf(target), true);
-    return DosError::fromErrno(hostError);
+    return hostError != 0 ? DosError::fromErrno(hostError) : spaceError;
+}
+
+int DosFileSystem::faultBeforeRead(const QString &path) const
+{
+    if (m_faults->readError != DosError::None) {
+        ++m_faults->hits;
+        return m_faults->readError;
+    }
+    QString hostPath;
+    if (m_faults->removeBeforeRead && resolveExisting(path, hostPath) == DosError::None &&
+        ::unlink(QFile::encodeName(hostPath).constData()) == 0) {
+        ++m_faults->hits;
+        m_index->clear();
+    }
+    return DosError::None;
+}
+
+qsizetype DosFileSystem::faultySpace(qsizetype size, int &error) const
+{
+    qint64 &left = m_faults->spaceLeft;
+    if (left < 0 || size <= left) {
+        if (left >= 0)
+            left -= size;
+        return size;
+    }
+    const qsizetype fits = qsizetype(left);
+    left = 0;
+    ++m_faults->hits;
+    error = m_faults->spaceError;
+    return fits;
+}
+
+int DosFileSystem::faultyCreate(const QByteArray &host, const QByteArray &data, bool &created) const
+{
+    if (m_faults->createError != DosError::None) {
+        ++m_faults->hits;
+        return m_faults->createError;
+    }
+    int spaceError = DosError::None;
+    const qsizetype fits = faultySpace(data.size(), spaceError);
+    const int hostError = createAndWrite(host, QByteArrayView(data).first(fits), created);
+    return hostError != 0 ? DosError::fromErrno(hostError) : spaceError;
 }

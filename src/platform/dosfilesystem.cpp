@@ -464,6 +464,8 @@ int DosFileSystem::listSubdirectories(const QString &dir, QStringList &names) co
     Location where;
     QString hostPath;
     int error = resolveDirectory(dir, where, hostPath);
+    if (error == DosError::None && m_faults) [[unlikely]]
+        error = faultBeforeList();
     if (error == DosError::None)
         error = DosError::fromErrno(listEntries(hostPath, true, names));
     return error;
@@ -475,10 +477,20 @@ int DosFileSystem::listFiles(const QString &dir, const QString &pattern, QString
     Location where;
     QString hostPath;
     int error = resolveDirectory(dir, where, hostPath);
+    if (error == DosError::None && m_faults) [[unlikely]]
+        error = faultBeforeList();
     if (error == DosError::None)
         error = DosError::fromErrno(listEntries(hostPath, false, names));
     names.removeIf([&pattern](const QString &name) { return !matchesPattern(name, pattern); });
     return error;
+}
+
+int DosFileSystem::faultBeforeList() const
+{
+    if (m_faults->listError == DosError::None)
+        return DosError::None;
+    ++m_faults->hits;
+    return m_faults->listError;
 }
 
 bool DosFileSystem::matchesPattern(const QString &name, const QString &pattern)

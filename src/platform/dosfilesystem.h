@@ -1,5 +1,7 @@
 #pragma once
 
+#include "doserror.h"
+
 #include <QByteArray>
 #include <QChar>
 #include <QList>
@@ -9,6 +11,26 @@
 #include <memory>
 
 class DirectoryIndex;
+
+// Disk faults that tests inject into the file layer (DosFileSystem::setFaults); the
+// program itself never sets any. Errors are DOS error numbers, 0 = no fault.
+struct FileFaults
+{
+    // Bytes the disk still takes, over all writes; a write past them puts what fits on
+    // disk and fails with spaceError. -1: no limit; 0: a full disk.
+    qint64 spaceLeft = -1;
+    int spaceError = DosError::DiskFull;
+    // Opening a file for writing fails (75: a read-only volume).
+    int createError = 0;
+    // Reading a file fails after it was opened (57: a bad sector).
+    int readError = 0;
+    // The file vanishes between the program's check and its opening for reading.
+    bool removeBeforeRead = false;
+    // Listing a directory fails.
+    int listError = 0;
+    // How many times a fault struck.
+    int hits = 0;
+};
 
 // One drive of the DOS view: a letter over a host directory.
 struct Drive
@@ -76,6 +98,9 @@ public:
 
     // For tests: flags a drive read-only or not ready.
     void setDriveFlags(QChar letter, bool readOnly, bool notReady);
+    // For tests: the faults every later operation meets (nullptr: none); the caller
+    // keeps the object alive while it is set.
+    void setFaults(FileFaults *faults) { m_faults = faults; }
     // For tests that change the host's files directly: createFile trusts what it read
     // of a directory for a few milliseconds.
     void hostChanged() const;
@@ -95,6 +120,12 @@ private:
     // first; nameAt is where its last name starts (-1 when it ends in "." or "..").
     int literalHostPath(const QString &path, int &drive, QByteArray &host, qsizetype &nameAt) const;
     int checkAccess(int drive, bool writing) const;
+    // The injected faults' part of an operation, only reached while faults are set.
+    int faultBeforeRead(const QString &path) const;
+    int faultBeforeList() const;
+    // How much of a write of size bytes the disk takes; error is set when not all.
+    qsizetype faultySpace(qsizetype size, int &error) const;
+    int faultyCreate(const QByteArray &host, const QByteArray &data, bool &created) const;
     QString hostPathOf(const Location &where) const;
     int matchExisting(Location &where, QString &hostPath, bool *isDir = nullptr) const;
     int matchForCreate(const Location &where, QString &hostPath) const;
@@ -117,4 +148,5 @@ private:
         qsizetype nameAt = -1;
     };
     mutable LiteralPath m_lastLiteral;
+    FileFaults *m_faults = nullptr;
 };

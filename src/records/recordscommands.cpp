@@ -19,8 +19,10 @@ void connectRecordsCommands(TKWBench &app)
         {"MNU_Opties_Bekijkinst", showSetup},
         {"MNU_Opties_BewaarInst", saveSetup},
     };
-    for (const auto &[name, command] : commands) {
-        QObject::connect(app.menuItem(QString::fromLatin1(name)), &QAction::triggered, &app,
+    // Not a structured binding: clang before 16 cannot capture one.
+    for (const auto &entry : commands) {
+        void (*command)(TKWBench &) = entry.second;
+        QObject::connect(app.menuItem(QString::fromLatin1(entry.first)), &QAction::triggered, &app,
                          [&app, command] { command(app); });
     }
 }

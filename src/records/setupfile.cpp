@@ -18,7 +18,8 @@ QString withoutTrailingBackslash(QString dir)
 }
 
 // Each setting is the first field of its own line, so a comma never spills
-// into the next setting. A number line that holds no number is a failed read.
+// into the next setting. A number line that holds no number, or one too large for
+// its setting (a 32-bit whole number), is a failed read.
 bool readTextSetting(DosTextReader &file, QString &value)
 {
     QString line;
@@ -32,7 +33,8 @@ bool readNumberSetting(DosTextReader &file, double &value)
 {
     QString field;
     return readTextSetting(file, field) &&
-           DosTextReader(field.toUtf8()).readNumber(value) == DosError::None;
+           DosTextReader(field.toUtf8()).readNumber(value) == DosError::None &&
+           value > -2147483649.0 && value < 2147483648.0;
 }
 
 // The last three characters of the decimal value, with a leading blank when not negative.

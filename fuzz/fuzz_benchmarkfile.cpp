@@ -1,0 +1,80 @@
+// Benchmark files from other machines, read as the current and as the reference set.
+#include "app/tkwbench.h"
+#include "output/fileform.h"
+#include "platform/drawingsurface.h"
+#include "platform/testing/fakeplatform.h"
+#include "records/benchmarkfile.h"
+#include "results/showresults.h"
+
+#include <QApplication>
+
+#include <cmath>
+#include <cstdint>
+
+namespace {
+struct Harness
+{
+    Harness()
+    {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        static int argc = 1;
+        static char name[] = "fuzz_benchmarkfile";
+        static char *argv[] = {name, nullptr};
+        application = new QApplication(argc, argv);
+        fake = new FakePlatform(QStringLiteral("CD"));
+        app = new TKWBench(fake->platform());
+        app->startUp();
+    }
+    QApplication *application;
+    FakePlatform *fake;
+    TKWBench *app;
+};
+
+bool isFinite(const BenchResults &results, int set)
+{
+    return std::isfinite(results.cpu[set]) && std::isfinite(results.disk[set]) &&
+           std::isfinite(results.video[set]);
+}
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
+{
+    static Harness harness;
+    TKWBench &app = *harness.app;
+    FakePlatform &fake = *harness.fake;
+    fake.writeHostFile(QStringLiteral("C:\\TKW\\FUZZ.TKW"),
+                       QByteArray(reinterpret_cast<const char *>(data), qsizetype(size)));
+
+    app.results() = BenchResults{};
+    for (const ResultSet set : {CURRENT, REFERENCE}) {
+        app.results().computerName[set] = QStringLiteral("Before");
+        app.state().loadFailed = 0;
+        fake.dialogs.boxes.clear();
+        app.fileForm().setWindowTitle(set == CURRENT ? QStringLiteral("Load Benchmark file")
+                                                     : QStringLiteral("Load Reference computer"));
+
+        loadBenchmarkFile(app, QStringLiteral("FUZZ.TKW"));
+
+        const BenchResults &results = app.results();
+        const QString &name = results.computerName[set];
+        const bool failed = !fake.dialogs.boxes.isEmpty();
+        if (name.size() > 30 || (set == CURRENT && failed != (app.state().loadFailed == 1)))
+            __builtin_trap();
+        for (QChar c : name) {
+            if (c.unicode() < 32)
+                __builtin_trap(); // the name ends at the first control character
+        }
+        if (!failed && !isFinite(results, set))
+            __builtin_trap();
+        // Drawn as a fixed text: new glyphs would grow Qt's caches at every input and
+        // make each run a full leak search.
+        app.results().computerName[set] = QStringLiteral("Name");
+    }
+
+    // What "&Load..." does next: the screen must take whatever scores were read.
+    showResults(app);
+    const BenchResults &results = app.results();
+    if (!std::isfinite(results.graphScale) || results.graphScale < 0.1)
+        __builtin_trap();
+    return 0;
+}

@@ -1,0 +1,3 @@
+#include "reliability.h"
+
+void TestReliability::longContinuousRun() {}
