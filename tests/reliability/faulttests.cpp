@@ -1,5 +1,6 @@
 #include "reliability.h"
 
+#include "bench/disktest.h"
 #include "output/fileform.h"
 #include "records/computerform.h"
 #include "sysinfo/systemquery.h"
@@ -345,4 +346,44 @@ void TestReliability::unlistableDirectory()
     QCOMPARE(m.lastBox(), "Test CDROM | exclamation | You must put a CDROM in your CD-DRIVE!");
     QVERIFY(faults.hits > 0);
     m.fake.fs.setFaults(nullptr);
+}
+
+void TestReliability::diskTestFaults_data()
+{
+    QTest::addColumn<Fault>("fault");
+    QTest::addColumn<QString>("text");
+
+    Fault fills;
+    fills.spaceLeft = 400000; // the 0.5 and 2 kb phases fit, the 20 kb phase does not
+    Fault readOnlyVolume;
+    readOnlyVolume.createError = DosError::PathFileAccess;
+    Fault badSector;
+    badSector.readError = DosError::DeviceIo;
+    QTest::newRow("disk fills up") << fills << "Diskdrive C: is full!";
+    QTest::newRow("read-only volume") << readOnlyVolume << "Diskdrive C: is write-protected!";
+    QTest::newRow("bad sector") << badSector << "Diskdrive C: Device I/O error!";
+}
+
+// The disk test on a failing disk: its message, the old score, and no scratch file,
+// not even one written in part.
+void TestReliability::diskTestFaults()
+{
+    QFETCH(Fault, fault);
+    QFETCH(QString, text);
+
+    Machine m;
+    m.start();
+    m.fake.clock.setStep(0.01);
+    m.app.results().disk[CURRENT] = 123;
+    FileFaults faults = fault.faults();
+    m.fake.fs.setFaults(&faults);
+    diskTest(m.app);
+    m.fake.fs.setFaults(nullptr);
+
+    QVERIFY(faults.hits > 0);
+    QCOMPARE(m.lastBox(), "Disk Error | exclamation | " + text);
+    QCOMPARE(m.app.results().disk[CURRENT], 123.0);
+    QStringList scratch;
+    m.fake.fs.listFiles("C:\\TKW", "TKW&#*", scratch);
+    QCOMPARE(scratch, QStringList());
 }

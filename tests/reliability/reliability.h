@@ -44,6 +44,8 @@ private slots:
     void failedReadChangesNothing_data();
     void failedReadChangesNothing();
     void unlistableDirectory();
+    void diskTestFaults_data();
+    void diskTestFaults();
 
     void longContinuousRun();
 
