@@ -71,7 +71,8 @@ private slots:
     void unchangedTextSavesWithOneExtraEmptyLine();
     void savesUnderTheCaptionsNameOverTheSameFile_data();
     void savesUnderTheCaptionsNameOverTheSameFile();
-    void clickWithoutTypingAsksAboutChanges();
+    void saveQuestionFollowsTypingAndClicks_data();
+    void saveQuestionFollowsTypingAndClicks();
     void failedSaveKeepsTheTextOnTheClipboard();
     void exitLeavesTheTextOnTheClipboard();
     void fileTooLargeToView();
@@ -228,20 +229,44 @@ void TestTools::savesUnderTheCaptionsNameOverTheSameFile()
     QCOMPARE(names, QStringList{file});
 }
 
-void TestTools::clickWithoutTypingAsksAboutChanges()
+void TestTools::saveQuestionFollowsTypingAndClicks_data()
 {
+    QTest::addColumn<bool>("click");
+    QTest::addColumn<QList<int>>("keys"); // key codes, with their modifiers added in
+    QTest::addColumn<QString>("question");
+
+    const QString changes("Do you want to save the changes\rto your AUTOEXEC.BAT File?");
+    const QString nothing("You have changed nothing. Do you\rwant to save your AUTOEXEC.BAT File?");
+    QTest::newRow("click without typing") << true << QList<int>{} << changes;
+    QTest::newRow("a typed letter") << false << QList<int>{Qt::Key_X} << changes;
+    QTest::newRow("Enter") << false << QList<int>{Qt::Key_Return} << changes;
+    QTest::newRow("Delete") << false << QList<int>{Qt::Key_Delete} << changes;
+    QTest::newRow("moving about") << false
+                                  << QList<int>{Qt::Key_Down, Qt::Key_Right, Qt::Key_PageDown,
+                                                int(Qt::ControlModifier) | Qt::Key_End}
+                                  << nothing;
+    QTest::newRow("Alt on its way to the menu") << false << QList<int>{Qt::Key_Alt} << nothing;
+}
+
+void TestTools::saveQuestionFollowsTypingAndClicks()
+{
+    QFETCH(bool, click);
+    QFETCH(QList<int>, keys);
+    QFETCH(QString, question);
     Bench bench;
     bench.fake.writeHostFile("C:\\autoexec.bat", "PATH C:\\DOS\r\n");
     bench.trigger("Autoexec_Bat");
 
-    QTest::mouseClick(bench.text1()->viewport(), Qt::LeftButton);
-    QCOMPARE(bench.viewer()->textChanged(), 1);
+    if (click)
+        QTest::mouseClick(bench.text1()->viewport(), Qt::LeftButton);
+    for (int key : keys)
+        QTest::keyClick(bench.text1(), Qt::Key(key & ~Qt::KeyboardModifierMask),
+                        Qt::KeyboardModifiers(key & Qt::KeyboardModifierMask));
     bench.fake.dialogs.answers.enqueue(MsgAnswer::Cancel);
     bench.viewer()->findChild<QAction *>("save")->trigger();
 
     QCOMPARE(bench.fake.dialogs.boxes.size(), 1);
-    QCOMPARE(bench.fake.dialogs.boxes[0].text,
-             QString("Do you want to save the changes\rto your AUTOEXEC.BAT File?"));
+    QCOMPARE(bench.fake.dialogs.boxes[0].text, question);
     QCOMPARE(bench.hostFile("C:\\autoexec.bat"), QByteArray("PATH C:\\DOS\r\n"));
 }
 
