@@ -327,6 +327,8 @@ void TestTools::fileTooLargeToView()
 
 void TestTools::soundMenu_data()
 {
+    QTest::addColumn<quint32>("version");
+    QTest::addColumn<QLocale>("regional");
     QTest::addColumn<int>("devices");
     QTest::addColumn<QStringList>("files");
     QTest::addColumn<QStringList>("entries");
@@ -334,20 +336,34 @@ void TestTools::soundMenu_data()
     QTest::addColumn<bool>("picture");
     QTest::addColumn<QString>("message");
 
+    const quint32 windows310 = 0x06160A03;
+    const QLocale us(QLocale::English, QLocale::UnitedStates);
     QTest::newRow("two files in directory order")
-        << 1 << QStringList{"TADA.WAV", "CHIMES.WAV", "README.TXT"} << QStringList{"CHIMES", "TADA"}
-        << true << true << "";
-    QTest::newRow("exactly one file")
-        << 2 << QStringList{"ding.wav"} << QStringList{"ding"} << true << true << "";
-    QTest::newRow("no device") << 0 << QStringList{"CHIMES.WAV", "TADA.WAV"}
+        << windows310 << us << 1 << QStringList{"TADA.WAV", "CHIMES.WAV", "README.TXT"}
+        << QStringList{"CHIMES", "TADA"} << true << true << "";
+    QTest::newRow("exactly one file") << windows310 << us << 2 << QStringList{"ding.wav"}
+                                      << QStringList{"ding"} << true << true << "";
+    QTest::newRow("no device") << windows310 << us << 0 << QStringList{"CHIMES.WAV", "TADA.WAV"}
                                << QStringList{"No Wave audio device available"} << false << false
                                << "";
-    QTest::newRow("no files") << 1 << QStringList{"README.TXT"} << QStringList{"(No Sound)"}
-                              << false << true << "No Wav-soundfiles in Windows directory!";
+    QTest::newRow("no files") << windows310 << us << 1 << QStringList{"README.TXT"}
+                              << QStringList{"(No Sound)"} << false << true
+                              << "No Wav-soundfiles in Windows directory!";
+    QTest::newRow("Windows 3.00 keeps the design")
+        << quint32(0x06160003) << us << 1 << QStringList{"TADA.WAV"} << QStringList{"(No Sound)"}
+        << false << true << "";
+    QTest::newRow("decimal comma")
+        << windows310 << QLocale(QLocale::German, QLocale::Germany) << 1 << QStringList{"TADA.WAV"}
+        << QStringList{"TADA"} << true << true << "";
+    QTest::newRow("Arabic decimal separator")
+        << windows310 << QLocale(QLocale::Arabic, QLocale::Egypt) << 1 << QStringList{"TADA.WAV"}
+        << QStringList{"TADA"} << true << true << "";
 }
 
 void TestTools::soundMenu()
 {
+    QFETCH(quint32, version);
+    QFETCH(QLocale, regional);
     QFETCH(int, devices);
     QFETCH(QStringList, files);
     QFETCH(QStringList, entries);
@@ -355,6 +371,8 @@ void TestTools::soundMenu()
     QFETCH(bool, picture);
     QFETCH(QString, message);
     Bench bench;
+    bench.fake.system.versionValue = version;
+    bench.fake.system.regional = regional;
     bench.fake.sound.devices = devices;
     for (const QString &file : files)
         bench.fake.writeHostFile("C:\\TKW\\WINDOWS\\" + file, "RIFF");
