@@ -12,7 +12,7 @@ namespace {
 
 struct Mount
 {
-    QString device;     // major:minor
+    QString device; // major:minor
     QString mountPoint;
     QString fsType;
     QString source;
@@ -96,30 +96,53 @@ bool isUnder(const QString &path, const QString &dir)
 // container layers, no package images, nothing under the system's own trees.
 bool isDriveMount(const Mount &m)
 {
-    static const QSet<QString> pseudo = {
-        QStringLiteral("proc"),       QStringLiteral("sysfs"),       QStringLiteral("cgroup"),
-        QStringLiteral("cgroup2"),    QStringLiteral("devpts"),      QStringLiteral("devtmpfs"),
-        QStringLiteral("mqueue"),     QStringLiteral("securityfs"),  QStringLiteral("debugfs"),
-        QStringLiteral("tracefs"),    QStringLiteral("pstore"),      QStringLiteral("bpf"),
-        QStringLiteral("configfs"),   QStringLiteral("fusectl"),     QStringLiteral("hugetlbfs"),
-        QStringLiteral("autofs"),     QStringLiteral("binfmt_misc"), QStringLiteral("efivarfs"),
-        QStringLiteral("rpc_pipefs"), QStringLiteral("nsfs"),        QStringLiteral("selinuxfs"),
-        QStringLiteral("overlay"),    QStringLiteral("squashfs"),    QStringLiteral("fuse.lxcfs"),
-        QStringLiteral("fuse.snapfuse"), QStringLiteral("fuse.portal"),
-        QStringLiteral("fuse.gvfsd-fuse"), QStringLiteral("aufs"), QStringLiteral("shm")};
+    static const QSet<QString> pseudo = {QStringLiteral("proc"),
+                                         QStringLiteral("sysfs"),
+                                         QStringLiteral("cgroup"),
+                                         QStringLiteral("cgroup2"),
+                                         QStringLiteral("devpts"),
+                                         QStringLiteral("devtmpfs"),
+                                         QStringLiteral("mqueue"),
+                                         QStringLiteral("securityfs"),
+                                         QStringLiteral("debugfs"),
+                                         QStringLiteral("tracefs"),
+                                         QStringLiteral("pstore"),
+                                         QStringLiteral("bpf"),
+                                         QStringLiteral("configfs"),
+                                         QStringLiteral("fusectl"),
+                                         QStringLiteral("hugetlbfs"),
+                                         QStringLiteral("autofs"),
+                                         QStringLiteral("binfmt_misc"),
+                                         QStringLiteral("efivarfs"),
+                                         QStringLiteral("rpc_pipefs"),
+                                         QStringLiteral("nsfs"),
+                                         QStringLiteral("selinuxfs"),
+                                         QStringLiteral("overlay"),
+                                         QStringLiteral("squashfs"),
+                                         QStringLiteral("fuse.lxcfs"),
+                                         QStringLiteral("fuse.snapfuse"),
+                                         QStringLiteral("fuse.portal"),
+                                         QStringLiteral("fuse.gvfsd-fuse"),
+                                         QStringLiteral("aufs"),
+                                         QStringLiteral("shm")};
     if (m.mountPoint == QLatin1String("/") || pseudo.contains(m.fsType))
         return false;
     if (m.fsType == QLatin1String("tmpfs") || m.fsType == QLatin1String("ramfs"))
         return m.mountPoint == QLatin1String("/tmp") || m.mountPoint == QLatin1String("/dev/shm");
     if (isUnder(m.mountPoint, QStringLiteral("/run/media")))
         return true;
-    static const QStringList systemTrees = {
-        QStringLiteral("/proc"),          QStringLiteral("/sys"),
-        QStringLiteral("/dev"),           QStringLiteral("/run"),
-        QStringLiteral("/boot"),          QStringLiteral("/efi"),
-        QStringLiteral("/snap"),          QStringLiteral("/var/snap"),
-        QStringLiteral("/var/lib/snapd"), QStringLiteral("/var/lib/flatpak"),
-        QStringLiteral("/var/lib/docker"), QStringLiteral("/var/lib/containers")};
+    static const QStringList systemTrees = {QStringLiteral("/proc"),
+                                            QStringLiteral("/sys"),
+                                            QStringLiteral("/dev"),
+                                            QStringLiteral("/run"),
+                                            QStringLiteral("/boot"),
+                                            QStringLiteral("/efi"),
+                                            QStringLiteral("/snap"),
+                                            QStringLiteral("/var/snap"),
+                                            QStringLiteral("/var/lib/snapd"),
+                                            QStringLiteral("/var/lib/flatpak"),
+                                            QStringLiteral("/var/lib/docker"),
+                                            QStringLiteral("/var/lib/containers")};
     for (const QString &tree : systemTrees) {
         if (isUnder(m.mountPoint, tree))
             return false;
