@@ -3,10 +3,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QHash>
+#include <QMap>
 #include <QSet>
+#include <QStringList>
 
-#include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -88,7 +89,7 @@ QList<Mount> readMountInfo()
 
 bool isUnder(const QString &path, const QString &dir)
 {
-    return path == dir || path.startsWith(dir + QLatin1Char('/'));
+    return path == dir || dir == QLatin1String("/") || path.startsWith(dir + QLatin1Char('/'));
 }
 
 // A volume a user would call a drive: real disks, partitions, removable and network media,
@@ -96,53 +97,22 @@ bool isUnder(const QString &path, const QString &dir)
 // container layers, no package images, nothing under the system's own trees.
 bool isDriveMount(const Mount &m)
 {
-    static const QSet<QString> pseudo = {QStringLiteral("proc"),
-                                         QStringLiteral("sysfs"),
-                                         QStringLiteral("cgroup"),
-                                         QStringLiteral("cgroup2"),
-                                         QStringLiteral("devpts"),
-                                         QStringLiteral("devtmpfs"),
-                                         QStringLiteral("mqueue"),
-                                         QStringLiteral("securityfs"),
-                                         QStringLiteral("debugfs"),
-                                         QStringLiteral("tracefs"),
-                                         QStringLiteral("pstore"),
-                                         QStringLiteral("bpf"),
-                                         QStringLiteral("configfs"),
-                                         QStringLiteral("fusectl"),
-                                         QStringLiteral("hugetlbfs"),
-                                         QStringLiteral("autofs"),
-                                         QStringLiteral("binfmt_misc"),
-                                         QStringLiteral("efivarfs"),
-                                         QStringLiteral("rpc_pipefs"),
-                                         QStringLiteral("nsfs"),
-                                         QStringLiteral("selinuxfs"),
-                                         QStringLiteral("overlay"),
-                                         QStringLiteral("squashfs"),
-                                         QStringLiteral("fuse.lxcfs"),
-                                         QStringLiteral("fuse.snapfuse"),
-                                         QStringLiteral("fuse.portal"),
-                                         QStringLiteral("fuse.gvfsd-fuse"),
-                                         QStringLiteral("aufs"),
-                                         QStringLiteral("shm")};
+    static const QStringList pseudo =
+        QStringLiteral("proc sysfs cgroup cgroup2 devpts devtmpfs mqueue securityfs debugfs "
+                       "tracefs pstore bpf configfs fusectl hugetlbfs autofs binfmt_misc "
+                       "efivarfs rpc_pipefs nsfs selinuxfs overlay aufs squashfs fuse.lxcfs "
+                       "fuse.snapfuse fuse.portal fuse.gvfsd-fuse")
+            .split(QLatin1Char(' '));
     if (m.mountPoint == QLatin1String("/") || pseudo.contains(m.fsType))
         return false;
     if (m.fsType == QLatin1String("tmpfs") || m.fsType == QLatin1String("ramfs"))
         return m.mountPoint == QLatin1String("/tmp") || m.mountPoint == QLatin1String("/dev/shm");
     if (isUnder(m.mountPoint, QStringLiteral("/run/media")))
         return true;
-    static const QStringList systemTrees = {QStringLiteral("/proc"),
-                                            QStringLiteral("/sys"),
-                                            QStringLiteral("/dev"),
-                                            QStringLiteral("/run"),
-                                            QStringLiteral("/boot"),
-                                            QStringLiteral("/efi"),
-                                            QStringLiteral("/snap"),
-                                            QStringLiteral("/var/snap"),
-                                            QStringLiteral("/var/lib/snapd"),
-                                            QStringLiteral("/var/lib/flatpak"),
-                                            QStringLiteral("/var/lib/docker"),
-                                            QStringLiteral("/var/lib/containers")};
+    static const QStringList systemTrees =
+        QStringLiteral("/proc /sys /dev /run /boot /efi /snap /var/snap /var/lib/snapd "
+                       "/var/lib/flatpak /var/lib/docker /var/lib/containers")
+            .split(QLatin1Char(' '));
     for (const QString &tree : systemTrees) {
         if (isUnder(m.mountPoint, tree))
             return false;
