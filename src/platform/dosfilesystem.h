@@ -39,6 +39,8 @@ public:
     // volumes in mount-point order (no pseudo file systems, package images or the
     // volume holding the home directory), Z: the whole file system.
     static QList<Drive> hostDrives();
+    // The same from a given mount table (the text of /proc/self/mountinfo).
+    static QList<Drive> drivesFromMountInfo(const QByteArray &mountInfo, const QString &home);
 
     const QList<Drive> &drives() const { return m_drives; }
     const Drive *drive(QChar letter) const;

@@ -64,13 +64,10 @@ bool hasOption(const QByteArray &options, const char *option)
     return options.split(',').contains(option);
 }
 
-QList<Mount> readMountInfo()
+QList<Mount> parseMountInfo(const QByteArray &mountInfo)
 {
     QList<Mount> mounts;
-    QFile file(QStringLiteral("/proc/self/mountinfo"));
-    if (!file.open(QIODevice::ReadOnly))
-        return mounts;
-    for (const QByteArray &line : file.readAll().split('\n')) {
+    for (const QByteArray &line : mountInfo.split('\n')) {
         const QList<QByteArray> fields = line.split(' ');
         const qsizetype dash = fields.indexOf("-");
         if (fields.size() < 7 || dash < 6 || dash + 3 > fields.size())
@@ -138,37 +135,35 @@ QString volumeLabel(const QString &source)
 
 QList<Drive> DosFileSystem::hostDrives()
 {
-    const QString home = QDir::cleanPath(QDir::homePath());
-    QList<Drive> drives;
-    drives.append({QLatin1Char('C'), home, QStringLiteral("HOME"), false, false});
+    QFile file(QStringLiteral("/proc/self/mountinfo"));
+    const QByteArray mountInfo = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    return drivesFromMountInfo(mountInfo, QDir::homePath());
+}
 
+QList<Drive> DosFileSystem::drivesFromMountInfo(const QByteArray &mountInfo,
+                                                const QString &homePath)
+{
+    const QString home = QDir::cleanPath(homePath);
     QMap<QString, Mount> byMountPoint; // a later mount over the same point hides the earlier
-    QString rootSource;
-    bool rootReadOnly = false;
-    bool homeReadOnly = false;
-    qsizetype homeMountLength = -1;
-    for (const Mount &m : readMountInfo()) {
-        if (m.mountPoint == QLatin1String("/")) {
-            rootSource = m.source;
-            rootReadOnly = m.readOnly;
-        }
-        if (isUnder(home, m.mountPoint) && m.mountPoint.size() >= homeMountLength) {
-            homeMountLength = m.mountPoint.size();
-            homeReadOnly = m.readOnly;
-        }
+    for (const Mount &m : parseMountInfo(mountInfo))
         byMountPoint.insert(m.mountPoint, m);
-    }
-    drives.first().readOnly = homeReadOnly;
 
-    QSet<QString> devicesSeen;
+    // The volume holding the home directory is drive C:, the root volume Z:; a second
+    // view of a volume already shown (a bind mount) is no drive of its own.
+    Mount homeMount;
+    Mount rootMount;
     for (const Mount &m : std::as_const(byMountPoint)) {
+        if (isUnder(home, m.mountPoint))
+            homeMount = m;
         if (m.mountPoint == QLatin1String("/"))
-            devicesSeen.insert(m.device);
+            rootMount = m;
     }
+    QSet<QString> devicesSeen = {homeMount.device, rootMount.device};
+
+    QList<Drive> drives;
+    drives.append({QLatin1Char('C'), home, QStringLiteral("HOME"), homeMount.readOnly, false});
     QChar letter = QLatin1Char('D');
     for (const Mount &m : std::as_const(byMountPoint)) {
-        // The volume holding the home directory is drive C:; a second view of a volume
-        // already shown (a bind mount) is no drive of its own.
         if (!isDriveMount(m) || isUnder(home, m.mountPoint) || devicesSeen.contains(m.device))
             continue;
         if (letter == QLatin1Char('Z'))
@@ -181,9 +176,9 @@ QList<Drive> DosFileSystem::hostDrives()
         letter = QChar(letter.unicode() + 1);
     }
 
-    QString rootLabel = volumeLabel(rootSource);
+    QString rootLabel = volumeLabel(rootMount.source);
     if (rootLabel.isEmpty())
         rootLabel = QStringLiteral("ROOT");
-    drives.append({QLatin1Char('Z'), QStringLiteral("/"), rootLabel, rootReadOnly, false});
+    drives.append({QLatin1Char('Z'), QStringLiteral("/"), rootLabel, rootMount.readOnly, false});
     return drives;
 }
