@@ -45,7 +45,10 @@ int readAll(int fd, QByteArray &data)
                 continue;
             return errno;
         }
-        data.append(chunk, n);
+        if (data.isEmpty())
+            data = QByteArray(chunk, n);
+        else
+            data.append(chunk, n);
         if (size_t(n) < sizeof chunk)
             return 0;
     }
