@@ -165,13 +165,32 @@ void TKWBench::startUp()
     if (!commandLine.isEmpty()) {
         fileForm().setWindowTitle(QStringLiteral("Load"));
         m_state.referenceFile = commandLine;
-        loadBenchmarkFile(*this, commandLine);
+        loadBenchmarkFile(*this, commandLineFileName(m_platform.commandLine));
         if (m_state.loadFailed == 0) {
             showResults(*this);
             m_state.currentLoaded = 1;
             m_platform.dialogs.sendKey(this, QKeySequence(Qt::Key_F5));
         }
     }
+}
+
+QString TKWBench::commandLineFileName(const QString &text)
+{
+    // A desktop passes a file with its full host path: the file's folder then becomes
+    // the benchmark directory, as if it had been chosen in the file dialog.
+    DosFileSystem &fs = m_platform.fs;
+    const QString path = text.startsWith(QLatin1Char('/')) ? fs.toDosPath(text) : text;
+    const qsizetype cut =
+        std::max(path.lastIndexOf(QLatin1Char('\\')), path.lastIndexOf(QLatin1Char(':')));
+    if (cut < 0)
+        return path.toUpper();
+    QString folder;
+    if (fs.resolveExisting(path.left(cut + 1), folder) == DosError::None) {
+        m_state.benchmarkDir = fs.toDosPath(folder);
+        if (m_state.benchmarkDir.endsWith(QLatin1Char('\\')))
+            m_state.benchmarkDir.chop(1);
+    }
+    return path.mid(cut + 1).toUpper();
 }
 
 void TKWBench::findReadOnlyDrive(int driveCount)

@@ -57,6 +57,7 @@ protected:
 
 private:
     void buildMenus();
+    QString commandLineFileName(const QString &text);
     void connectOwnCommands();
     void redrawIfShown();
 

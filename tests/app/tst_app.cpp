@@ -18,6 +18,8 @@ class TestApp : public QObject
 private slots:
     void startUpWithoutSetupFile();
     void startUpProbesTheLastDrive();
+    void commandLineFileWithItsFolder_data();
+    void commandLineFileWithItsFolder();
     void findReadOnlyDrive_data();
     void findReadOnlyDrive();
     void menuBarMatchesTheMap();
@@ -56,6 +58,40 @@ void TestApp::startUpProbesTheLastDrive()
     TKWBench app(fake.platform());
     app.startUp();
     QCOMPARE(app.state().readOnlyDrive, QString("E:"));
+}
+
+void TestApp::commandLineFileWithItsFolder_data()
+{
+    QTest::addColumn<QString>("commandLine"); // %D stands for D:'s host root
+    QTest::addColumn<QString>("benchmarkDir");
+
+    QTest::newRow("plain name in the program folder") << "tkw.tkw" << "C:\\TKW";
+    QTest::newRow("DOS path") << "d:\\data\\tkw.tkw" << "D:\\DATA";
+    QTest::newRow("host path from a desktop") << "%D/DATA/tkw.tkw" << "D:\\DATA";
+}
+
+void TestApp::commandLineFileWithItsFolder()
+{
+    QFETCH(QString, commandLine);
+    QFETCH(QString, benchmarkDir);
+
+    FakePlatform fake;
+    QByteArray file = "TKW Benchmark 3.0\r\n 400  500  600 \r\n";
+    for (int line = 3; line <= 15; ++line)
+        file += "info\r\n";
+    file += "C:\r\nMy PC\r\n";
+    fake.writeHostFile("C:\\TKW\\TKW.TKW", file);
+    fake.writeHostFile("D:\\DATA\\TKW.TKW", file);
+    fake.platform().commandLine = commandLine.replace("%D", fake.drives.root('D'));
+    TKWBench app(fake.platform());
+    app.startUp();
+
+    QCOMPARE(app.state().loadFailed, 0);
+    QCOMPARE(app.state().benchmarkDir, benchmarkDir);
+    QCOMPARE(app.results().cpu[CURRENT], 400.0);
+    QCOMPARE(app.results().computerName[CURRENT], QString("My PC"));
+    QCOMPARE(app.state().currentLoaded, 1);
+    QCOMPARE(fake.dialogs.sentKeys, QList<QKeySequence>{QKeySequence(Qt::Key_F5)});
 }
 
 void TestApp::findReadOnlyDrive_data()
