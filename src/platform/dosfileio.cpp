@@ -17,6 +17,12 @@ bool isMissing(int hostErrno)
     return hostErrno == ENOENT || hostErrno == ENOTDIR;
 }
 
+// A file that cannot be made because its directory has gone meanwhile.
+int createError(int hostErrno)
+{
+    return hostErrno == ENOENT ? DosError::PathNotFound : DosError::fromErrno(hostErrno);
+}
+
 int writeAll(int fd, const QByteArray &data)
 {
     const char *p = data.constData();
@@ -34,7 +40,8 @@ int writeAll(int fd, const QByteArray &data)
     return 0;
 }
 
-// A short read of a regular file is its end, which spares a size query per file.
+// A short read of a regular file is its end, which spares a size query per file
+// (pipes and /proc files, which read short anywhere, are not files of the DOS view).
 int readAll(int fd, QByteArray &data)
 {
     char chunk[16384];
@@ -45,7 +52,10 @@ int readAll(int fd, QByteArray &data)
                 continue;
             return errno;
         }
-        data.append(chunk, n);
+        if (data.isEmpty())
+            data = QByteArray(chunk, n);
+        else
+            data.append(chunk, n);
         if (size_t(n) < sizeof chunk)
             return 0;
     }
@@ -124,7 +134,7 @@ int DosFileSystem::createFile(const QString &path, const QByteArray &data)
 
     const int fd = ::open(host.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     if (fd < 0)
-        return DosError::fromErrno(errno);
+        return createError(errno);
     if (fresh)
         m_index->noteChange(dir, name, true);
     int writeError = writeAll(fd, data);
@@ -182,7 +192,7 @@ int DosFileSystem::writeFileAtomically(const QString &path, const QByteArray &da
             break;
     }
     if (fd < 0)
-        return DosError::fromErrno(errno);
+        return createError(errno);
 
     int hostError = writeAll(fd, data);
     if (hostError == 0 && hadOld && ::fchmod(fd, old.st_mode & 07777) != 0)
