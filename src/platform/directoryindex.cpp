@@ -5,9 +5,9 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <chrono>
 #include <cstring>
 #include <dirent.h>
+#include <time.h>
 
 namespace {
 
@@ -17,10 +17,12 @@ constexpr qint64 MinTrustNanos = 5'000'000;
 // Reading the listing again may take at most this share of the time it is trusted.
 constexpr qint64 TrustPerReadCost = 50;
 
+// The coarse clock costs less than the precise one, and milliseconds are all it measures.
 qint64 steadyNanos()
 {
-    using namespace std::chrono;
-    return duration_cast<nanoseconds>(steady_clock::now().time_since_epoch()).count();
+    timespec now;
+    ::clock_gettime(CLOCK_MONOTONIC_COARSE, &now);
+    return qint64(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
 }
 
 bool sameBytes(QByteArrayView a, QByteArrayView b)
@@ -97,8 +99,10 @@ DirectoryIndex::Directory *DirectoryIndex::entry(QByteArrayView dir)
 {
     for (qsizetype i = 0; i < m_directories.size(); ++i) {
         if (sameBytes(m_directories.at(i).path, dir)) {
-            if (i > 0)
+            if (i > 0) {
                 m_directories.move(i, 0);
+                m_lastNames = nullptr;
+            }
             return &m_directories.first();
         }
     }
@@ -110,6 +114,7 @@ const QByteArray &DirectoryIndex::foldedName(QByteArrayView name)
     if (!sameBytes(m_lastName, name) || m_lastName.isNull()) {
         m_lastName = name.toByteArray();
         m_lastKey = folded(name);
+        m_lastNames = nullptr;
     }
     return m_lastKey;
 }
@@ -119,6 +124,7 @@ int DirectoryIndex::find(QByteArrayView dir, QByteArrayView name, QByteArray &fo
     const qint64 now = steadyNanos();
     Directory *directory = entry(dir);
     if (!directory || now >= directory->trustedUntil) {
+        m_lastNames = nullptr;
         if (!directory) {
             if (m_directories.size() >= MaxDirectories)
                 m_directories.removeLast();
@@ -135,8 +141,9 @@ int DirectoryIndex::find(QByteArrayView dir, QByteArrayView name, QByteArray &fo
         const qint64 done = steadyNanos();
         directory->trustedUntil = done + std::max(MinTrustNanos, TrustPerReadCost * (done - now));
     }
-    const auto names = directory->names.constFind(foldedName(name));
-    found = names == directory->names.cend() ? QByteArray() : choose(*names, name);
+    const auto names = directory->names.find(foldedName(name));
+    m_lastNames = names == directory->names.end() ? nullptr : &*names;
+    found = m_lastNames ? choose(*m_lastNames, name) : QByteArray();
     return 0;
 }
 
@@ -145,8 +152,11 @@ void DirectoryIndex::noteChange(QByteArrayView dir, QByteArrayView name, bool ex
     Directory *directory = entry(dir);
     if (!directory)
         return;
+    const QByteArray &key = foldedName(name);
     // An emptied list stays, so that the next create of the name needs no new node.
-    QList<QByteArray> &names = directory->names[foldedName(name)];
+    if (!m_lastNames)
+        m_lastNames = &directory->names[key];
+    QList<QByteArray> &names = *m_lastNames;
     const auto same = [name](const QByteArray &n) { return sameBytes(n, name); };
     if (!exists)
         names.removeIf(same);

@@ -22,7 +22,11 @@ public:
     int find(QByteArrayView dir, QByteArrayView name, QByteArray &found);
     // This program created (exists) or removed a name in dir.
     void noteChange(QByteArrayView dir, QByteArrayView name, bool exists);
-    void clear() { m_directories.clear(); }
+    void clear()
+    {
+        m_directories.clear();
+        m_lastNames = nullptr;
+    }
 
 private:
     struct Directory
@@ -38,4 +42,6 @@ private:
     QList<Directory> m_directories; // most recently used first
     QByteArray m_lastName;          // the last name asked for, and its folded form
     QByteArray m_lastKey;
+    // The names under m_lastKey in the first directory, while nothing has moved them.
+    QList<QByteArray> *m_lastNames = nullptr;
 };

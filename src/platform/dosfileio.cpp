@@ -17,6 +17,12 @@ bool isMissing(int hostErrno)
     return hostErrno == ENOENT || hostErrno == ENOTDIR;
 }
 
+// A file that cannot be made because its directory has gone meanwhile.
+int createError(int hostErrno)
+{
+    return hostErrno == ENOENT ? DosError::PathNotFound : DosError::fromErrno(hostErrno);
+}
+
 int writeAll(int fd, QByteArrayView data)
 {
     const char *p = data.constData();
@@ -34,7 +40,8 @@ int writeAll(int fd, QByteArrayView data)
     return 0;
 }
 
-// A short read of a regular file is its end, which spares a size query per file.
+// A short read of a regular file is its end, which spares a size query per file
+// (pipes and /proc files, which read short anywhere, are not files of the DOS view).
 int readAll(int fd, QByteArray &data)
 {
     char chunk[16384];
@@ -45,7 +52,10 @@ int readAll(int fd, QByteArray &data)
                 continue;
             return errno;
         }
-        data.append(chunk, n);
+        if (data.isEmpty())
+            data = QByteArray(chunk, n);
+        else
+            data.append(chunk, n);
         if (size_t(n) < sizeof chunk)
             return 0;
     }
@@ -57,11 +67,11 @@ int createAndWrite(const QByteArray &host, QByteArrayView data, bool &created)
     const int fd = ::open(host.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     created = fd >= 0;
     if (fd < 0)
-        return errno;
+        return createError(errno);
     int writeError = writeAll(fd, data);
     if (::close(fd) != 0 && writeError == 0)
         writeError = errno;
-    return writeError;
+    return DosError::fromErrno(writeError);
 }
 
 // The directory part and the name of a host path.
@@ -138,8 +148,8 @@ int DosFileSystem::createFile(const QString &path, const QByteArray &data)
     }
 
     bool created = false;
-    const int result = m_faults ? faultyCreate(host, data, created)
-                                : DosError::fromErrno(createAndWrite(host, data, created));
+    const int result =
+        m_faults ? faultyCreate(host, data, created) : createAndWrite(host, data, created);
     if (created && fresh)
         m_index->noteChange(dir, name, true);
     return result;
@@ -198,7 +208,7 @@ int DosFileSystem::writeFileAtomically(const QString &path, const QByteArray &da
             break;
     }
     if (fd < 0)
-        return DosError::fromErrno(errno);
+        return createError(errno);
 
     int spaceError = DosError::None;
     const qsizetype fits = m_faults ? faultySpace(data.size(), spaceError) : data.size();
@@ -257,6 +267,6 @@ int DosFileSystem::faultyCreate(const QByteArray &host, const QByteArray &data, 
     }
     int spaceError = DosError::None;
     const qsizetype fits = faultySpace(data.size(), spaceError);
-    const int hostError = createAndWrite(host, QByteArrayView(data).first(fits), created);
-    return hostError != 0 ? DosError::fromErrno(hostError) : spaceError;
+    const int error = createAndWrite(host, QByteArrayView(data).first(fits), created);
+    return error != DosError::None ? error : spaceError;
 }

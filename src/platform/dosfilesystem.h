@@ -49,14 +49,20 @@ struct Drive
 // Path forms accepted everywhere: "X:\A\B", "X:A" (relative to X:'s current
 // directory), "\A" (root of the current drive), "A\B" (relative to the current
 // directory of the current drive), "." and "..". "/" is not a separator.
+// A name holding a character DOS refuses gives 64 before the host is asked; a letter
+// without a drive gives 68 (Device unavailable), a drive flagged not ready 71.
+// Hidden host names (a leading ".") are left out of listings.
 class DosFileSystem
 {
 public:
     explicit DosFileSystem(QList<Drive> drives, QChar currentDrive = QLatin1Char('C'));
 
     // The drives of this machine: C: the home directory, then the other mounted
-    // volumes in mount-point order, Z: the whole file system.
+    // volumes in mount-point order (no pseudo file systems, package images or the
+    // volume holding the home directory), Z: the whole file system.
     static QList<Drive> hostDrives();
+    // The same from a given mount table (the text of /proc/self/mountinfo).
+    static QList<Drive> drivesFromMountInfo(const QByteArray &mountInfo, const QString &home);
 
     const QList<Drive> &drives() const { return m_drives; }
     const Drive *drive(QChar letter) const;
@@ -93,7 +99,9 @@ public:
     int writeFileAtomically(const QString &path, const QByteArray &data);
 
     // Direct file work without the temporary file, for the disk test: each call
-    // opens, works and closes the file.
+    // opens, works and closes the file. An existing entry that matches without
+    // regard to case is found from a listing of the directory that is trusted for
+    // a few milliseconds after it was read (see DirectoryIndex).
     int createFile(const QString &path, const QByteArray &data);
 
     // For tests: flags a drive read-only or not ready.

@@ -19,10 +19,9 @@ void connectRecordsCommands(TKWBench &app)
         {"MNU_Opties_Bekijkinst", showSetup},
         {"MNU_Opties_BewaarInst", saveSetup},
     };
-    // Not a structured binding: clang before 16 cannot capture one.
     for (const auto &entry : commands) {
-        void (*command)(TKWBench &) = entry.second;
-        QObject::connect(app.menuItem(QString::fromLatin1(entry.first)), &QAction::triggered, &app,
-                         [&app, command] { command(app); });
+        const auto command = entry.second;
+        QObject::connect(app.menuItem(QString::fromLatin1(entry.first)), &QAction::triggered,
+                         &app, [&app, command] { command(app); });
     }
 }

@@ -79,6 +79,8 @@ private slots:
     void numericPrintForm_data();
     void numericPrintForm();
     void hostDrivesOfThisMachine();
+    void drivesFromMountTable_data();
+    void drivesFromMountTable();
     void systemClock();
     void secondsSinceWrapsAtMidnight();
     void fastRandomStaysInRange();
@@ -845,6 +847,90 @@ void TestPlatform::hostDrivesOfThisMachine()
     DosFileSystem fs(drives);
     QVERIFY(fs.toDosPath(QStringLiteral("/proc/self")).startsWith(QLatin1String("Z:\\")));
     QCOMPARE(fs.toDosPath(QDir::homePath()), QStringLiteral("C:\\"));
+}
+
+// Mount lines use T for a temporary folder holding the mount points; the result lists
+// each drive as letter, root, label and "ro" when read-only.
+void TestPlatform::drivesFromMountTable_data()
+{
+    QTest::addColumn<QStringList>("lines");
+    QTest::addColumn<QString>("expected");
+
+    const QString c = QStringLiteral("C:T/home/user[HOME]");
+    const QString z = QStringLiteral("Z:/[ROOT]");
+    QTest::newRow("pseudo and system mounts are no drives")
+        << QStringList{"22 28 0:21 / /proc rw,relatime - proc proc rw",
+                       "23 28 0:22 / /sys rw - sysfs sysfs rw",
+                       "24 23 0:23 / /sys/fs/cgroup rw - cgroup2 cgroup2 rw",
+                       "25 28 0:6 / /dev rw - devtmpfs devtmpfs rw",
+                       "26 25 0:24 / /dev/pts rw - devpts devpts rw",
+                       "27 28 0:25 / /run rw - tmpfs tmpfs rw",
+                       "30 27 0:26 / /run/user/1000 rw - tmpfs tmpfs rw",
+                       "31 30 0:27 / /run/user/1000/doc rw - fuse.portal portal rw",
+                       "32 28 7:1 / /snap/core22/1380 ro shared:9 - squashfs /dev/loop1 ro",
+                       "33 28 0:28 / /var/lib/docker/overlay2/x/merged rw - overlay overlay rw",
+                       "34 28 0:29 / T/scratch rw - tmpfs tmpfs rw",
+                       "35 28 0:30 / /boot/efi rw - vfat /dev/sda1 rw"}
+        << c + " | " + z;
+    QTest::newRow("volumes in mount-point order, read-only flags")
+        << QStringList{"40 28 8:17 / T/mnt/data rw,relatime shared:2 - ext4 /dev/sdb1 rw",
+                       "41 28 8:33 / T/media/usb ro,nosuid - vfat /dev/sdc1 rw",
+                       "42 28 11:0 / T/cdrom rw - iso9660 /dev/sr0 ro"}
+        << c + " | D:T/cdrom[cdrom]ro | E:T/media/usb[usb]ro | F:T/mnt/data[data] | " + z;
+    QTest::newRow("RAM disk at /tmp and /dev/shm only")
+        << QStringList{"50 28 0:40 / /tmp rw - tmpfs tmpfs rw",
+                       "51 25 0:41 / /dev/shm rw - tmpfs tmpfs rw",
+                       "52 28 0:42 / /home/elsewhere rw - ext4 /dev/sdb1 rw"}
+        << "C:/home/elsewhere/user[HOME] | D:/dev/shm[shm] | E:/tmp[tmp] | " + z;
+    QTest::newRow("the home volume is C: only")
+        << QStringList{"60 28 8:2 / T/home ro - ext4 /dev/sda2 rw",
+                       "61 28 8:2 /user T/mnt/bind rw - ext4 /dev/sda2 rw"}
+        << "C:T/home/user[HOME]ro | " + z;
+    QTest::newRow("bind mounts and files are no drives")
+        << QStringList{"70 28 8:0 /srv T/mnt/data rw - ext4 /dev/vda rw",
+                       "71 28 8:5 / T/hostsfile rw - ext4 /dev/sda5 rw"}
+        << c + " | " + z;
+    QTest::newRow("a later mount hides an earlier one")
+        << QStringList{"80 28 8:17 / T/mnt/data rw - ext4 /dev/sdb1 rw",
+                       "81 80 8:18 / T/mnt/data ro - ext4 /dev/sdb2 rw"}
+        << c + " | D:T/mnt/data[data]ro | " + z;
+    QTest::newRow("escaped blank in a mount point")
+        << QStringList{"90 28 8:49 / T/media/my\\040disk rw - exfat /dev/sdd1 rw"}
+        << c + " | D:T/media/my disk[my disk] | " + z;
+    QTest::newRow("read-only root") << QStringList{} << c + "ro | Z:/[ROOT]ro";
+}
+
+void TestPlatform::drivesFromMountTable()
+{
+    QFETCH(QStringList, lines);
+    QFETCH(QString, expected);
+
+    QTemporaryDir temp;
+    for (const char *dir :
+         {"home/user", "mnt/data", "mnt/bind", "media/usb", "media/my disk", "cdrom", "scratch"})
+        QDir().mkpath(temp.path() + "/" + dir);
+    QFile(temp.path() + "/hostsfile").open(QIODevice::WriteOnly);
+    // A home outside the temporary folder lets a /tmp mount be a drive of its own.
+    const QString home = expected.startsWith(QLatin1String("C:T/"))
+                             ? temp.path() + QStringLiteral("/home/user/")
+                             : QStringLiteral("/home/elsewhere/user");
+
+    const QString root = QString::fromLatin1(QTest::currentDataTag()) == "read-only root"
+                             ? QStringLiteral("28 1 8:0 / / ro,relatime - ext4 /dev/vda ro")
+                             : QStringLiteral("28 1 8:0 / / rw,relatime - ext4 /dev/vda rw");
+    QByteArray table = root.toUtf8() + '\n';
+    for (QString line : lines)
+        table += line.replace(QStringLiteral(" T/"), " " + temp.path() + "/").toUtf8() + '\n';
+
+    QStringList drives;
+    for (const Drive &d : DosFileSystem::drivesFromMountInfo(table, home)) {
+        QString root = d.root;
+        if (root.startsWith(temp.path() + "/"))
+            root.replace(0, temp.path().size(), QStringLiteral("T"));
+        drives.append(QString(d.letter) + ':' + root + '[' + d.label + ']' +
+                      (d.readOnly ? "ro" : ""));
+    }
+    QCOMPARE(drives.join(QStringLiteral(" | ")), expected);
 }
 
 void TestPlatform::systemClock()
