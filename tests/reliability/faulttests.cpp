@@ -12,28 +12,12 @@
 #include <QTest>
 
 namespace {
-// The faults of one table row: FileFaults fields, or a drive flag of C:.
+// The faults of one table row, and a drive flag of C:.
 struct Fault
 {
-    qint64 spaceLeft = -1;
-    int spaceError = DosError::DiskFull;
-    int createError = 0;
-    int readError = 0;
-    bool removeBeforeRead = false;
-    int listError = 0;
+    FileFaults faults;
     QString flag; // "read-only" or "not ready"
 
-    FileFaults faults() const
-    {
-        FileFaults f;
-        f.spaceLeft = spaceLeft;
-        f.spaceError = spaceError;
-        f.createError = createError;
-        f.readError = readError;
-        f.removeBeforeRead = removeBeforeRead;
-        f.listError = listError;
-        return f;
-    }
     void setFlag(Machine &m) const
     {
         m.fake.fs.setDriveFlags('C', flag == "read-only", flag == "not ready");
@@ -186,12 +170,12 @@ void TestReliability::failedSaveKeepsTheOldFile_data()
     QTest::addColumn<int>("error"); // 0: the save succeeds
 
     Fault diskFull;
-    diskFull.spaceLeft = 0;
+    diskFull.faults.spaceLeft = 0;
     Fault tenBytes;
-    tenBytes.spaceLeft = 10;
-    tenBytes.spaceError = DosError::DeviceIo;
+    tenBytes.faults.spaceLeft = 10;
+    tenBytes.faults.spaceError = DosError::DeviceIo;
     Fault readOnlyVolume;
-    readOnlyVolume.createError = DosError::PathFileAccess;
+    readOnlyVolume.faults.createError = DosError::PathFileAccess;
     Fault readOnlyDrive;
     readOnlyDrive.flag = "read-only";
     Fault notReady;
@@ -222,7 +206,7 @@ void TestReliability::failedSaveKeepsTheOldFile()
     w.prepare(m);
     const QStringList entries = m.hostEntries(directoryOf(w.file));
 
-    FileFaults faults = fault.faults();
+    FileFaults faults = fault.faults;
     m.fake.fs.setFaults(&faults);
     fault.setFlag(m);
     w.save(m);
@@ -248,9 +232,9 @@ void TestReliability::failedReadChangesNothing_data()
     QTest::addColumn<QString>("text"); // of the benchmark reader's box
 
     Fault removed;
-    removed.removeBeforeRead = true;
+    removed.faults.removeBeforeRead = true;
     Fault badSector;
-    badSector.readError = DosError::DeviceIo;
+    badSector.faults.readError = DosError::DeviceIo;
     Fault notReady;
     notReady.flag = "not ready";
 
@@ -300,7 +284,7 @@ void TestReliability::failedReadChangesNothing()
     if (!atStart)
         m.start();
     m.fake.dialogs.beeps = 0;
-    FileFaults faults = fault.faults();
+    FileFaults faults = fault.faults;
     m.fake.fs.setFaults(&faults);
     fault.setFlag(m);
     r.read(m);
@@ -354,11 +338,11 @@ void TestReliability::diskTestFaults_data()
     QTest::addColumn<QString>("text");
 
     Fault fills;
-    fills.spaceLeft = 400000; // the 0.5 and 2 kb phases fit, the 20 kb phase does not
+    fills.faults.spaceLeft = 400000; // the 0.5 and 2 kb phases fit, the 20 kb phase does not
     Fault readOnlyVolume;
-    readOnlyVolume.createError = DosError::PathFileAccess;
+    readOnlyVolume.faults.createError = DosError::PathFileAccess;
     Fault badSector;
-    badSector.readError = DosError::DeviceIo;
+    badSector.faults.readError = DosError::DeviceIo;
     QTest::newRow("disk fills up") << fills << "Diskdrive C: is full!";
     QTest::newRow("read-only volume") << readOnlyVolume << "Diskdrive C: is write-protected!";
     QTest::newRow("bad sector") << badSector << "Diskdrive C: Device I/O error!";
@@ -375,7 +359,7 @@ void TestReliability::diskTestFaults()
     m.start();
     m.fake.clock.setStep(0.01);
     m.app.results().disk[CURRENT] = 123;
-    FileFaults faults = fault.faults();
+    FileFaults faults = fault.faults;
     m.fake.fs.setFaults(&faults);
     diskTest(m.app);
     m.fake.fs.setFaults(nullptr);
