@@ -87,9 +87,9 @@ int findEntry(const QString &dir, const QString &name, QString &found)
             best = exact;
             break;
         }
-        const bool match = ascii ? equalsAsciiNoCase(n, exact)
-                                 : QString::compare(QFile::decodeName(n), name,
-                                                    Qt::CaseInsensitive) == 0;
+        const bool match =
+            ascii ? equalsAsciiNoCase(n, exact)
+                  : QString::compare(QFile::decodeName(n), name, Qt::CaseInsensitive) == 0;
         if (match && (best.isEmpty() || std::strcmp(n, best.constData()) < 0))
             best = n;
     }
@@ -148,34 +148,23 @@ int writeAll(int fd, const QByteArray &data)
     return 0;
 }
 
+// Reads to the end through a buffer on the stack, so a small file, the usual one, costs
+// one read and the read that finds the end: fstat costs more than both on a file just
+// written.
 int readAll(int fd, QByteArray &data)
 {
-    struct stat st;
-    if (::fstat(fd, &st) != 0)
-        return errno;
-    if (S_ISDIR(st.st_mode))
-        return EISDIR;
-    const qsizetype expected = qsizetype(st.st_size);
-    qsizetype capacity = expected > 0 ? expected : 4096;
-    data.resize(capacity);
-    qsizetype got = 0;
+    char chunk[16384];
     for (;;) {
-        const ssize_t n = ::read(fd, data.data() + got, size_t(capacity - got));
+        const ssize_t n = ::read(fd, chunk, sizeof chunk);
         if (n < 0) {
             if (errno == EINTR)
                 continue;
             return errno;
         }
-        got += n;
-        if (n == 0 || got == expected)
-            break;
-        if (got == capacity) {
-            capacity *= 2;
-            data.resize(capacity);
-        }
+        if (n == 0)
+            return 0;
+        data.append(chunk, n);
     }
-    data.resize(got);
-    return 0;
 }
 
 bool isMissing(int hostErrno)
@@ -254,9 +243,11 @@ int DosFileSystem::locate(const QString &path, Location &where) const
     return DosError::None;
 }
 
-int DosFileSystem::checkAccess(const Location &where, bool writing) const
+int DosFileSystem::checkAccess(int drive, bool writing) const
 {
-    const Drive &d = m_drives.at(where.drive);
+    if (drive < 0 || drive >= m_drives.size())
+        return DosError::DeviceUnavailable;
+    const Drive &d = m_drives.at(drive);
     if (d.notReady)
         return DosError::DiskNotReady;
     if (writing && d.readOnly)
@@ -342,7 +333,7 @@ int DosFileSystem::resolveDirectory(const QString &path, Location &where, QStrin
 {
     int error = locate(path, where);
     if (error == DosError::None)
-        error = checkAccess(where, false);
+        error = checkAccess(where.drive, false);
     bool isDir = false;
     if (error == DosError::None)
         error = matchExisting(where, hostPath, &isDir);
@@ -404,7 +395,7 @@ int DosFileSystem::resolveExisting(const QString &path, QString &hostPath) const
     Location where;
     int error = locate(path, where);
     if (error == DosError::None)
-        error = checkAccess(where, false);
+        error = checkAccess(where.drive, false);
     if (error == DosError::None)
         error = matchExisting(where, hostPath);
     return error;
@@ -412,12 +403,10 @@ int DosFileSystem::resolveExisting(const QString &path, QString &hostPath) const
 
 int DosFileSystem::resolveForCreate(const QString &path, QString &hostPath) const
 {
-    Location where;
-    int error = locate(path, where);
+    ResolvedFile file;
+    const int error = resolveFile(path, file);
     if (error == DosError::None)
-        error = checkAccess(where, true);
-    if (error == DosError::None)
-        error = matchForCreate(where, hostPath);
+        hostPath = QFile::decodeName(file.hostPath);
     return error;
 }
 
@@ -426,8 +415,8 @@ QString DosFileSystem::toDosPath(const QString &hostPath) const
     const QString path = QDir::cleanPath(QFileInfo(hostPath).absoluteFilePath());
     const Drive *best = nullptr;
     for (const Drive &d : m_drives) {
-        const bool inside = path == d.root || d.root == QLatin1String("/") ||
-                            path.startsWith(d.root + Slash);
+        const bool inside =
+            path == d.root || d.root == QLatin1String("/") || path.startsWith(d.root + Slash);
         if (inside && (!best || d.root.size() > best->root.size()))
             best = &d;
     }
@@ -452,7 +441,7 @@ bool DosFileSystem::fileExists(const QString &path) const
     Location where;
     QString hostPath;
     bool isDir = true;
-    if (locate(path, where) != DosError::None || checkAccess(where, false) != DosError::None)
+    if (locate(path, where) != DosError::None || checkAccess(where.drive, false) != DosError::None)
         return false;
     return matchExisting(where, hostPath, &isDir) == DosError::None && !isDir;
 }
@@ -462,7 +451,7 @@ int DosFileSystem::deleteFile(const QString &path)
     Location where;
     int error = locate(path, where);
     if (error == DosError::None)
-        error = checkAccess(where, true);
+        error = checkAccess(where.drive, true);
     if (error != DosError::None)
         return error;
     QString hostPath = hostPathOf(where);
@@ -547,7 +536,7 @@ int DosFileSystem::readFile(const QString &path, QByteArray &data) const
     Location where;
     int error = locate(path, where);
     if (error == DosError::None)
-        error = checkAccess(where, false);
+        error = checkAccess(where.drive, false);
     if (error != DosError::None)
         return error;
     QString hostPath = hostPathOf(where);
@@ -572,7 +561,7 @@ int DosFileSystem::writeFileAtomically(const QString &path, const QByteArray &da
     Location where;
     int error = locate(path, where);
     if (error == DosError::None)
-        error = checkAccess(where, true);
+        error = checkAccess(where.drive, true);
     QString target;
     if (error == DosError::None)
         error = matchForCreate(where, target);
@@ -611,21 +600,64 @@ int DosFileSystem::writeFileAtomically(const QString &path, const QByteArray &da
 
 int DosFileSystem::createFile(const QString &path, const QByteArray &data)
 {
+    ResolvedFile file;
+    const int error = resolveFile(path, file);
+    return error != DosError::None ? error : createFile(file, data);
+}
+
+int DosFileSystem::resolveFile(const QString &path, ResolvedFile &file) const
+{
     Location where;
     int error = locate(path, where);
     if (error == DosError::None)
-        error = checkAccess(where, true);
+        error = checkAccess(where.drive, true);
     QString hostPath;
     if (error == DosError::None)
         error = matchForCreate(where, hostPath);
     if (error != DosError::None)
         return error;
-    const int fd = ::open(QFile::encodeName(hostPath).constData(),
-                          O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    file = {where.drive, QFile::encodeName(hostPath)};
+    return DosError::None;
+}
+
+int DosFileSystem::createFile(const ResolvedFile &file, const QByteArray &data)
+{
+    const int error = checkAccess(file.drive, true);
+    if (error != DosError::None)
+        return error;
+    const int fd =
+        ::open(file.hostPath.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    // Missing here is the directory: it went away since the name was resolved.
     if (fd < 0)
-        return DosError::fromErrno(errno);
+        return errno == ENOENT ? DosError::PathNotFound : DosError::fromErrno(errno);
     int hostError = writeAll(fd, data);
     if (::close(fd) != 0 && hostError == 0)
         hostError = errno;
     return DosError::fromErrno(hostError);
+}
+
+int DosFileSystem::readFile(const ResolvedFile &file, QByteArray &data) const
+{
+    data.clear();
+    const int error = checkAccess(file.drive, false);
+    if (error != DosError::None)
+        return error;
+    const int fd = ::open(file.hostPath.constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return DosError::fromErrno(errno);
+    const int hostError = readAll(fd, data);
+    ::close(fd);
+    if (hostError != 0)
+        data.clear();
+    return DosError::fromErrno(hostError);
+}
+
+int DosFileSystem::deleteFile(const ResolvedFile &file)
+{
+    const int error = checkAccess(file.drive, true);
+    if (error != DosError::None)
+        return error;
+    if (::unlink(file.hostPath.constData()) != 0)
+        return DosError::fromErrno(errno);
+    return DosError::None;
 }
