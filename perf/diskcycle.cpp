@@ -52,9 +52,7 @@ std::vector<Measure> measureDiskCycles()
     DosFileSystem fs({Drive{QLatin1Char('C'), dir.path(), QString()}});
     std::vector<Measure> measures;
     for (int phase = 1; phase <= 3; ++phase) {
-        DosFileSystem::ResolvedFile scratch;
-        if (fs.resolveFile(QStringLiteral("C:TKW&# ") + QString::number(phase), scratch) != 0)
-            continue;
+        const QString scratch = QStringLiteral("C:TKW&# ") + QString::number(phase);
         const QByteArray hostPath =
             QFile::encodeName(dir.path() + QStringLiteral("/TKW&# ") + QString::number(phase));
         const Rates rates = interleavedRates(

@@ -86,20 +86,17 @@ qint64 writableDriveScore(TKWBench &app, const QString &drive, float phaseStart)
         }
         const QString name =
             app.state().testDrive + QStringLiteral("TKW&# ") + QString::number(phase);
-        DosFileSystem::ResolvedFile scratch;
-        int error = fs.resolveFile(name, scratch);
-        while (error == DosError::None && withinSeconds(platform.clock, phaseStart, p.seconds)) {
-            error = diskCycle(fs, scratch, phase);
-            if (error == DosError::None)
-                score += p.weight;
-        }
-        if (error != DosError::None) {
-            if (fs.fileExists(name))
-                fs.deleteFile(name);
-            platform.dialogs.beep();
-            platform.dialogs.message(diskErrorText(drive, error), MsgIcon::Exclamation,
-                                     QStringLiteral("Disk Error"));
-            return -1;
+        while (withinSeconds(platform.clock, phaseStart, p.seconds)) {
+            const int error = diskCycle(fs, name, phase);
+            if (error != DosError::None) {
+                if (fs.fileExists(name))
+                    fs.deleteFile(name);
+                platform.dialogs.beep();
+                platform.dialogs.message(diskErrorText(drive, error), MsgIcon::Exclamation,
+                                         QStringLiteral("Disk Error"));
+                return -1;
+            }
+            score += p.weight;
         }
     }
     return score;
@@ -158,7 +155,7 @@ qint64 readOnlyDeviceScore(TKWBench &app, float phaseStart)
 }
 } // namespace
 
-int diskCycle(DosFileSystem &fs, const DosFileSystem::ResolvedFile &scratch, int phase)
+int diskCycle(DosFileSystem &fs, const QString &scratch, int phase)
 {
     int error = fs.createFile(scratch, phaseLine(phase));
     if (error == DosError::None && Phases[phase - 1].readBack) {

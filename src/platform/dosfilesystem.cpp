@@ -87,9 +87,9 @@ int findEntry(const QString &dir, const QString &name, QString &found)
             best = exact;
             break;
         }
-        const bool match =
-            ascii ? equalsAsciiNoCase(n, exact)
-                  : QString::compare(QFile::decodeName(n), name, Qt::CaseInsensitive) == 0;
+        const bool match = ascii ? equalsAsciiNoCase(n, exact)
+                                 : QString::compare(QFile::decodeName(n), name,
+                                                    Qt::CaseInsensitive) == 0;
         if (match && (best.isEmpty() || std::strcmp(n, best.constData()) < 0))
             best = n;
     }
@@ -148,23 +148,34 @@ int writeAll(int fd, const QByteArray &data)
     return 0;
 }
 
-// Reads to the end through a buffer on the stack, so a small file, the usual one, costs
-// one read and the read that finds the end: fstat costs more than both on a file just
-// written.
 int readAll(int fd, QByteArray &data)
 {
-    char chunk[16384];
+    struct stat st;
+    if (::fstat(fd, &st) != 0)
+        return errno;
+    if (S_ISDIR(st.st_mode))
+        return EISDIR;
+    const qsizetype expected = qsizetype(st.st_size);
+    qsizetype capacity = expected > 0 ? expected : 4096;
+    data.resize(capacity);
+    qsizetype got = 0;
     for (;;) {
-        const ssize_t n = ::read(fd, chunk, sizeof chunk);
+        const ssize_t n = ::read(fd, data.data() + got, size_t(capacity - got));
         if (n < 0) {
             if (errno == EINTR)
                 continue;
             return errno;
         }
-        if (n == 0)
-            return 0;
-        data.append(chunk, n);
+        got += n;
+        if (n == 0 || got == expected)
+            break;
+        if (got == capacity) {
+            capacity *= 2;
+            data.resize(capacity);
+        }
     }
+    data.resize(got);
+    return 0;
 }
 
 bool isMissing(int hostErrno)
@@ -243,11 +254,9 @@ int DosFileSystem::locate(const QString &path, Location &where) const
     return DosError::None;
 }
 
-int DosFileSystem::checkAccess(int drive, bool writing) const
+int DosFileSystem::checkAccess(const Location &where, bool writing) const
 {
-    if (drive < 0 || drive >= m_drives.size())
-        return DosError::DeviceUnavailable;
-    const Drive &d = m_drives.at(drive);
+    const Drive &d = m_drives.at(where.drive);
     if (d.notReady)
         return DosError::DiskNotReady;
     if (writing && d.readOnly)
@@ -333,7 +342,7 @@ int DosFileSystem::resolveDirectory(const QString &path, Location &where, QStrin
 {
     int error = locate(path, where);
     if (error == DosError::None)
-        error = checkAccess(where.drive, false);
+        error = checkAccess(where, false);
     bool isDir = false;
     if (error == DosError::None)
         error = matchExisting(where, hostPath, &isDir);
@@ -395,7 +404,7 @@ int DosFileSystem::resolveExisting(const QString &path, QString &hostPath) const
     Location where;
     int error = locate(path, where);
     if (error == DosError::None)
-        error = checkAccess(where.drive, false);
+        error = checkAccess(where, false);
     if (error == DosError::None)
         error = matchExisting(where, hostPath);
     return error;
@@ -403,10 +412,12 @@ int DosFileSystem::resolveExisting(const QString &path, QString &hostPath) const
 
 int DosFileSystem::resolveForCreate(const QString &path, QString &hostPath) const
 {
-    ResolvedFile file;
-    const int error = resolveFile(path, file);
+    Location where;
+    int error = locate(path, where);
     if (error == DosError::None)
-        hostPath = QFile::decodeName(file.hostPath);
+        error = checkAccess(where, true);
+    if (error == DosError::None)
+        error = matchForCreate(where, hostPath);
     return error;
 }
 
@@ -415,8 +426,8 @@ QString DosFileSystem::toDosPath(const QString &hostPath) const
     const QString path = QDir::cleanPath(QFileInfo(hostPath).absoluteFilePath());
     const Drive *best = nullptr;
     for (const Drive &d : m_drives) {
-        const bool inside =
-            path == d.root || d.root == QLatin1String("/") || path.startsWith(d.root + Slash);
+        const bool inside = path == d.root || d.root == QLatin1String("/") ||
+                            path.startsWith(d.root + Slash);
         if (inside && (!best || d.root.size() > best->root.size()))
             best = &d;
     }
@@ -441,7 +452,7 @@ bool DosFileSystem::fileExists(const QString &path) const
     Location where;
     QString hostPath;
     bool isDir = true;
-    if (locate(path, where) != DosError::None || checkAccess(where.drive, false) != DosError::None)
+    if (locate(path, where) != DosError::None || checkAccess(where, false) != DosError::None)
         return false;
     return matchExisting(where, hostPath, &isDir) == DosError::None && !isDir;
 }
@@ -451,7 +462,7 @@ int DosFileSystem::deleteFile(const QString &path)
     Location where;
     int error = locate(path, where);
     if (error == DosError::None)
-        error = checkAccess(where.drive, true);
+        error = checkAccess(where, true);
     if (error != DosError::None)
         return error;
     QString hostPath = hostPathOf(where);
@@ -536,7 +547,7 @@ int DosFileSystem::readFile(const QString &path, QByteArray &data) const
     Location where;
     int error = locate(path, where);
     if (error == DosError::None)
-        error = checkAccess(where.drive, false);
+        error = checkAccess(where, false);
     if (error != DosError::None)
         return error;
     QString hostPath = hostPathOf(where);
@@ -561,7 +572,7 @@ int DosFileSystem::writeFileAtomically(const QString &path, const QByteArray &da
     Location where;
     int error = locate(path, where);
     if (error == DosError::None)
-        error = checkAccess(where.drive, true);
+        error = checkAccess(where, true);
     QString target;
     if (error == DosError::None)
         error = matchForCreate(where, target);
@@ -600,64 +611,21 @@ int DosFileSystem::writeFileAtomically(const QString &path, const QByteArray &da
 
 int DosFileSystem::createFile(const QString &path, const QByteArray &data)
 {
-    ResolvedFile file;
-    const int error = resolveFile(path, file);
-    return error != DosError::None ? error : createFile(file, data);
-}
-
-int DosFileSystem::resolveFile(const QString &path, ResolvedFile &file) const
-{
     Location where;
     int error = locate(path, where);
     if (error == DosError::None)
-        error = checkAccess(where.drive, true);
+        error = checkAccess(where, true);
     QString hostPath;
     if (error == DosError::None)
         error = matchForCreate(where, hostPath);
     if (error != DosError::None)
         return error;
-    file = {where.drive, QFile::encodeName(hostPath)};
-    return DosError::None;
-}
-
-int DosFileSystem::createFile(const ResolvedFile &file, const QByteArray &data)
-{
-    const int error = checkAccess(file.drive, true);
-    if (error != DosError::None)
-        return error;
-    const int fd =
-        ::open(file.hostPath.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    // Missing here is the directory: it went away since the name was resolved.
+    const int fd = ::open(QFile::encodeName(hostPath).constData(),
+                          O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     if (fd < 0)
-        return errno == ENOENT ? DosError::PathNotFound : DosError::fromErrno(errno);
+        return DosError::fromErrno(errno);
     int hostError = writeAll(fd, data);
     if (::close(fd) != 0 && hostError == 0)
         hostError = errno;
     return DosError::fromErrno(hostError);
-}
-
-int DosFileSystem::readFile(const ResolvedFile &file, QByteArray &data) const
-{
-    data.clear();
-    const int error = checkAccess(file.drive, false);
-    if (error != DosError::None)
-        return error;
-    const int fd = ::open(file.hostPath.constData(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return DosError::fromErrno(errno);
-    const int hostError = readAll(fd, data);
-    ::close(fd);
-    if (hostError != 0)
-        data.clear();
-    return DosError::fromErrno(hostError);
-}
-
-int DosFileSystem::deleteFile(const ResolvedFile &file)
-{
-    const int error = checkAccess(file.drive, true);
-    if (error != DosError::None)
-        return error;
-    if (::unlink(file.hostPath.constData()) != 0)
-        return DosError::fromErrno(errno);
-    return DosError::None;
 }

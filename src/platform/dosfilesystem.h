@@ -70,20 +70,6 @@ public:
     // opens, works and closes the file.
     int createFile(const QString &path, const QByteArray &data);
 
-    // A file named once for repeated direct work on it, as the disk test's cycles do: its
-    // name is matched without regard to case when it is resolved, not again at each call.
-    // The drive's flags still apply to every call.
-    struct ResolvedFile
-    {
-        int drive = -1;
-        QByteArray hostPath;
-    };
-    // Resolves path as createFile would create it.
-    int resolveFile(const QString &path, ResolvedFile &file) const;
-    int createFile(const ResolvedFile &file, const QByteArray &data);
-    int readFile(const ResolvedFile &file, QByteArray &data) const;
-    int deleteFile(const ResolvedFile &file);
-
     // For tests: flags a drive read-only or not ready.
     void setDriveFlags(QChar letter, bool readOnly, bool notReady);
 
@@ -98,7 +84,7 @@ private:
 
     int driveIndex(QChar letter) const;
     int locate(const QString &path, Location &where) const;
-    int checkAccess(int drive, bool writing) const;
+    int checkAccess(const Location &where, bool writing) const;
     QString hostPathOf(const Location &where) const;
     int matchExisting(Location &where, QString &hostPath, bool *isDir = nullptr) const;
     int matchForCreate(const Location &where, QString &hostPath) const;
