@@ -57,9 +57,9 @@ bool measure(TKWBench &app, ConsoleDialogService &console, const TestKind &kind,
     double *score = kind.score(app.results());
     for (int i = 0; i < repeat; ++i) {
         *score = 0;
-        app.testVideo().show();
+        app.testVideo().showOnScreen();
         kind.run(app);
-        app.testVideo().hide();
+        app.testVideo().hideFromScreen();
         const QStringList errors = console.takeErrors();
         if (!errors.isEmpty()) {
             for (const QString &error : errors)

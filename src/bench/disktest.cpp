@@ -110,17 +110,17 @@ qsizetype fileCount(const DosFileSystem &fs, const QString &dir)
 }
 
 // Files per second of a walk over the device's tree plus directory counts, or -1 when
-// the device cannot be read (reported). Leaves drive C: current, as the drive list does.
+// the device cannot be read (reported). The walk goes by full paths, as the hidden lists
+// do: the process's current drive and directory stay as they were.
 qint64 readOnlyDeviceScore(TKWBench &app, float phaseStart)
 {
     Platform &platform = app.platform();
     DosFileSystem &fs = platform.fs;
     const QString device = app.state().readOnlyDrive;
-    int error = fs.changeDrive(device);
     const QString start = fs.currentDirectory(device.at(0));
     QStringList rootNames;
-    if (error == DosError::None)
-        error = fs.listSubdirectories(start, rootNames);
+    const int error = fs.drive(device.at(0)) ? fs.listSubdirectories(start, rootNames)
+                                             : DosError::DiskNotReady;
     if (error != DosError::None) {
         platform.dialogs.message(QStringLiteral("You must put a CDROM in your CD-DRIVE!"),
                                  MsgIcon::Exclamation, QStringLiteral("Test CDROM"));
@@ -150,7 +150,6 @@ qint64 readOnlyDeviceScore(TKWBench &app, float phaseStart)
         const double rootDirs = double(std::min<qsizetype>(rootNames.size(), 10));
         score = qint64(roundHalfEven(double(files) / elapsed + rootDirs + totalSubdirs / 2.0));
     }
-    fs.changeDrive(QStringLiteral("c:"));
     return score;
 }
 } // namespace

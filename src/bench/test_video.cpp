@@ -74,13 +74,16 @@ private:
 } // namespace
 
 Test_Video::Test_Video(TKWBench &app)
-    : QDialog(&app, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
+    : QDialog(&app, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                        Qt::WindowDoesNotAcceptFocus),
       m_surface(new DrawingSurface(this))
 {
     setObjectName(QStringLiteral("Test_Video"));
     setWindowTitle(QStringLiteral("Testing Speed..."));
     setModal(false);
     setEnabled(false);
+    // The main window keeps the focus, so a key press there still stops the continuous test.
+    setAttribute(Qt::WA_ShowWithoutActivating);
 
     const double pixelsPerTwip = logicalDpiX() / 1440.0;
     const auto pixels = [pixelsPerTwip](int twips) {
@@ -102,6 +105,13 @@ Test_Video::Test_Video(TKWBench &app)
     auto *image1 = new IconImage(programIconImage(32), m_surface);
     image1->setObjectName(QStringLiteral("Image1"));
     image1->setGeometry(pixels(1200), pixels(840), pixels(480), pixels(480));
+}
+
+void Test_Video::hideFromScreen()
+{
+    hide();
+    if (QWidget *owner = parentWidget(); owner && owner->isVisible())
+        owner->activateWindow();
 }
 
 void Test_Video::showOnScreen()

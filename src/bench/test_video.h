@@ -17,6 +17,8 @@ public:
     // Shows the window and returns once the window system has mapped it, so that what the
     // tests draw reaches the screen while they keep the thread busy.
     void showOnScreen();
+    // Hides the window and gives the main window back the keyboard.
+    void hideFromScreen();
 
 private:
     DrawingSurface *m_surface;

@@ -85,7 +85,7 @@ void runTestSelection(TKWBench &app, int index)
     default:
         break;
     }
-    app.testVideo().hide();
+    app.testVideo().hideFromScreen();
     dialogs.setHourglass(false);
     state.resultsOnScreen = 1;
     describeCurrentComputer(app);
@@ -101,7 +101,7 @@ void runAllTests(TKWBench &app)
     cpuTest(app);
     diskTest(app);
     videoTest(app);
-    app.testVideo().hide();
+    app.testVideo().hideFromScreen();
     dialogs.setHourglass(false);
     app.state().resultsOnScreen = 1;
     showResults(app);

@@ -8,6 +8,7 @@
 #include <QAbstractItemView>
 #include <QAction>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QStyle>
@@ -101,6 +102,16 @@ void DriveSel::drivesChange()
     const QString entry = m_drives->currentText();
     m_driveText->setText(currentTestDriveText(entry));
     m_app.state().testDrive = entry.left(2).toUpper();
+}
+
+// There is no cancel button, so Escape does nothing.
+void DriveSel::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }
 
 void DriveSel::okClicked()

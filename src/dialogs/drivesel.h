@@ -19,6 +19,9 @@ public:
     void prepareOpening();
     QString savedTestDrive() const { return m_savedTestDrive; }
 
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+
 private:
     void drivesChange();
     void okClicked();

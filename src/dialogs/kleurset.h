@@ -27,11 +27,12 @@ public:
     DrawingSurface &surface() { return *m_surface; }
 
 public slots:
-    // Closing from the control menu (and Escape).
+    // Closing from the control menu.
     void reject() override;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     void load(qint64 screenColour);

@@ -9,6 +9,18 @@
 #include <QTimer>
 
 namespace {
+// Boxes open over the window the user works in, or else over the program's main window.
+QWidget *boxParent()
+{
+    if (QWidget *active = QApplication::activeWindow())
+        return active;
+    for (QWidget *window : QApplication::topLevelWidgets()) {
+        if (window->isVisible() && !window->parentWidget())
+            return window;
+    }
+    return nullptr;
+}
+
 QString lineBreaks(QString text)
 {
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
@@ -36,7 +48,7 @@ void postShortcut(QWidget *window, const QKeySequence &key)
 MsgAnswer QtDialogService::messageBox(const QString &text, MsgButtons buttons, MsgIcon icon,
                                       const QString &title)
 {
-    QMessageBox box(QApplication::activeWindow());
+    QMessageBox box(boxParent());
     box.setWindowTitle(title.isEmpty() ? ApplicationTitle : title);
     box.setText(lineBreaks(text));
     switch (icon) {
@@ -70,7 +82,7 @@ QString QtDialogService::inputBox(const QString &prompt, const QString &title,
 {
     bool ok = false;
     const QString text =
-        QInputDialog::getText(QApplication::activeWindow(),
+        QInputDialog::getText(boxParent(),
                               title.isEmpty() ? ApplicationTitle : title, lineBreaks(prompt),
                               QLineEdit::Normal, defaultText, &ok);
     return ok ? text : QString();

@@ -6,12 +6,16 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
+
+class DirectoryIndex;
+
 // One drive of the DOS view: a letter over a host directory.
 struct Drive
 {
-    QChar letter;     // upper case, 'C'...'Z'
-    QString root;     // host directory that is the drive's root
-    QString label;    // volume label
+    QChar letter;          // upper case, 'C'...'Z'
+    QString root;          // host directory that is the drive's root
+    QString label;         // volume label
     bool readOnly = false; // every write fails with 75
     bool notReady = false; // every access fails with 71
 };
@@ -23,14 +27,20 @@ struct Drive
 // Path forms accepted everywhere: "X:\A\B", "X:A" (relative to X:'s current
 // directory), "\A" (root of the current drive), "A\B" (relative to the current
 // directory of the current drive), "." and "..". "/" is not a separator.
+// A name holding a character DOS refuses gives 64 before the host is asked; a letter
+// without a drive gives 68 (Device unavailable), a drive flagged not ready 71.
+// Hidden host names (a leading ".") are left out of listings.
 class DosFileSystem
 {
 public:
     explicit DosFileSystem(QList<Drive> drives, QChar currentDrive = QLatin1Char('C'));
 
     // The drives of this machine: C: the home directory, then the other mounted
-    // volumes in mount-point order, Z: the whole file system.
+    // volumes in mount-point order (no pseudo file systems, package images or the
+    // volume holding the home directory), Z: the whole file system.
     static QList<Drive> hostDrives();
+    // The same from a given mount table (the text of /proc/self/mountinfo).
+    static QList<Drive> drivesFromMountInfo(const QByteArray &mountInfo, const QString &home);
 
     const QList<Drive> &drives() const { return m_drives; }
     const Drive *drive(QChar letter) const;
@@ -67,11 +77,16 @@ public:
     int writeFileAtomically(const QString &path, const QByteArray &data);
 
     // Direct file work without the temporary file, for the disk test: each call
-    // opens, works and closes the file.
+    // opens, works and closes the file. An existing entry that matches without
+    // regard to case is found from a listing of the directory that is trusted for
+    // a few milliseconds after it was read (see DirectoryIndex).
     int createFile(const QString &path, const QByteArray &data);
 
     // For tests: flags a drive read-only or not ready.
     void setDriveFlags(QChar letter, bool readOnly, bool notReady);
+    // For tests that change the host's files directly: createFile trusts what it read
+    // of a directory for a few milliseconds.
+    void hostChanged() const;
 
 private:
     // A path taken apart: the drive's index and its components from the root,
@@ -84,14 +99,30 @@ private:
 
     int driveIndex(QChar letter) const;
     int locate(const QString &path, Location &where) const;
-    int checkAccess(const Location &where, bool writing) const;
+    // The host path of a DOS path spelled exactly as given, which every operation tries
+    // first; nameAt is where its last name starts (-1 when it ends in "." or "..").
+    int literalHostPath(const QString &path, int &drive, QByteArray &host, qsizetype &nameAt) const;
+    int checkAccess(int drive, bool writing) const;
     QString hostPathOf(const Location &where) const;
     int matchExisting(Location &where, QString &hostPath, bool *isDir = nullptr) const;
     int matchForCreate(const Location &where, QString &hostPath) const;
     int resolveDirectory(const QString &path, Location &where, QString &hostPath) const;
+    void setCurrentParts(int drive, const QStringList &parts);
     void followCurrentDirectory();
 
     QList<Drive> m_drives;
     QChar m_currentDrive;
-    QList<QStringList> m_currentDirs; // per drive, host-spelled components from the root
+    QList<QStringList> m_currentDirs;        // per drive, host-spelled components from the root
+    QList<QByteArray> m_hostRoots;           // per drive, without a final "/" (empty for "/")
+    QList<QByteArray> m_hostDirs;            // per drive, the current directory in the same form
+    std::shared_ptr<DirectoryIndex> m_index; // shared by copies: it only mirrors the host
+    // The last path taken literally: the disk test names one file three times a cycle.
+    struct LiteralPath
+    {
+        QString path;
+        QByteArray host;
+        int drive = -1;
+        qsizetype nameAt = -1;
+    };
+    mutable LiteralPath m_lastLiteral;
 };

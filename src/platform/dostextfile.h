@@ -18,8 +18,10 @@ public:
     // A free-format field: leading blanks skipped, ends at a comma or the line end
     // (the delimiter is consumed), a field in double quotes loses its quotes. 62 past the end.
     int readField(QString &field);
-    // A free-format number: ends at a blank, a comma or the line end. 13 for text
-    // that is not a number, 62 past the end.
+    // A free-format number: leading blanks and line ends skipped, ends at a blank, a
+    // comma or the line end; blanks after it and then one comma or line end are
+    // consumed, so a following readField starts on the next field. An empty field
+    // between commas is 0. 13 for text that is not a number, 62 past the end.
     int readNumber(double &value);
 
 private:

@@ -3,16 +3,17 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QHash>
+#include <QMap>
 #include <QSet>
+#include <QStringList>
 
-#include <algorithm>
+#include <utility>
 
 namespace {
 
 struct Mount
 {
-    QString device;     // major:minor
+    QString device; // major:minor
     QString mountPoint;
     QString fsType;
     QString source;
@@ -63,13 +64,10 @@ bool hasOption(const QByteArray &options, const char *option)
     return options.split(',').contains(option);
 }
 
-QList<Mount> readMountInfo()
+QList<Mount> parseMountInfo(const QByteArray &mountInfo)
 {
     QList<Mount> mounts;
-    QFile file(QStringLiteral("/proc/self/mountinfo"));
-    if (!file.open(QIODevice::ReadOnly))
-        return mounts;
-    for (const QByteArray &line : file.readAll().split('\n')) {
+    for (const QByteArray &line : mountInfo.split('\n')) {
         const QList<QByteArray> fields = line.split(' ');
         const qsizetype dash = fields.indexOf("-");
         if (fields.size() < 7 || dash < 6 || dash + 3 > fields.size())
@@ -88,7 +86,7 @@ QList<Mount> readMountInfo()
 
 bool isUnder(const QString &path, const QString &dir)
 {
-    return path == dir || path.startsWith(dir + QLatin1Char('/'));
+    return path == dir || dir == QLatin1String("/") || path.startsWith(dir + QLatin1Char('/'));
 }
 
 // A volume a user would call a drive: real disks, partitions, removable and network media,
@@ -96,30 +94,22 @@ bool isUnder(const QString &path, const QString &dir)
 // container layers, no package images, nothing under the system's own trees.
 bool isDriveMount(const Mount &m)
 {
-    static const QSet<QString> pseudo = {
-        QStringLiteral("proc"),       QStringLiteral("sysfs"),       QStringLiteral("cgroup"),
-        QStringLiteral("cgroup2"),    QStringLiteral("devpts"),      QStringLiteral("devtmpfs"),
-        QStringLiteral("mqueue"),     QStringLiteral("securityfs"),  QStringLiteral("debugfs"),
-        QStringLiteral("tracefs"),    QStringLiteral("pstore"),      QStringLiteral("bpf"),
-        QStringLiteral("configfs"),   QStringLiteral("fusectl"),     QStringLiteral("hugetlbfs"),
-        QStringLiteral("autofs"),     QStringLiteral("binfmt_misc"), QStringLiteral("efivarfs"),
-        QStringLiteral("rpc_pipefs"), QStringLiteral("nsfs"),        QStringLiteral("selinuxfs"),
-        QStringLiteral("overlay"),    QStringLiteral("squashfs"),    QStringLiteral("fuse.lxcfs"),
-        QStringLiteral("fuse.snapfuse"), QStringLiteral("fuse.portal"),
-        QStringLiteral("fuse.gvfsd-fuse"), QStringLiteral("aufs"), QStringLiteral("shm")};
+    static const QStringList pseudo =
+        QStringLiteral("proc sysfs cgroup cgroup2 devpts devtmpfs mqueue securityfs debugfs "
+                       "tracefs pstore bpf configfs fusectl hugetlbfs autofs binfmt_misc "
+                       "efivarfs rpc_pipefs nsfs selinuxfs overlay aufs squashfs fuse.lxcfs "
+                       "fuse.snapfuse fuse.portal fuse.gvfsd-fuse")
+            .split(QLatin1Char(' '));
     if (m.mountPoint == QLatin1String("/") || pseudo.contains(m.fsType))
         return false;
     if (m.fsType == QLatin1String("tmpfs") || m.fsType == QLatin1String("ramfs"))
         return m.mountPoint == QLatin1String("/tmp") || m.mountPoint == QLatin1String("/dev/shm");
     if (isUnder(m.mountPoint, QStringLiteral("/run/media")))
         return true;
-    static const QStringList systemTrees = {
-        QStringLiteral("/proc"),          QStringLiteral("/sys"),
-        QStringLiteral("/dev"),           QStringLiteral("/run"),
-        QStringLiteral("/boot"),          QStringLiteral("/efi"),
-        QStringLiteral("/snap"),          QStringLiteral("/var/snap"),
-        QStringLiteral("/var/lib/snapd"), QStringLiteral("/var/lib/flatpak"),
-        QStringLiteral("/var/lib/docker"), QStringLiteral("/var/lib/containers")};
+    static const QStringList systemTrees =
+        QStringLiteral("/proc /sys /dev /run /boot /efi /snap /var/snap /var/lib/snapd "
+                       "/var/lib/flatpak /var/lib/docker /var/lib/containers")
+            .split(QLatin1Char(' '));
     for (const QString &tree : systemTrees) {
         if (isUnder(m.mountPoint, tree))
             return false;
@@ -145,37 +135,35 @@ QString volumeLabel(const QString &source)
 
 QList<Drive> DosFileSystem::hostDrives()
 {
-    const QString home = QDir::cleanPath(QDir::homePath());
-    QList<Drive> drives;
-    drives.append({QLatin1Char('C'), home, QStringLiteral("HOME"), false, false});
+    QFile file(QStringLiteral("/proc/self/mountinfo"));
+    const QByteArray mountInfo = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    return drivesFromMountInfo(mountInfo, QDir::homePath());
+}
 
+QList<Drive> DosFileSystem::drivesFromMountInfo(const QByteArray &mountInfo,
+                                                const QString &homePath)
+{
+    const QString home = QDir::cleanPath(homePath);
     QMap<QString, Mount> byMountPoint; // a later mount over the same point hides the earlier
-    QString rootSource;
-    bool rootReadOnly = false;
-    bool homeReadOnly = false;
-    qsizetype homeMountLength = -1;
-    for (const Mount &m : readMountInfo()) {
-        if (m.mountPoint == QLatin1String("/")) {
-            rootSource = m.source;
-            rootReadOnly = m.readOnly;
-        }
-        if (isUnder(home, m.mountPoint) && m.mountPoint.size() >= homeMountLength) {
-            homeMountLength = m.mountPoint.size();
-            homeReadOnly = m.readOnly;
-        }
+    for (const Mount &m : parseMountInfo(mountInfo))
         byMountPoint.insert(m.mountPoint, m);
-    }
-    drives.first().readOnly = homeReadOnly;
 
-    QSet<QString> devicesSeen;
+    // The volume holding the home directory is drive C:, the root volume Z:; a second
+    // view of a volume already shown (a bind mount) is no drive of its own.
+    Mount homeMount;
+    Mount rootMount;
     for (const Mount &m : std::as_const(byMountPoint)) {
+        if (isUnder(home, m.mountPoint))
+            homeMount = m;
         if (m.mountPoint == QLatin1String("/"))
-            devicesSeen.insert(m.device);
+            rootMount = m;
     }
+    QSet<QString> devicesSeen = {homeMount.device, rootMount.device};
+
+    QList<Drive> drives;
+    drives.append({QLatin1Char('C'), home, QStringLiteral("HOME"), homeMount.readOnly, false});
     QChar letter = QLatin1Char('D');
     for (const Mount &m : std::as_const(byMountPoint)) {
-        // The volume holding the home directory is drive C:; a second view of a volume
-        // already shown (a bind mount) is no drive of its own.
         if (!isDriveMount(m) || isUnder(home, m.mountPoint) || devicesSeen.contains(m.device))
             continue;
         if (letter == QLatin1Char('Z'))
@@ -188,9 +176,9 @@ QList<Drive> DosFileSystem::hostDrives()
         letter = QChar(letter.unicode() + 1);
     }
 
-    QString rootLabel = volumeLabel(rootSource);
+    QString rootLabel = volumeLabel(rootMount.source);
     if (rootLabel.isEmpty())
         rootLabel = QStringLiteral("ROOT");
-    drives.append({QLatin1Char('Z'), QStringLiteral("/"), rootLabel, rootReadOnly, false});
+    drives.append({QLatin1Char('Z'), QStringLiteral("/"), rootLabel, rootMount.readOnly, false});
     return drives;
 }

@@ -15,6 +15,11 @@ bool SystemPrinter::printImage(const QImage &image)
     if (info.isNull())
         return false;
     QPrinter printer(info, QPrinter::HighResolution);
+    return printOnOnePage(printer, image);
+}
+
+bool printOnOnePage(QPrinter &printer, const QImage &image)
+{
     QPainter painter;
     if (!painter.begin(&printer))
         return false;

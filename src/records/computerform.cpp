@@ -76,9 +76,9 @@ ComputerForm::ComputerForm(TKWBench &app, ResultSet set) : QDialog(&app)
     const Layout &layout = layoutOf(set);
     setObjectName(set == CURRENT ? QStringLiteral("CurrentForm") : QStringLiteral("ReferenceForm"));
     setWindowTitle(QString::fromLatin1(layout.title));
-    // The window sizes include the border and the caption.
+    // The frames and the button fill the stated size: it is the inside of the window.
     move(layout.window.topLeft());
-    setFixedSize(layout.window.width() - 8, layout.window.height() - 27);
+    setFixedSize(layout.window.size());
     fillWith(this, layout.background);
 
     buildFrame(2, QStringLiteral("Processor and Memory"), layout.frameTops[2],

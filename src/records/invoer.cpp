@@ -42,8 +42,13 @@ Invoer::Invoer(TKWBench &app) : QDialog(&app), m_app(app)
 {
     setObjectName(QStringLiteral("Invoer"));
     setWindowTitle(QStringLiteral("Input Note to Tested Computer Form"));
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setStyleHint(QFont::SansSerif);
+    font.setPointSizeF(7.5);
+    setFont(font);
     move(twips(1890), twips(2220));
-    setFixedSize(twips(5730) - 8, twips(3240) - 27);
+    // The buttons reach down to the stated height: it is the inside of the window.
+    setFixedSize(twips(5730), twips(3240));
 
     label(this, QStringLiteral("Label1"), QStringLiteral("Typ the name of the computer:"),
           twipsRect(120, 120, 2460, 240));

@@ -19,8 +19,9 @@ void connectRecordsCommands(TKWBench &app)
         {"MNU_Opties_Bekijkinst", showSetup},
         {"MNU_Opties_BewaarInst", saveSetup},
     };
-    for (const auto &[name, command] : commands) {
-        QObject::connect(app.menuItem(QString::fromLatin1(name)), &QAction::triggered, &app,
-                         [&app, command] { command(app); });
+    for (const auto &entry : commands) {
+        const auto command = entry.second;
+        QObject::connect(app.menuItem(QString::fromLatin1(entry.first)), &QAction::triggered,
+                         &app, [&app, command] { command(app); });
     }
 }

@@ -4,11 +4,13 @@
 #include "platform/dosfilesystem.h"
 #include "platform/platform.h"
 #include "platform/sound.h"
+#include "platform/systemsource.h"
 #include "sysinfo/systemquery.h"
 #include "sysinfo/windowsdirectory.h"
 
 #include <QEvent>
 #include <QLabel>
+#include <QLocale>
 #include <QMenuBar>
 #include <QPainter>
 #include <QVBoxLayout>
@@ -38,10 +40,10 @@ QPixmap loudspeaker()
     return picture;
 }
 
-// The version text may carry a decimal comma.
-double versionNumber(QString text)
+// The version text carries the regional decimal separator.
+double versionNumber(QString text, const QLocale &locale)
 {
-    return text.replace(QLatin1Char(','), QLatin1Char('.')).toDouble();
+    return text.replace(locale.decimalPoint(), QStringLiteral(".")).toDouble();
 }
 
 QString beforeFirstDot(const QString &name)
@@ -90,7 +92,7 @@ Form1::Form1(Platform &platform, QWidget *parent)
 
 void Form1::load()
 {
-    if (versionNumber(windowsVersion(m_platform)) <= 3.0)
+    if (versionNumber(windowsVersion(m_platform), m_platform.system.locale()) <= 3.0)
         return;
     QAction *first = m_sounds->actions().constFirst();
     if (m_platform.sound.waveOutDeviceCount() == 0) {

@@ -7,6 +7,7 @@
 #include "platform/dosfilesystem.h"
 #include "platform/dostextfile.h"
 
+#include <QKeyEvent>
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QStringDecoder>
@@ -30,6 +31,16 @@ bool isUtf8Text(const QByteArray &bytes)
     QStringDecoder decoder(QStringDecoder::Utf8);
     const QString decoded = decoder(bytes);
     return !decoder.hasError() && !decoded.isEmpty();
+}
+
+// A key that types into the text: one that gives a character (Enter, Backspace and
+// Ctrl with a letter among them) or Delete. Moving about, Shift and Alt on their own and
+// the menus' Alt keys change nothing and do not count.
+bool isTyping(const QKeyEvent *key)
+{
+    if (key->modifiers() & Qt::AltModifier)
+        return false;
+    return !key->text().isEmpty() || key->key() == Qt::Key_Delete;
 }
 } // namespace
 
@@ -84,7 +95,8 @@ bool Viewer::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == centralWidget() && event->type() == QEvent::Resize)
         fitText();
-    else if ((watched == m_text1 && event->type() == QEvent::KeyPress) ||
+    else if ((watched == m_text1 && event->type() == QEvent::KeyPress &&
+              isTyping(static_cast<QKeyEvent *>(event))) ||
              (watched == m_text1->viewport() && event->type() == QEvent::MouseButtonPress))
         m_textChanged = 1;
     return QMainWindow::eventFilter(watched, event);

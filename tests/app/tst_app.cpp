@@ -1,8 +1,10 @@
+#include "app/menumap.h"
 #include "app/tkwbench.h"
 #include "platform/drawingsurface.h"
 #include "platform/testing/fakeplatform.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QFile>
 #include <QLabel>
 #include <QMenu>
@@ -28,6 +30,8 @@ private slots:
     void graphItemsTickAndRedrawOnlyWithResults();
     void clickOrKeyStopsBurnIn();
     void separatorsStartNothing();
+    void everyMenuItemDoesSomething_data();
+    void everyMenuItemDoesSomething();
     void exitHidesTheWindow();
     void realProgramShowsItsWindowAndQuits();
 };
@@ -248,6 +252,50 @@ void TestApp::separatorsStartNothing()
         QAction *separator = app.menuItem(name);
         QVERIFY2(separator && separator->isSeparator(), name);
     }
+}
+
+void TestApp::everyMenuItemDoesSomething_data()
+{
+    QTest::addColumn<QString>("item");
+    for (const MenuEntry &entry : menuMap()) {
+        if (!entry.isTitle && entry.caption != "-" && entry.name != "MNU_File_Exit")
+            QTest::newRow(qPrintable(entry.name)) << entry.name;
+    }
+}
+
+// Each command answers the user: a box, a question, a window, a drawing or a changed mark.
+void TestApp::everyMenuItemDoesSomething()
+{
+    QFETCH(QString, item);
+
+    FakePlatform fake;
+    fake.clock.setStep(0.05);
+    TKWBench app(fake.platform());
+    app.startUp();
+    app.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&app));
+    const auto visibleWindows = [] {
+        int count = 0;
+        for (QWidget *w : QApplication::topLevelWidgets())
+            count += w->isVisible() ? 1 : 0;
+        return count;
+    };
+    if (item == "MNU_Opties_Blokgrafiek")
+        app.setGraphType(3); // so that choosing it changes the marks
+    const int windowsBefore = visibleWindows();
+    const QImage pictureBefore = app.surface().picture();
+    const bool checkedBefore = app.menuItem(item)->isChecked();
+    fake.dialogs.answers.enqueue(MsgAnswer::Cancel);
+
+    app.menuItem(item)->trigger();
+    QCoreApplication::processEvents();
+
+    const bool answered = !fake.dialogs.boxes.isEmpty() || !fake.dialogs.inputPrompts.isEmpty() ||
+                          fake.dialogs.modalShows > 0 || visibleWindows() > windowsBefore ||
+                          app.surface().picture() != pictureBefore ||
+                          app.menuItem(item)->isChecked() != checkedBefore ||
+                          fake.sound.deviceQueries > 0;
+    QVERIFY2(answered, qPrintable(item));
 }
 
 void TestApp::exitHidesTheWindow()

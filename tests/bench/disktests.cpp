@@ -161,7 +161,8 @@ void TestBench::readOnlyScan()
     diskTest(b.app);
 
     QCOMPARE(b.app.results().disk[CURRENT], score);
-    QCOMPARE(b.fake.fs.currentDrive(), QChar('C'));
+    // The hidden lists walk the device without moving the current drive.
+    QCOMPARE(b.fake.fs.currentDrive(), QChar('D'));
     QVERIFY(b.fake.dialogs.boxes.isEmpty());
     const QStringList expectedLines = {" Testing Read-Only Device D:...",
                                        "This can take a minute or so.", "One moment........",

@@ -19,9 +19,15 @@ QString labelText(QDialog *dialog, const char *name)
     return dialog->findChild<QLabel *>(name)->text();
 }
 
+// A button, or "Escape" for that key; a dialog that is gone takes nothing more.
 void press(QDialog *dialog, const QString &button)
 {
-    QTest::mouseClick(dialog->findChild<QPushButton *>(button), Qt::LeftButton);
+    if (!dialog->isVisible())
+        return;
+    if (button == "Escape")
+        QTest::keyClick(dialog, Qt::Key_Escape);
+    else
+        QTest::mouseClick(dialog->findChild<QPushButton *>(button), Qt::LeftButton);
 }
 
 // One showing of DriveSel: "D OK_AndereDrive" picks d: and presses OK; "E close" picks e:
@@ -32,9 +38,10 @@ Script driveStep(const QString &step)
         auto *drives = dialog->findChild<QComboBox *>("Drives");
         drives->setCurrentIndex(
             drives->findText(step.left(1).toLower() + ":", Qt::MatchStartsWith));
-        const QString button = step.mid(2);
-        if (button != "close")
-            press(dialog, button);
+        for (const QString &button : step.mid(2).split(' ')) {
+            if (button != "close")
+                press(dialog, button);
+        }
     };
 }
 
@@ -56,7 +63,7 @@ QPointF swatchCentre(int n)
     return QPointF(x + 200, 950);
 }
 
-// "swatch 3", "bare", "KleurDefault", "OKKleur", "ExitKleur" or "close".
+// "swatch 3", "bare", "KleurDefault", "OKKleur", "ExitKleur", "Escape" or "close".
 Script colourActions(const QStringList &actions)
 {
     return [actions](QDialog *dialog) {
@@ -149,6 +156,9 @@ void TestDialogs::driveChoice_data()
     QTest::newRow("closing keeps the pick") << "" << QStringList{"E close"} << "E:"
                                             << ""
                                             << "&Diskdrive E:";
+    QTest::newRow("Escape does nothing") << "" << QStringList{"E Escape DriveExit"} << "C:"
+                                         << ""
+                                         << "&Diskdrive C:";
 }
 
 void TestDialogs::driveChoice()
@@ -199,6 +209,8 @@ void TestDialogs::colourChoice_data()
         << navy << QStringList{"close"} << navy << "Nr:608";
     QTest::newRow("swatch then close keeps the swatch")
         << navy << QStringList{"swatch 15", "close"} << qint64(palette16(15)) << "Nr:215";
+    QTest::newRow("Escape does nothing")
+        << navy << QStringList{"swatch 3", "Escape", "ExitKleur"} << navy << "Nr:376";
 }
 
 void TestDialogs::colourChoice()

@@ -139,6 +139,8 @@ private slots:
     void noteRules_data();
     void noteRules();
     void noteRefusals();
+    void windowsHoldTheirControls_data();
+    void windowsHoldTheirControls();
 
     void commandLineFileOpensItsForm();
 };
@@ -709,6 +711,57 @@ void TestRecords::noteRefusals()
                           title + "The information about computer 'LOADED BOX' has previous been "
                                   "input and cannot be changed!"}));
     QCOMPARE(w.fake.dialogs.modalShows, 0);
+}
+
+void TestRecords::windowsHoldTheirControls_data()
+{
+    QTest::addColumn<QString>("window");
+
+    QTest::newRow("current computer form") << "CurrentForm";
+    QTest::newRow("reference computer form") << "ReferenceForm";
+    QTest::newRow("note input form") << "Invoer";
+    QTest::newRow("file dialog") << "FileForm";
+}
+
+void TestRecords::windowsHoldTheirControls()
+{
+    QFETCH(QString, window);
+
+    RunWindow w;
+    w.fake.writeHostFile("C:\\TKW\\REF486.TKW", hostFile(DataDir + "REF486.TKW"));
+    w.loadAs("Loading reference", QStringLiteral("REF486.TKW"));
+    QDialog *shown = window == "CurrentForm"     ? &w.app.currentForm()
+                     : window == "ReferenceForm" ? &w.app.referenceForm()
+                     : window == "Invoer"        ? static_cast<QDialog *>(&noteForm(w.app))
+                                                 : &w.app.fileForm();
+    if (window == "CurrentForm")
+        for (int k = 2; k <= 14; ++k)
+            w.app.currentForm().setInfo(k, w.app.referenceForm().info(k));
+
+    // Nothing sticks out of its window or frame, and a label shows all its text: a
+    // one-line label by the ink of its text (it may be a little lower than the font's line),
+    // a wrapped one by the lines it breaks into.
+    for (QWidget *control : shown->findChildren<QWidget *>()) {
+        if (!control->isVisibleTo(shown))
+            continue;
+        const QString name = control->objectName() + " " + control->metaObject()->className();
+        QVERIFY2(control->parentWidget()->rect().contains(control->geometry()), qPrintable(name));
+        auto *label = qobject_cast<QLabel *>(control);
+        if (!label || !label->pixmap().isNull())
+            continue;
+        const QRect room = label->contentsRect();
+        const QFontMetrics metrics = label->fontMetrics();
+        if (label->wordWrap()) {
+            const QRect needed = metrics.boundingRect(room, Qt::TextWordWrap, label->text());
+            QVERIFY2(room.contains(needed.translated(room.topLeft() - needed.topLeft())),
+                     qPrintable(name + ": " + label->text()));
+        } else {
+            const QString text =
+                label->buddy() ? QString(label->text()).remove('&') : label->text();
+            QVERIFY2(metrics.tightBoundingRect(text).width() <= room.width(),
+                     qPrintable(name + ": " + label->text()));
+        }
+    }
 }
 
 void TestRecords::commandLineFileOpensItsForm()

@@ -71,7 +71,8 @@ private slots:
     void unchangedTextSavesWithOneExtraEmptyLine();
     void savesUnderTheCaptionsNameOverTheSameFile_data();
     void savesUnderTheCaptionsNameOverTheSameFile();
-    void clickWithoutTypingAsksAboutChanges();
+    void saveQuestionFollowsTypingAndClicks_data();
+    void saveQuestionFollowsTypingAndClicks();
     void failedSaveKeepsTheTextOnTheClipboard();
     void exitLeavesTheTextOnTheClipboard();
     void fileTooLargeToView();
@@ -228,20 +229,44 @@ void TestTools::savesUnderTheCaptionsNameOverTheSameFile()
     QCOMPARE(names, QStringList{file});
 }
 
-void TestTools::clickWithoutTypingAsksAboutChanges()
+void TestTools::saveQuestionFollowsTypingAndClicks_data()
 {
+    QTest::addColumn<bool>("click");
+    QTest::addColumn<QList<int>>("keys"); // key codes, with their modifiers added in
+    QTest::addColumn<QString>("question");
+
+    const QString changes("Do you want to save the changes\rto your AUTOEXEC.BAT File?");
+    const QString nothing("You have changed nothing. Do you\rwant to save your AUTOEXEC.BAT File?");
+    QTest::newRow("click without typing") << true << QList<int>{} << changes;
+    QTest::newRow("a typed letter") << false << QList<int>{Qt::Key_X} << changes;
+    QTest::newRow("Enter") << false << QList<int>{Qt::Key_Return} << changes;
+    QTest::newRow("Delete") << false << QList<int>{Qt::Key_Delete} << changes;
+    QTest::newRow("moving about") << false
+                                  << QList<int>{Qt::Key_Down, Qt::Key_Right, Qt::Key_PageDown,
+                                                int(Qt::ControlModifier) | Qt::Key_End}
+                                  << nothing;
+    QTest::newRow("Alt on its way to the menu") << false << QList<int>{Qt::Key_Alt} << nothing;
+}
+
+void TestTools::saveQuestionFollowsTypingAndClicks()
+{
+    QFETCH(bool, click);
+    QFETCH(QList<int>, keys);
+    QFETCH(QString, question);
     Bench bench;
     bench.fake.writeHostFile("C:\\autoexec.bat", "PATH C:\\DOS\r\n");
     bench.trigger("Autoexec_Bat");
 
-    QTest::mouseClick(bench.text1()->viewport(), Qt::LeftButton);
-    QCOMPARE(bench.viewer()->textChanged(), 1);
+    if (click)
+        QTest::mouseClick(bench.text1()->viewport(), Qt::LeftButton);
+    for (int key : keys)
+        QTest::keyClick(bench.text1(), Qt::Key(key & ~Qt::KeyboardModifierMask),
+                        Qt::KeyboardModifiers(key & Qt::KeyboardModifierMask));
     bench.fake.dialogs.answers.enqueue(MsgAnswer::Cancel);
     bench.viewer()->findChild<QAction *>("save")->trigger();
 
     QCOMPARE(bench.fake.dialogs.boxes.size(), 1);
-    QCOMPARE(bench.fake.dialogs.boxes[0].text,
-             QString("Do you want to save the changes\rto your AUTOEXEC.BAT File?"));
+    QCOMPARE(bench.fake.dialogs.boxes[0].text, question);
     QCOMPARE(bench.hostFile("C:\\autoexec.bat"), QByteArray("PATH C:\\DOS\r\n"));
 }
 
@@ -302,6 +327,8 @@ void TestTools::fileTooLargeToView()
 
 void TestTools::soundMenu_data()
 {
+    QTest::addColumn<quint32>("version");
+    QTest::addColumn<QLocale>("regional");
     QTest::addColumn<int>("devices");
     QTest::addColumn<QStringList>("files");
     QTest::addColumn<QStringList>("entries");
@@ -309,20 +336,34 @@ void TestTools::soundMenu_data()
     QTest::addColumn<bool>("picture");
     QTest::addColumn<QString>("message");
 
+    const quint32 windows310 = 0x06160A03;
+    const QLocale us(QLocale::English, QLocale::UnitedStates);
     QTest::newRow("two files in directory order")
-        << 1 << QStringList{"TADA.WAV", "CHIMES.WAV", "README.TXT"} << QStringList{"CHIMES", "TADA"}
-        << true << true << "";
-    QTest::newRow("exactly one file")
-        << 2 << QStringList{"ding.wav"} << QStringList{"ding"} << true << true << "";
-    QTest::newRow("no device") << 0 << QStringList{"CHIMES.WAV", "TADA.WAV"}
+        << windows310 << us << 1 << QStringList{"TADA.WAV", "CHIMES.WAV", "README.TXT"}
+        << QStringList{"CHIMES", "TADA"} << true << true << "";
+    QTest::newRow("exactly one file") << windows310 << us << 2 << QStringList{"ding.wav"}
+                                      << QStringList{"ding"} << true << true << "";
+    QTest::newRow("no device") << windows310 << us << 0 << QStringList{"CHIMES.WAV", "TADA.WAV"}
                                << QStringList{"No Wave audio device available"} << false << false
                                << "";
-    QTest::newRow("no files") << 1 << QStringList{"README.TXT"} << QStringList{"(No Sound)"}
-                              << false << true << "No Wav-soundfiles in Windows directory!";
+    QTest::newRow("no files") << windows310 << us << 1 << QStringList{"README.TXT"}
+                              << QStringList{"(No Sound)"} << false << true
+                              << "No Wav-soundfiles in Windows directory!";
+    QTest::newRow("Windows 3.00 keeps the design")
+        << quint32(0x06160003) << us << 1 << QStringList{"TADA.WAV"} << QStringList{"(No Sound)"}
+        << false << true << "";
+    QTest::newRow("decimal comma")
+        << windows310 << QLocale(QLocale::German, QLocale::Germany) << 1 << QStringList{"TADA.WAV"}
+        << QStringList{"TADA"} << true << true << "";
+    QTest::newRow("Arabic decimal separator")
+        << windows310 << QLocale(QLocale::Arabic, QLocale::Egypt) << 1 << QStringList{"TADA.WAV"}
+        << QStringList{"TADA"} << true << true << "";
 }
 
 void TestTools::soundMenu()
 {
+    QFETCH(quint32, version);
+    QFETCH(QLocale, regional);
     QFETCH(int, devices);
     QFETCH(QStringList, files);
     QFETCH(QStringList, entries);
@@ -330,6 +371,8 @@ void TestTools::soundMenu()
     QFETCH(bool, picture);
     QFETCH(QString, message);
     Bench bench;
+    bench.fake.system.versionValue = version;
+    bench.fake.system.regional = regional;
     bench.fake.sound.devices = devices;
     for (const QString &file : files)
         bench.fake.writeHostFile("C:\\TKW\\WINDOWS\\" + file, "RIFF");

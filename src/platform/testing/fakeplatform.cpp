@@ -46,4 +46,5 @@ void FakePlatform::writeHostFile(const QString &dosPath, const QByteArray &data)
     QFile file(path);
     if (file.open(QIODevice::WriteOnly))
         file.write(data);
+    fs.hostChanged();
 }

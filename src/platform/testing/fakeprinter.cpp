@@ -1,6 +1,7 @@
 #include "fakeprinter.h"
 
-#include <QPainter>
+#include "platform/systemprinter.h"
+
 #include <QPrinter>
 
 bool FakePrinter::printImage(const QImage &image)
@@ -11,13 +12,7 @@ bool FakePrinter::printImage(const QImage &image)
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(pdfPath);
     printer.setCreator(QStringLiteral("tkwbench"));
-    QPainter painter;
-    if (!painter.begin(&printer))
-        return false;
-    const QRect page = painter.viewport();
-    const QSize size = image.size().scaled(page.size(), Qt::KeepAspectRatio);
-    painter.drawImage(QRect(page.topLeft(), size), image);
-    if (!painter.end())
+    if (!printOnOnePage(printer, image))
         return false;
     ++prints;
     return true;

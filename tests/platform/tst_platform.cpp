@@ -1,0 +1,977 @@
+#include "platform/clock.h"
+#include "platform/doserror.h"
+#include "platform/dosfilesystem.h"
+#include "platform/dostextfile.h"
+#include "platform/random.h"
+#include "platform/testing/fakeplatform.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <cerrno>
+
+namespace {
+
+// C:\TKW\REF486.TKW, C:\Data\Report.Txt, C:\Data\Sub\deep.txt, D:\readme.txt;
+// C: stands in C:\TKW, D: in its root.
+void makeTree(FakePlatform &fake)
+{
+    fake.writeHostFile(QStringLiteral("C:\\TKW\\REF486.TKW"), "ref");
+    fake.writeHostFile(QStringLiteral("C:\\Data\\Report.Txt"), "report");
+    fake.writeHostFile(QStringLiteral("C:\\Data\\Sub\\deep.txt"), "deep");
+    fake.writeHostFile(QStringLiteral("D:\\readme.txt"), "readme");
+    QCOMPARE(fake.fs.changeDirectory(QStringLiteral("C:\\TKW")), 0);
+}
+
+QByteArray hostBytes(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+QStringList hostEntries(const QString &dir)
+{
+    return QDir(dir).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+} // namespace
+
+class TestPlatform : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void paths_data();
+    void paths();
+    void eachDriveKeepsItsDirectory();
+    void changeDirectoryErrors_data();
+    void changeDirectoryErrors();
+    void createReadDeleteCycles();
+    void createMatchesAnExistingSpelling();
+    void rootDriveOverSlash();
+    void toDosPath_data();
+    void toDosPath();
+    void listings();
+    void patterns_data();
+    void patterns();
+    void atomicWrite();
+    void atomicWriteFailureKeepsOldFile_data();
+    void atomicWriteFailureKeepsOldFile();
+    void readOnlyDriveTouchesNothing();
+    void errorTexts_data();
+    void errorTexts();
+    void errnoTable_data();
+    void errnoTable();
+    void readLines_data();
+    void readLines();
+    void readFields_data();
+    void readFields();
+    void readNumbers_data();
+    void readNumbers();
+    void numbersThenLine();
+    void decoding_data();
+    void decoding();
+    void encoding_data();
+    void encoding();
+    void numericPrintForm_data();
+    void numericPrintForm();
+    void hostDrivesOfThisMachine();
+    void drivesFromMountTable_data();
+    void drivesFromMountTable();
+    void systemClock();
+    void secondsSinceWrapsAtMidnight();
+    void fastRandomStaysInRange();
+};
+
+// op: "read" (resolveExisting + readFile), "create" (createFile "new"), "delete";
+// flags: "ro" / "nr" put C: read-only / not ready. host: the host file reached, relative
+// to the drives' parent folder, when the operation succeeds.
+void TestPlatform::paths_data()
+{
+    QTest::addColumn<QString>("op");
+    QTest::addColumn<QString>("flags");
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<int>("error");
+    QTest::addColumn<QString>("host");
+
+    QTest::newRow("drive-relative name") << "read"
+                                         << ""
+                                         << "C:REF486.TKW" << 0 << "C/TKW/REF486.TKW";
+    QTest::newRow("name in the current directory") << "read"
+                                                   << ""
+                                                   << "REF486.TKW" << 0 << "C/TKW/REF486.TKW";
+    QTest::newRow("root of the current drive") << "read"
+                                               << ""
+                                               << "\\Data\\Report.Txt" << 0 << "C/Data/Report.Txt";
+    QTest::newRow("case-insensitive components")
+        << "read"
+        << ""
+        << "c:\\DATA\\report.TXT" << 0 << "C/Data/Report.Txt";
+    QTest::newRow("dot dot from the current directory")
+        << "read"
+        << ""
+        << "C:..\\data\\sub\\DEEP.TXT" << 0 << "C/Data/Sub/deep.txt";
+    QTest::newRow("dot dot at the root stays there")
+        << "read"
+        << ""
+        << "C:\\..\\..\\Data\\.\\Report.Txt" << 0 << "C/Data/Report.Txt";
+    QTest::newRow("other drive, its own directory") << "read"
+                                                    << ""
+                                                    << "d:README.TXT" << 0 << "D/readme.txt";
+    QTest::newRow("missing file") << "read"
+                                  << ""
+                                  << "C:\\Data\\nothing.txt" << 53 << "";
+    QTest::newRow("missing directory") << "read"
+                                       << ""
+                                       << "C:\\NoDir\\Report.Txt" << 76 << "";
+    QTest::newRow("file used as directory") << "read"
+                                            << ""
+                                            << "C:\\Data\\Report.Txt\\x" << 76 << "";
+    QTest::newRow("star") << "read"
+                          << ""
+                          << "C:\\Data\\*.Txt" << 64 << "";
+    QTest::newRow("question mark") << "read"
+                                   << ""
+                                   << "C:\\Data\\Report.Tx?" << 64 << "";
+    QTest::newRow("double quote") << "read"
+                                  << ""
+                                  << "C:\\\"Data\"\\Report.Txt" << 64 << "";
+    QTest::newRow("angle bracket") << "read"
+                                   << ""
+                                   << "C:\\Data\\<Report.Txt" << 64 << "";
+    QTest::newRow("bar") << "create"
+                         << ""
+                         << "C:\\Data\\a|b" << 64 << "";
+    QTest::newRow("slash is no separator") << "read"
+                                           << ""
+                                           << "C:\\Data/Report.Txt" << 64 << "";
+    QTest::newRow("colon inside") << "read"
+                                  << ""
+                                  << "C:\\Data\\C:Report.Txt" << 64 << "";
+    QTest::newRow("empty path") << "read"
+                                << ""
+                                << "" << 64 << "";
+    QTest::newRow("unknown drive") << "read"
+                                   << ""
+                                   << "Q:\\Data\\Report.Txt" << 68 << "";
+    QTest::newRow("unknown drive, create") << "create"
+                                           << ""
+                                           << "Q:\\new.txt" << 68 << "";
+    QTest::newRow("directory read as a file") << "read"
+                                              << ""
+                                              << "C:\\Data" << 75 << "";
+    QTest::newRow("create with the given case")
+        << "create"
+        << ""
+        << "C:\\DATA\\NewFile.Txt" << 0 << "C/Data/NewFile.Txt";
+    QTest::newRow("create drive-relative") << "create"
+                                           << ""
+                                           << "C:TKW&# 1" << 0 << "C/TKW/TKW&# 1";
+    QTest::newRow("create over another spelling")
+        << "create"
+        << ""
+        << "C:\\data\\REPORT.TXT" << 0 << "C/Data/Report.Txt";
+    QTest::newRow("create in a missing directory") << "create"
+                                                   << ""
+                                                   << "C:\\NoDir\\new.txt" << 76 << "";
+    QTest::newRow("create a directory's name") << "create"
+                                               << ""
+                                               << "C:\\Data\\Sub" << 75 << "";
+    QTest::newRow("delete another spelling") << "delete"
+                                             << ""
+                                             << "C:\\DATA\\report.txt" << 0 << "C/Data/Report.Txt";
+    QTest::newRow("delete missing file") << "delete"
+                                         << ""
+                                         << "C:\\Data\\nothing.txt" << 53 << "";
+    QTest::newRow("delete in missing directory") << "delete"
+                                                 << ""
+                                                 << "C:\\NoDir\\x" << 76 << "";
+    QTest::newRow("read-only drive reads") << "read"
+                                           << "ro"
+                                           << "C:\\Data\\Report.Txt" << 0 << "C/Data/Report.Txt";
+    QTest::newRow("read-only drive, create") << "create"
+                                             << "ro"
+                                             << "C:\\Data\\new.txt" << 75 << "";
+    QTest::newRow("read-only drive, delete") << "delete"
+                                             << "ro"
+                                             << "C:\\Data\\Report.Txt" << 75 << "";
+    QTest::newRow("not ready, read") << "read"
+                                     << "nr"
+                                     << "C:\\Data\\Report.Txt" << 71 << "";
+    QTest::newRow("not ready, create") << "create"
+                                       << "nr"
+                                       << "C:\\Data\\new.txt" << 71 << "";
+    QTest::newRow("not ready, delete") << "delete"
+                                       << "nr"
+                                       << "C:\\Data\\Report.Txt" << 71 << "";
+    QTest::newRow("bad name before not ready") << "read"
+                                               << "nr"
+                                               << "C:\\a*b" << 64 << "";
+}
+
+void TestPlatform::paths()
+{
+    QFETCH(QString, op);
+    QFETCH(QString, flags);
+    QFETCH(QString, path);
+    QFETCH(int, error);
+    QFETCH(QString, host);
+
+    FakePlatform fake;
+    makeTree(fake);
+    fake.fs.setDriveFlags(QLatin1Char('C'), flags == "ro", flags == "nr");
+    const QString base = QFileInfo(fake.drives.root('C')).path() + QLatin1Char('/');
+    const QStringList before = hostEntries(base + "C/Data");
+
+    if (op == "read") {
+        QString hostPath;
+        QCOMPARE(fake.fs.resolveExisting(path, hostPath), error == 75 ? 0 : error);
+        QByteArray data;
+        QCOMPARE(fake.fs.readFile(path, data), error);
+        if (error == 0) {
+            QCOMPARE(hostPath, base + host);
+            QCOMPARE(data, hostBytes(base + host));
+        }
+        QCOMPARE(fake.fs.fileExists(path), error == 0);
+    } else if (op == "create") {
+        QCOMPARE(fake.fs.createFile(path, "new"), error);
+        if (error == 0)
+            QCOMPARE(hostBytes(base + host), QByteArray("new"));
+        if (host.startsWith("C/Data/"))
+            QCOMPARE(hostEntries(base + "C/Data").size(),
+                     before.size() + (before.contains(QFileInfo(host).fileName()) ? 0 : 1));
+    } else {
+        QCOMPARE(fake.fs.deleteFile(path), error);
+        if (error == 0)
+            QVERIFY(!QFile::exists(base + host));
+    }
+    if (error != 0 && !host.startsWith("C/Data/"))
+        QCOMPARE(hostEntries(base + "C/Data"), before);
+}
+
+void TestPlatform::eachDriveKeepsItsDirectory()
+{
+    FakePlatform fake;
+    makeTree(fake);
+    QDir().mkpath(fake.drives.root('D') + "/Games/Old");
+
+    QCOMPARE(fake.fs.changeDirectory(QStringLiteral("d:\\GAMES\\old")), 0);
+    QCOMPARE(fake.fs.currentDrive(), QLatin1Char('C'));
+    QCOMPARE(fake.fs.currentDirectory(), QStringLiteral("C:\\TKW"));
+    QCOMPARE(fake.fs.currentDirectory(QLatin1Char('d')), QStringLiteral("D:\\Games\\Old"));
+    QCOMPARE(QDir::currentPath(), fake.drives.root('C') + "/TKW");
+
+    // A drive-relative name lives in that drive's directory, whichever drive is current.
+    QCOMPARE(fake.fs.createFile(QStringLiteral("D:TKW&# 1"), "x"), 0);
+    QVERIFY(QFile::exists(fake.drives.root('D') + "/Games/Old/TKW&# 1"));
+    QCOMPARE(fake.fs.changeDirectory(QStringLiteral("D:..")), 0);
+    QCOMPARE(fake.fs.currentDirectory(QLatin1Char('D')), QStringLiteral("D:\\Games"));
+
+    QCOMPARE(fake.fs.changeDrive(QStringLiteral("d:")), 0);
+    QCOMPARE(fake.fs.currentDirectory(), QStringLiteral("D:\\Games"));
+    QCOMPARE(QDir::currentPath(), fake.drives.root('D') + "/Games");
+    QCOMPARE(fake.fs.changeDirectory(QStringLiteral("\\")), 0);
+    QCOMPARE(fake.fs.currentDirectory(), QStringLiteral("D:\\"));
+
+    QCOMPARE(fake.fs.changeDrive(QStringLiteral("C:\\whatever")), 0);
+    QCOMPARE(fake.fs.currentDirectory(), QStringLiteral("C:\\TKW"));
+    QCOMPARE(QDir::currentPath(), fake.drives.root('C') + "/TKW");
+    QCOMPARE(fake.fs.changeDirectory(QStringLiteral("..\\..\\..")), 0);
+    QCOMPARE(fake.fs.currentDirectory(), QStringLiteral("C:\\"));
+}
+
+void TestPlatform::changeDirectoryErrors_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("argument");
+    QTest::addColumn<int>("error");
+
+    QTest::newRow("missing directory") << "cd"
+                                       << "C:\\Nothing" << 76;
+    QTest::newRow("a file") << "cd"
+                            << "C:\\Data\\Report.Txt" << 76;
+    QTest::newRow("bad name") << "cd"
+                              << "C:\\Da?a" << 64;
+    QTest::newRow("unknown drive") << "cd"
+                                   << "Q:\\" << 68;
+    QTest::newRow("not-ready drive") << "cd"
+                                     << "D:\\" << 71;
+    QTest::newRow("change to unknown drive") << "drive"
+                                             << "q:" << 68;
+    QTest::newRow("change to not-ready drive") << "drive"
+                                               << "D" << 71;
+    QTest::newRow("change to nothing") << "drive"
+                                       << "" << 68;
+}
+
+void TestPlatform::changeDirectoryErrors()
+{
+    QFETCH(QString, command);
+    QFETCH(QString, argument);
+    QFETCH(int, error);
+
+    FakePlatform fake;
+    makeTree(fake);
+    fake.fs.setDriveFlags(QLatin1Char('D'), false, true);
+    const int result =
+        command == "cd" ? fake.fs.changeDirectory(argument) : fake.fs.changeDrive(argument);
+    QCOMPARE(result, error);
+    QCOMPARE(fake.fs.currentDirectory(), QStringLiteral("C:\\TKW"));
+    QCOMPARE(fake.fs.currentDirectory(QLatin1Char('D')), QStringLiteral("D:\\"));
+}
+
+void TestPlatform::createReadDeleteCycles()
+{
+    FakePlatform fake;
+    QCOMPARE(fake.fs.changeDirectory(QStringLiteral("C:\\TKW")), 0);
+    const QString name = QStringLiteral("C:TKW&# 2");
+    const QByteArray line = QByteArray(1024, ' ') + "\r\n";
+    for (int cycle = 0; cycle < 50; ++cycle) {
+        QCOMPARE(fake.fs.createFile(name, line), 0);
+        QByteArray data;
+        QCOMPARE(fake.fs.readFile(name, data), 0);
+        QCOMPARE(data, line);
+        QCOMPARE(fake.fs.deleteFile(name), 0);
+    }
+    QCOMPARE(hostEntries(fake.drives.root('C') + "/TKW"), QStringList{"WINDOWS"});
+    QCOMPARE(fake.fs.deleteFile(name), 53);
+}
+
+void TestPlatform::createMatchesAnExistingSpelling()
+{
+    FakePlatform fake;
+    const QString dir = fake.drives.root('C') + "/TKW";
+    QCOMPARE(fake.fs.createFile(QStringLiteral("C:\\TKW\\First.Dat"), "1"), 0);
+    // Another program makes a name in the same directory right after our own create.
+    fake.writeHostFile(QStringLiteral("C:\\TKW\\tkw&# 1"), "old");
+    QCOMPARE(fake.fs.createFile(QStringLiteral("C:\\tkw\\TKW&# 1"), "new"), 0);
+    QCOMPARE(hostBytes(dir + "/tkw&# 1"), QByteArray("new"));
+    QCOMPARE(fake.fs.deleteFile(QStringLiteral("C:\\TKW\\TKW&# 1")), 0);
+    QCOMPARE(fake.fs.createFile(QStringLiteral("C:\\TKW\\TKW&# 1"), "again"), 0);
+    QCOMPARE(hostEntries(dir), (QStringList{"First.Dat", "TKW&# 1", "WINDOWS"}));
+
+    QString host;
+    QCOMPARE(fake.fs.resolveForCreate(QStringLiteral("c:\\tkw\\FIRST.DAT"), host), 0);
+    QCOMPARE(host, dir + "/First.Dat");
+    QCOMPARE(fake.fs.resolveForCreate(QStringLiteral("c:\\windows.new\\x"), host), 76);
+}
+
+void TestPlatform::rootDriveOverSlash()
+{
+    QTemporaryDir temp;
+    QDir().mkpath(temp.path() + "/Sub");
+    DosFileSystem fs({{QLatin1Char('Z'), QStringLiteral("/"), QStringLiteral("ROOT")}},
+                     QLatin1Char('Z'));
+    QString dos = fs.toDosPath(temp.path() + "/Sub");
+    QCOMPARE(dos, "Z:" + QString(temp.path() + "/Sub").replace('/', '\\'));
+    QCOMPARE(fs.changeDirectory(dos.toUpper()), 0);
+    QCOMPARE(fs.currentDirectory(), dos);
+    QCOMPARE(fs.createFile(QStringLiteral("Z:A.TXT"), "a"), 0);
+    QCOMPARE(hostBytes(temp.path() + "/Sub/A.TXT"), QByteArray("a"));
+    QByteArray data;
+    QCOMPARE(fs.readFile(QStringLiteral("a.txt"), data), 0);
+    QCOMPARE(data, QByteArray("a"));
+    QCOMPARE(fs.deleteFile(QStringLiteral("..\\SUB\\a.txt")), 0);
+    QCOMPARE(fs.changeDirectory(QStringLiteral("Z:\\..")), 0);
+    QCOMPARE(fs.currentDirectory(), QStringLiteral("Z:\\"));
+    QVERIFY(fs.isDirectory(QStringLiteral("z:\\")));
+}
+
+void TestPlatform::toDosPath_data()
+{
+    QTest::addColumn<QString>("host");
+    QTest::addColumn<QString>("dos");
+
+    QTest::newRow("inside C:") << "home/TKW/REF486.TKW"
+                               << "C:\\TKW\\REF486.TKW";
+    QTest::newRow("root of C:") << "home"
+                                << "C:\\";
+    QTest::newRow("nested drive wins") << "home/media/disk/x"
+                                       << "D:\\x";
+    QTest::newRow("only the whole file system") << "other/y"
+                                                << "Z:\\other\\y";
+    QTest::newRow("a prefix is no parent") << "homework/z"
+                                           << "Z:\\homework\\z";
+    QTest::newRow("unclean path") << "home/./TKW/../TKW//f"
+                                  << "C:\\TKW\\f";
+}
+
+void TestPlatform::toDosPath()
+{
+    QFETCH(QString, host);
+    QFETCH(QString, dos);
+
+    QTemporaryDir temp;
+    DosFileSystem fs({{QLatin1Char('C'), temp.path() + "/home", QStringLiteral("HOME")},
+                      {QLatin1Char('D'), temp.path() + "/home/media/disk", QStringLiteral("D")},
+                      {QLatin1Char('Z'), temp.path(), QStringLiteral("ROOT")}});
+    QCOMPARE(fs.toDosPath(temp.path() + "/" + host), dos);
+}
+
+void TestPlatform::listings()
+{
+    FakePlatform fake;
+    const QString c = fake.drives.root('C');
+    for (const char *dir : {"gamma", "Alpha", "beta", "ALPHA2", ".hidden"})
+        QDir().mkpath(c + "/Work/" + dir);
+    for (const char *file : {"b.TKW", "A.tkw", "c.txt", "README", ".profile", "x.tkw.bak"})
+        fake.writeHostFile("C:\\Work\\" + QString::fromLatin1(file), "x");
+    QFile::link(c + "/Work/gamma", c + "/Work/Link");
+
+    QStringList names;
+    QCOMPARE(fake.fs.listSubdirectories(QStringLiteral("c:\\work"), names), 0);
+    QCOMPARE(names, (QStringList{"Alpha", "ALPHA2", "beta", "gamma", "Link"}));
+    QCOMPARE(fake.fs.listFiles(QStringLiteral("C:\\WORK"), QStringLiteral("*.*"), names), 0);
+    QCOMPARE(names, (QStringList{"A.tkw", "b.TKW", "c.txt", "README", "x.tkw.bak"}));
+    QCOMPARE(fake.fs.listFiles(QStringLiteral("C:\\WORK"), QStringLiteral("*.TKW"), names), 0);
+    QCOMPARE(names, (QStringList{"A.tkw", "b.TKW"}));
+
+    QCOMPARE(fake.fs.changeDirectory(QStringLiteral("C:\\Work\\Alpha")), 0);
+    QCOMPARE(fake.fs.listFiles(QStringLiteral(".."), QStringLiteral("?.txt"), names), 0);
+    QCOMPARE(names, QStringList{"c.txt"});
+    QCOMPARE(fake.fs.listSubdirectories(QStringLiteral("."), names), 0);
+    QVERIFY(names.isEmpty());
+    QVERIFY(fake.fs.isDirectory(QStringLiteral("..\\LINK")));
+    QVERIFY(!fake.fs.isDirectory(QStringLiteral("..\\README")));
+    QVERIFY(!fake.fs.fileExists(QStringLiteral("..\\Beta")));
+
+    QCOMPARE(fake.fs.listFiles(QStringLiteral("C:\\Work\\README"), QString(), names), 76);
+    QCOMPARE(fake.fs.listSubdirectories(QStringLiteral("C:\\None"), names), 76);
+    fake.fs.setDriveFlags(QLatin1Char('C'), true, false);
+    QCOMPARE(fake.fs.listSubdirectories(QStringLiteral("C:\\Work"), names), 0);
+    fake.fs.setDriveFlags(QLatin1Char('C'), false, true);
+    QCOMPARE(fake.fs.listSubdirectories(QStringLiteral("C:\\Work"), names), 71);
+    QVERIFY(names.isEmpty());
+    QVERIFY(!fake.fs.isDirectory(QStringLiteral("C:\\Work")));
+}
+
+void TestPlatform::patterns_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("pattern");
+    QTest::addColumn<bool>("matches");
+
+    QTest::newRow("extension, other case") << "ref486.tkw"
+                                           << "*.TKW" << true;
+    QTest::newRow("other extension") << "ref486.tkx"
+                                     << "*.TKW" << false;
+    QTest::newRow("extension must end the name") << "ref.tkw.bak"
+                                                 << "*.TKW" << false;
+    QTest::newRow("star dot star, no dot") << "README"
+                                           << "*.*" << true;
+    QTest::newRow("star dot star, two dots") << "a.b.c"
+                                             << "*.*" << true;
+    QTest::newRow("star") << "anything"
+                          << "*" << true;
+    QTest::newRow("question mark is one character") << "ab.txt"
+                                                    << "a?.txt" << true;
+    QTest::newRow("question mark is not zero") << "a.txt"
+                                               << "a?.txt" << false;
+    QTest::newRow("star in the middle") << "TKWBENCH.INI"
+                                        << "tkw*.ini" << true;
+    QTest::newRow("name dot star without extension") << "AUTOEXEC"
+                                                     << "AUTOEXEC.*" << true;
+    QTest::newRow("exact name") << "Config.Sys"
+                                << "CONFIG.SYS" << true;
+    QTest::newRow("non-ASCII case") << "ÉTÉ.TXT"
+                                    << "été.*" << true;
+    QTest::newRow("empty pattern takes all") << "x"
+                                             << "" << true;
+}
+
+void TestPlatform::patterns()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, pattern);
+    QFETCH(bool, matches);
+    QCOMPARE(DosFileSystem::matchesPattern(name, pattern), matches);
+}
+
+void TestPlatform::atomicWrite()
+{
+    FakePlatform fake;
+    const QString dir = fake.drives.root('C') + "/TKW";
+    fake.writeHostFile(QStringLiteral("C:\\TKW\\Bench.Tkw"), "old contents");
+    QFile::setPermissions(dir + "/Bench.Tkw", QFile::ReadOwner | QFile::WriteOwner);
+
+    QCOMPARE(fake.fs.writeFileAtomically(QStringLiteral("C:\\tkw\\BENCH.TKW"), "new"), 0);
+    QCOMPARE(hostBytes(dir + "/Bench.Tkw"), QByteArray("new"));
+    // The old file's mode carries over (a temporary file would get the default one).
+    QCOMPARE(QFile::permissions(dir + "/Bench.Tkw") &
+                 (QFile::ReadGroup | QFile::ReadOther | QFile::WriteGroup | QFile::WriteOther),
+             QFileDevice::Permissions());
+    QCOMPARE(fake.fs.writeFileAtomically(QStringLiteral("C:\\TKW\\Fresh.Txt"), ""), 0);
+    QCOMPARE(hostEntries(dir), (QStringList{"Bench.Tkw", "Fresh.Txt", "WINDOWS"}));
+    QCOMPARE(hostBytes(dir + "/Fresh.Txt"), QByteArray());
+}
+
+void TestPlatform::atomicWriteFailureKeepsOldFile_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("flags");
+    QTest::addColumn<int>("error");
+
+    QTest::newRow("read-only drive") << "C:\\TKW\\Bench.Tkw"
+                                     << "ro" << 75;
+    QTest::newRow("not-ready drive") << "C:\\TKW\\Bench.Tkw"
+                                     << "nr" << 71;
+    QTest::newRow("target is a directory") << "C:\\TKW\\windows"
+                                           << "" << 75;
+    QTest::newRow("missing directory") << "C:\\TKW\\Gone\\Bench.Tkw"
+                                       << "" << 76;
+    QTest::newRow("bad name") << "C:\\TKW\\Bench?.Tkw"
+                              << "" << 64;
+}
+
+void TestPlatform::atomicWriteFailureKeepsOldFile()
+{
+    QFETCH(QString, path);
+    QFETCH(QString, flags);
+    QFETCH(int, error);
+
+    FakePlatform fake;
+    const QString dir = fake.drives.root('C') + "/TKW";
+    fake.writeHostFile(QStringLiteral("C:\\TKW\\Bench.Tkw"), "old\r\ncontents\r\n");
+    fake.writeHostFile(QStringLiteral("C:\\TKW\\WINDOWS\\WIN.INI"), "[windows]");
+    fake.fs.setDriveFlags(QLatin1Char('C'), flags == "ro", flags == "nr");
+
+    QCOMPARE(fake.fs.writeFileAtomically(path, "replacement"), error);
+    QCOMPARE(hostBytes(dir + "/Bench.Tkw"), QByteArray("old\r\ncontents\r\n"));
+    QCOMPARE(hostEntries(dir), (QStringList{"Bench.Tkw", "WINDOWS"}));
+    QCOMPARE(hostEntries(dir + "/WINDOWS"), QStringList{"WIN.INI"});
+}
+
+void TestPlatform::readOnlyDriveTouchesNothing()
+{
+    FakePlatform fake;
+    makeTree(fake);
+    fake.fs.setDriveFlags(QLatin1Char('D'), true, false);
+    const QStringList before = hostEntries(fake.drives.root('D'));
+    QString host;
+    QCOMPARE(fake.fs.createFile(QStringLiteral("D:\\-c-d-r-m.300"), QByteArray()), 75);
+    QCOMPARE(fake.fs.writeFileAtomically(QStringLiteral("D:\\x.txt"), "x"), 75);
+    QCOMPARE(fake.fs.deleteFile(QStringLiteral("D:\\readme.txt")), 75);
+    QCOMPARE(fake.fs.resolveForCreate(QStringLiteral("D:\\x.txt"), host), 75);
+    QCOMPARE(hostEntries(fake.drives.root('D')), before);
+    QByteArray data;
+    QCOMPARE(fake.fs.readFile(QStringLiteral("D:\\README.TXT"), data), 0);
+    QCOMPARE(data, QByteArray("readme"));
+    QCOMPARE(fake.fs.changeDrive(QStringLiteral("D:")), 0);
+}
+
+void TestPlatform::errorTexts_data()
+{
+    QTest::addColumn<int>("error");
+    QTest::addColumn<QString>("text");
+
+    QTest::newRow("53") << 53 << "File not found";
+    QTest::newRow("64") << 64 << "Bad file name";
+    QTest::newRow("76") << 76 << "Path not found";
+    QTest::newRow("70") << 70 << "Permission denied";
+    QTest::newRow("75") << 75 << "Path/File access error";
+    QTest::newRow("61") << 61 << "Disk full";
+    QTest::newRow("71") << 71 << "Disk not ready";
+    QTest::newRow("68") << 68 << "Device unavailable";
+    QTest::newRow("57") << 57 << "Device I/O error";
+    QTest::newRow("62") << 62 << "Input past end of file";
+    QTest::newRow("55") << 55 << "File already open";
+    QTest::newRow("58") << 58 << "File already exists";
+    QTest::newRow("13") << 13 << "Type mismatch";
+    QTest::newRow("other") << 99 << "Error 99";
+}
+
+void TestPlatform::errorTexts()
+{
+    QFETCH(int, error);
+    QFETCH(QString, text);
+    QCOMPARE(DosError::text(error), text);
+}
+
+void TestPlatform::errnoTable_data()
+{
+    QTest::addColumn<int>("hostErrno");
+    QTest::addColumn<int>("error");
+
+    QTest::newRow("none") << 0 << 0;
+    QTest::newRow("ENOENT") << ENOENT << 53;
+    QTest::newRow("ENOTDIR") << ENOTDIR << 76;
+    QTest::newRow("EACCES") << EACCES << 70;
+    QTest::newRow("EPERM") << EPERM << 70;
+    QTest::newRow("EROFS") << EROFS << 75;
+    QTest::newRow("EISDIR") << EISDIR << 75;
+    QTest::newRow("ENOSPC") << ENOSPC << 61;
+    QTest::newRow("EDQUOT") << EDQUOT << 61;
+    QTest::newRow("ENAMETOOLONG") << ENAMETOOLONG << 64;
+    QTest::newRow("ENOMEDIUM") << ENOMEDIUM << 71;
+    QTest::newRow("EIO") << EIO << 57;
+}
+
+void TestPlatform::errnoTable()
+{
+    QFETCH(int, hostErrno);
+    QFETCH(int, error);
+    QCOMPARE(DosError::fromErrno(hostErrno), error);
+}
+
+void TestPlatform::readLines_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QStringList>("lines");
+
+    QTest::newRow("CR LF") << QByteArray("one\r\ntwo\r\n") << QStringList{"one", "two"};
+    QTest::newRow("lone CR") << QByteArray("one\rtwo\r") << QStringList{"one", "two"};
+    QTest::newRow("lone LF") << QByteArray("one\ntwo\n") << QStringList{"one", "two"};
+    QTest::newRow("LF CR is two line ends") << QByteArray("a\n\rb") << QStringList{"a", "", "b"};
+    QTest::newRow("last line without end") << QByteArray("one\r\ntwo") << QStringList{"one", "two"};
+    QTest::newRow("empty lines kept") << QByteArray("\r\n\r\nx\r\n") << QStringList{"", "", "x"};
+    QTest::newRow("blanks and commas kept")
+        << QByteArray(" a, \"b\" \r\n") << QStringList{" a, \"b\" "};
+    QTest::newRow("empty file") << QByteArray() << QStringList{};
+}
+
+void TestPlatform::readLines()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QStringList, lines);
+
+    DosTextReader reader(bytes);
+    QString line;
+    for (const QString &expected : lines) {
+        QCOMPARE(reader.readLine(line), 0);
+        QCOMPARE(line, expected);
+    }
+    QVERIFY(reader.atEnd());
+    QCOMPARE(reader.readLine(line), 62);
+    QCOMPARE(line, QString());
+}
+
+void TestPlatform::readFields_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QStringList>("fields");
+
+    QTest::newRow("header line") << QByteArray("TKW Benchmark 3.0\r\nnext\r\n")
+                                 << QStringList{"TKW Benchmark 3.0", "next"};
+    QTest::newRow("leading blanks skipped, trailing trimmed")
+        << QByteArray("   C:\\TKW   \r\n") << QStringList{"C:\\TKW"};
+    QTest::newRow("commas split") << QByteArray("a,b , c\r\n") << QStringList{"a", "b", "c"};
+    QTest::newRow("quotes removed, comma inside kept")
+        << QByteArray("\"Pentium, 90 MHz\",x\r\n") << QStringList{"Pentium, 90 MHz", "x"};
+    QTest::newRow("text after closing quote dropped")
+        << QByteArray("\"ab\"cd,e\n") << QStringList{"ab", "e"};
+    QTest::newRow("empty fields") << QByteArray(",\r\n\r\nz") << QStringList{"", "", "", "z"};
+    QTest::newRow("unclosed quote ends at line end")
+        << QByteArray("\"open\r\nnext") << QStringList{"open", "next"};
+    QTest::newRow("tab is a blank") << QByteArray("\tx\r\n") << QStringList{"x"};
+}
+
+void TestPlatform::readFields()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QStringList, fields);
+
+    DosTextReader reader(bytes);
+    QString field;
+    for (const QString &expected : fields) {
+        QCOMPARE(reader.readField(field), 0);
+        QCOMPARE(field, expected);
+    }
+    QCOMPARE(reader.readField(field), 62);
+}
+
+// Each number, or a negative DOS error number expected at that place.
+void TestPlatform::readNumbers_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QList<double>>("numbers");
+
+    QTest::newRow("print form") << QByteArray(" 123  45  67 \r\n")
+                                << QList<double>{123, 45, 67, -62};
+    QTest::newRow("commas") << QByteArray("1,-2.5,3E2\r\n") << QList<double>{1, -2.5, 300, -62};
+    QTest::newRow("across lines") << QByteArray(" 2 \r\n 12632256 \r\n")
+                                  << QList<double>{2, 12632256, -62};
+    QTest::newRow("not a number") << QByteArray("12 abc 3") << QList<double>{12, -13, 3, -62};
+    QTest::newRow("empty field between commas is 0")
+        << QByteArray("1,,2") << QList<double>{1, 0, 2, -62};
+    QTest::newRow("D exponent, leading dot") << QByteArray("1D3 .5") << QList<double>{1000, 0.5};
+    QTest::newRow("nothing but blanks") << QByteArray("  \r\n ") << QList<double>{-62};
+}
+
+void TestPlatform::readNumbers()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QList<double>, numbers);
+
+    DosTextReader reader(bytes);
+    for (double expected : numbers) {
+        double value = -1;
+        const int error = reader.readNumber(value);
+        if (expected < 0 && (expected == -62 || expected == -13)) {
+            QCOMPARE(error, int(-expected));
+        } else {
+            QCOMPARE(error, 0);
+            QCOMPARE(value, expected);
+        }
+    }
+}
+
+void TestPlatform::numbersThenLine()
+{
+    DosTextReader reader(" 123  45  67 \r\n\"Pentium, 90\"\r\nlast");
+    double value = 0;
+    for (double expected : {123.0, 45.0, 67.0}) {
+        QCOMPARE(reader.readNumber(value), 0);
+        QCOMPARE(value, expected);
+    }
+    QString text;
+    QCOMPARE(reader.readField(text), 0);
+    QCOMPARE(text, QStringLiteral("Pentium, 90"));
+    QCOMPARE(reader.readLine(text), 0);
+    QCOMPARE(text, QStringLiteral("last"));
+}
+
+void TestPlatform::decoding_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("text");
+
+    QTest::newRow("ASCII") << QByteArray("plain") << QStringLiteral("plain");
+    QTest::newRow("UTF-8") << QByteArray("caf\xC3\xA9 \xE2\x82\xAC") << QStringLiteral("café €");
+    QTest::newRow("UTF-8 byte order mark dropped")
+        << QByteArray("\xEF\xBB\xBFx") << QStringLiteral("x");
+    QTest::newRow("Latin-1 range") << QByteArray("caf\xE9") << QStringLiteral("café");
+    QTest::newRow("Windows-1252 quotes and euro")
+        << QByteArray("\x93quoted\x94 \x80") << QStringLiteral("“quoted” €");
+    QTest::newRow("unassigned 1252 bytes stay")
+        << QByteArray("\x81\x8D\x8F\x90\x9D") << QStringLiteral("\u0081\u008D\u008F\u0090\u009D");
+    QTest::newRow("broken UTF-8 is 1252") << QByteArray("\xC3\xA9\xE9") << QStringLiteral("Ã©é");
+}
+
+void TestPlatform::decoding()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, text);
+
+    DosTextReader reader(bytes);
+    QString line;
+    QCOMPARE(reader.readLine(line), 0);
+    QCOMPARE(line, text);
+}
+
+void TestPlatform::encoding_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QByteArray>("bytes");
+
+    QTest::newRow("ASCII") << QStringLiteral("TKW Benchmark 3.0\r\n")
+                           << QByteArray("TKW Benchmark 3.0\r\n");
+    QTest::newRow("Latin-1") << QStringLiteral("café") << QByteArray("caf\xE9");
+    QTest::newRow("1252 extras") << QStringLiteral("€ “x” Ÿ") << QByteArray("\x80 \x93x\x94 \x9F");
+    QTest::newRow("outside 1252 is UTF-8")
+        << QStringLiteral("é 漢") << QByteArray("\xC3\xA9 \xE6\xBC\xA2");
+    QTest::newRow("C1 control outside 1252") << QStringLiteral("\u0080") << QByteArray("\xC2\x80");
+}
+
+void TestPlatform::encoding()
+{
+    QFETCH(QString, text);
+    QFETCH(QByteArray, bytes);
+
+    QCOMPARE(encodeDosText(text), bytes);
+    DosTextReader reader(bytes);
+    QString back;
+    reader.readLine(back);
+    QCOMPARE(back, QString(text).remove(QLatin1String("\r\n")));
+}
+
+void TestPlatform::numericPrintForm_data()
+{
+    QTest::addColumn<double>("value");
+    QTest::addColumn<QString>("text");
+
+    QTest::newRow("whole") << 123.0 << " 123 ";
+    QTest::newRow("negative") << -5.0 << "-5 ";
+    QTest::newRow("zero") << 0.0 << " 0 ";
+    QTest::newRow("negative zero") << -0.0 << " 0 ";
+    QTest::newRow("fraction") << 1.5 << " 1.5 ";
+    QTest::newRow("shortest form") << 0.1 << " 0.1 ";
+    QTest::newRow("colour value") << 12632256.0 << " 12632256 ";
+    QTest::newRow("negative fraction") << -0.25 << "-0.25 ";
+    QTest::newRow("huge") << 1e20 << " 1E+20 ";
+    QTest::newRow("tiny") << -2.5e-7 << "-2.5E-07 ";
+}
+
+void TestPlatform::numericPrintForm()
+{
+    QFETCH(double, value);
+    QFETCH(QString, text);
+    QCOMPARE(::numericPrintForm(value), text);
+    DosTextReader reader(text.toLatin1());
+    double back = 0;
+    QCOMPARE(reader.readNumber(back), 0);
+    QCOMPARE(back, value);
+}
+
+void TestPlatform::hostDrivesOfThisMachine()
+{
+    const QList<Drive> drives = DosFileSystem::hostDrives();
+    QVERIFY(drives.size() >= 2);
+    QCOMPARE(drives.first().letter, QLatin1Char('C'));
+    QCOMPARE(drives.first().root, QDir::cleanPath(QDir::homePath()));
+    QCOMPARE(drives.last().letter, QLatin1Char('Z'));
+    QCOMPARE(drives.last().root, QStringLiteral("/"));
+
+    QStringList roots;
+    for (qsizetype i = 0; i < drives.size(); ++i) {
+        const Drive &d = drives.at(i);
+        QVERIFY2(QFileInfo(d.root).isDir(), qPrintable(d.root));
+        QVERIFY(!d.label.isEmpty());
+        QVERIFY(!d.notReady);
+        QVERIFY(!roots.contains(d.root));
+        roots.append(d.root);
+        if (i > 0)
+            QVERIFY(d.letter > drives.at(i - 1).letter);
+        if (i > 0 && i + 1 < drives.size()) {
+            QCOMPARE(d.letter, QChar(char16_t(u'D' + (i - 1))));
+            QVERIFY(d.root > drives.at(i - 1).root || i == 1);
+            for (const char *pseudo : {"/proc", "/sys", "/run", "/snap"})
+                QVERIFY2(!d.root.startsWith(QLatin1String(pseudo)), qPrintable(d.root));
+            if (d.root.startsWith(QLatin1String("/dev")))
+                QCOMPARE(d.root, QStringLiteral("/dev/shm"));
+        }
+    }
+    // Every host path has a DOS name.
+    DosFileSystem fs(drives);
+    QVERIFY(fs.toDosPath(QStringLiteral("/proc/self")).startsWith(QLatin1String("Z:\\")));
+    QCOMPARE(fs.toDosPath(QDir::homePath()), QStringLiteral("C:\\"));
+}
+
+// Mount lines use T for a temporary folder holding the mount points; the result lists
+// each drive as letter, root, label and "ro" when read-only.
+void TestPlatform::drivesFromMountTable_data()
+{
+    QTest::addColumn<QStringList>("lines");
+    QTest::addColumn<QString>("expected");
+
+    const QString c = QStringLiteral("C:T/home/user[HOME]");
+    const QString z = QStringLiteral("Z:/[ROOT]");
+    QTest::newRow("pseudo and system mounts are no drives")
+        << QStringList{"22 28 0:21 / /proc rw,relatime - proc proc rw",
+                       "23 28 0:22 / /sys rw - sysfs sysfs rw",
+                       "24 23 0:23 / /sys/fs/cgroup rw - cgroup2 cgroup2 rw",
+                       "25 28 0:6 / /dev rw - devtmpfs devtmpfs rw",
+                       "26 25 0:24 / /dev/pts rw - devpts devpts rw",
+                       "27 28 0:25 / /run rw - tmpfs tmpfs rw",
+                       "30 27 0:26 / /run/user/1000 rw - tmpfs tmpfs rw",
+                       "31 30 0:27 / /run/user/1000/doc rw - fuse.portal portal rw",
+                       "32 28 7:1 / /snap/core22/1380 ro shared:9 - squashfs /dev/loop1 ro",
+                       "33 28 0:28 / /var/lib/docker/overlay2/x/merged rw - overlay overlay rw",
+                       "34 28 0:29 / T/scratch rw - tmpfs tmpfs rw",
+                       "35 28 0:30 / /boot/efi rw - vfat /dev/sda1 rw"}
+        << c + " | " + z;
+    QTest::newRow("volumes in mount-point order, read-only flags")
+        << QStringList{"40 28 8:17 / T/mnt/data rw,relatime shared:2 - ext4 /dev/sdb1 rw",
+                       "41 28 8:33 / T/media/usb ro,nosuid - vfat /dev/sdc1 rw",
+                       "42 28 11:0 / T/cdrom rw - iso9660 /dev/sr0 ro"}
+        << c + " | D:T/cdrom[cdrom]ro | E:T/media/usb[usb]ro | F:T/mnt/data[data] | " + z;
+    QTest::newRow("RAM disk at /tmp and /dev/shm only")
+        << QStringList{"50 28 0:40 / /tmp rw - tmpfs tmpfs rw",
+                       "51 25 0:41 / /dev/shm rw - tmpfs tmpfs rw",
+                       "52 28 0:42 / /home/elsewhere rw - ext4 /dev/sdb1 rw"}
+        << "C:/home/elsewhere/user[HOME] | D:/dev/shm[shm] | E:/tmp[tmp] | " + z;
+    QTest::newRow("the home volume is C: only")
+        << QStringList{"60 28 8:2 / T/home ro - ext4 /dev/sda2 rw",
+                       "61 28 8:2 /user T/mnt/bind rw - ext4 /dev/sda2 rw"}
+        << "C:T/home/user[HOME]ro | " + z;
+    QTest::newRow("bind mounts and files are no drives")
+        << QStringList{"70 28 8:0 /srv T/mnt/data rw - ext4 /dev/vda rw",
+                       "71 28 8:5 / T/hostsfile rw - ext4 /dev/sda5 rw"}
+        << c + " | " + z;
+    QTest::newRow("a later mount hides an earlier one")
+        << QStringList{"80 28 8:17 / T/mnt/data rw - ext4 /dev/sdb1 rw",
+                       "81 80 8:18 / T/mnt/data ro - ext4 /dev/sdb2 rw"}
+        << c + " | D:T/mnt/data[data]ro | " + z;
+    QTest::newRow("escaped blank in a mount point")
+        << QStringList{"90 28 8:49 / T/media/my\\040disk rw - exfat /dev/sdd1 rw"}
+        << c + " | D:T/media/my disk[my disk] | " + z;
+    QTest::newRow("read-only root") << QStringList{} << c + "ro | Z:/[ROOT]ro";
+}
+
+void TestPlatform::drivesFromMountTable()
+{
+    QFETCH(QStringList, lines);
+    QFETCH(QString, expected);
+
+    QTemporaryDir temp;
+    for (const char *dir :
+         {"home/user", "mnt/data", "mnt/bind", "media/usb", "media/my disk", "cdrom", "scratch"})
+        QDir().mkpath(temp.path() + "/" + dir);
+    QFile(temp.path() + "/hostsfile").open(QIODevice::WriteOnly);
+    // A home outside the temporary folder lets a /tmp mount be a drive of its own.
+    const QString home = expected.startsWith(QLatin1String("C:T/"))
+                             ? temp.path() + QStringLiteral("/home/user/")
+                             : QStringLiteral("/home/elsewhere/user");
+
+    const QString root = QString::fromLatin1(QTest::currentDataTag()) == "read-only root"
+                             ? QStringLiteral("28 1 8:0 / / ro,relatime - ext4 /dev/vda ro")
+                             : QStringLiteral("28 1 8:0 / / rw,relatime - ext4 /dev/vda rw");
+    QByteArray table = root.toUtf8() + '\n';
+    for (QString line : lines)
+        table += line.replace(QStringLiteral(" T/"), " " + temp.path() + "/").toUtf8() + '\n';
+
+    QStringList drives;
+    for (const Drive &d : DosFileSystem::drivesFromMountInfo(table, home)) {
+        QString root = d.root;
+        if (root.startsWith(temp.path() + "/"))
+            root.replace(0, temp.path().size(), QStringLiteral("T"));
+        drives.append(QString(d.letter) + ':' + root + '[' + d.label + ']' +
+                      (d.readOnly ? "ro" : ""));
+    }
+    QCOMPARE(drives.join(QStringLiteral(" | ")), expected);
+}
+
+void TestPlatform::systemClock()
+{
+    SystemClock clock;
+    const float first = clock.timer();
+    float last = first;
+    for (int i = 0; i < 1000 && last == first; ++i) {
+        QTest::qSleep(1);
+        last = clock.timer();
+    }
+    QVERIFY(first >= 0 && first < 86400);
+    QVERIFY(last >= 0 && last < 86400);
+    QVERIFY(last != first);
+    QVERIFY(secondsSince(first, last) > 0);
+    QVERIFY(secondsSince(first, last) < 3600);
+}
+
+void TestPlatform::secondsSinceWrapsAtMidnight()
+{
+    QCOMPARE(secondsSince(10.0f, 12.5f), 2.5f);
+    QCOMPARE(secondsSince(86399.5f, 0.5f), 1.0f);
+    QCOMPARE(secondsSince(5.0f, 5.0f), 0.0f);
+}
+
+void TestPlatform::fastRandomStaysInRange()
+{
+    FastRandom random;
+    float lowest = 1;
+    float highest = 0;
+    for (int i = 0; i < 100000; ++i) {
+        const float value = random.next();
+        QVERIFY(value >= 0.0f && value < 1.0f);
+        lowest = std::min(lowest, value);
+        highest = std::max(highest, value);
+    }
+    QVERIFY(lowest < 0.01f);
+    QVERIFY(highest > 0.99f);
+    FastRandom zeroSeed(0);
+    QVERIFY(zeroSeed.next() != zeroSeed.next());
+}
+
+QTEST_GUILESS_MAIN(TestPlatform)
+#include "tst_platform.moc"
