@@ -4,6 +4,7 @@
 #include "perfmeasures.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QString>
 #include <QStringList>
 
@@ -37,7 +38,9 @@ int main(int argc, char *argv[])
     if (run("clock"))
         measures.push_back(measureClock());
     if (run("startup"))
-        add(measures, measureStartUp(argv[0]));
+        // By its full path: the measures before it move the current directory.
+        add(measures, measureStartUp(
+                          QFile::encodeName(QCoreApplication::applicationFilePath()).constData()));
     if (run("results"))
         add(measures, measureShowResults());
     if (run("repeat"))
