@@ -1,7 +1,14 @@
 // Measures the program's own overhead against bare baselines; prints one table.
+// Arguments name the measures to run (cpu disk video clock startup results repeat);
+// none runs them all.
 #include "perfmeasures.h"
 
+#include <QApplication>
+#include <QFile>
 #include <QString>
+#include <QStringList>
+
+#include <cstdio>
 
 int main(int argc, char *argv[])
 {
@@ -9,10 +16,36 @@ int main(int argc, char *argv[])
     if (mode.startsWith(QLatin1String("--child-")))
         return startUpChild(mode, argc, argv);
 
+    QApplication application(argc, argv);
+    const QStringList wanted = application.arguments().mid(1);
+    const auto run = [&wanted](const char *name) {
+        const bool chosen = wanted.isEmpty() || wanted.contains(QLatin1String(name));
+        if (chosen)
+            std::fprintf(stderr, "tkw_perf: measuring %s\n", name);
+        return chosen;
+    };
+    const auto add = [](std::vector<Measure> &to, const std::vector<Measure> &more) {
+        to.insert(to.end(), more.begin(), more.end());
+    };
+
     std::vector<Measure> measures;
-    measures.push_back(measureClock());
-    for (const Measure &m : measureStartUp(argv[0]))
-        measures.push_back(m);
+    if (run("cpu"))
+        measures.push_back(measureCpuLoop());
+    if (run("disk"))
+        add(measures, measureDiskCycles());
+    if (run("video"))
+        measures.push_back(measureVideoPass());
+    if (run("clock"))
+        measures.push_back(measureClock());
+    if (run("startup"))
+        // By its full path: the measures before it move the current directory.
+        add(measures, measureStartUp(
+                          QFile::encodeName(QCoreApplication::applicationFilePath()).constData()));
+    if (run("results"))
+        add(measures, measureShowResults());
+    if (run("repeat"))
+        measures.push_back(measureRepeatability());
+    std::printf("platform: %s\n", qPrintable(QApplication::platformName()));
     printReport(measures);
     return 0;
 }

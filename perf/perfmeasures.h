@@ -2,7 +2,15 @@
 
 #include "perfreport.h"
 
+Measure measureCpuLoop();
+std::vector<Measure> measureDiskCycles();
+// Need a QApplication.
+Measure measureVideoPass();
+std::vector<Measure> measureShowResults();
+
 Measure measureClock();
 std::vector<Measure> measureStartUp(const char *self);
 // Child modes of this program, started by measureStartUp.
 int startUpChild(const QString &mode, int argc, char *argv[]);
+// Runs the program's own CPU test five times.
+Measure measureRepeatability();

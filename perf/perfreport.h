@@ -13,6 +13,9 @@ struct Measure
     // Goal on ours / baseline (or on ours alone where baseline is 0).
     double goal;
     bool higherIsBetter;
+    // Where not 0, the ratio as measured round by round (see rounds.h), in place of
+    // ours / baseline.
+    double ratio = 0;
 };
 
 void printReport(const std::vector<Measure> &measures);

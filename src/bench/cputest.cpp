@@ -31,7 +31,14 @@ inline void keepAlive(const char *memory)
     asm volatile("" : : "r"(memory) : "memory");
 }
 
-// The measured phase: the passes completed in three seconds, the clock read once a pass.
+void waitOneSecond(Clock &clock)
+{
+    const float start = clock.timer();
+    while (withinSeconds(clock, start, 1)) {
+    }
+}
+} // namespace
+
 // The elementary functions are sin and exp in single precision, the same pair every pass.
 qint64 measuredPasses(Clock &clock, Random &random)
 {
@@ -62,14 +69,6 @@ qint64 measuredPasses(Clock &clock, Random &random)
     g_accumulatorSink = accumulator;
     return passes;
 }
-
-void waitOneSecond(Clock &clock)
-{
-    const float start = clock.timer();
-    while (withinSeconds(clock, start, 1)) {
-    }
-}
-} // namespace
 
 void cpuTest(TKWBench &app)
 {

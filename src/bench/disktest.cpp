@@ -35,26 +35,22 @@ double roundHalfEven(double value)
     return std::nearbyint(value);
 }
 
+QByteArray writtenLine(const Phase &p)
+{
+    return (p.blanks ? QByteArray(p.blanks, ' ') : QByteArray("TKW")) + QByteArray("\r\n");
+}
+
+// Made once, so that a cycle is only the file work.
+const QByteArray &phaseLine(int phase)
+{
+    static const QByteArray lines[] = {writtenLine(Phases[0]), writtenLine(Phases[1]),
+                                       writtenLine(Phases[2])};
+    return lines[phase - 1];
+}
+
 QString inDirectory(const QString &dir, const QString &name)
 {
     return dir.endsWith(QLatin1Char('\\')) ? dir + name : dir + QLatin1Char('\\') + name;
-}
-
-// Creates, writes and closes the scratch file, reads its first value back when asked,
-// and deletes it: the first DOS error, 0 when every step succeeded.
-int fileCycle(DosFileSystem &fs, const QString &name, const QByteArray &line, bool readBack)
-{
-    int error = fs.createFile(name, line);
-    if (error == DosError::None && readBack) {
-        QByteArray data;
-        error = fs.readFile(name, data);
-        QString readText;
-        if (error == DosError::None)
-            error = DosTextReader(data).readField(readText);
-    }
-    if (error == DosError::None)
-        error = fs.deleteFile(name);
-    return error;
 }
 
 QString diskErrorText(const QString &drive, int error)
@@ -90,10 +86,8 @@ qint64 writableDriveScore(TKWBench &app, const QString &drive, float phaseStart)
         }
         const QString name =
             app.state().testDrive + QStringLiteral("TKW&# ") + QString::number(phase);
-        const QByteArray line =
-            (p.blanks ? QByteArray(p.blanks, ' ') : QByteArray("TKW")) + QByteArray("\r\n");
         while (withinSeconds(platform.clock, phaseStart, p.seconds)) {
-            const int error = fileCycle(fs, name, line, p.readBack);
+            const int error = diskCycle(fs, name, phase);
             if (error != DosError::None) {
                 if (fs.fileExists(name))
                     fs.deleteFile(name);
@@ -159,6 +153,21 @@ qint64 readOnlyDeviceScore(TKWBench &app, float phaseStart)
     return score;
 }
 } // namespace
+
+int diskCycle(DosFileSystem &fs, const QString &scratch, int phase)
+{
+    int error = fs.createFile(scratch, phaseLine(phase));
+    if (error == DosError::None && Phases[phase - 1].readBack) {
+        QByteArray data;
+        error = fs.readFile(scratch, data);
+        QString readText;
+        if (error == DosError::None)
+            error = DosTextReader(data).readField(readText);
+    }
+    if (error == DosError::None)
+        error = fs.deleteFile(scratch);
+    return error;
+}
 
 void diskTest(TKWBench &app)
 {

@@ -12,16 +12,63 @@
 #include <cmath>
 
 namespace {
+// The bounding box of the pixels of an ARGB32 image that are not transparent.
+QRect visiblePart(const QImage &argb)
+{
+    QRect part;
+    for (int y = 0; y < argb.height(); ++y) {
+        for (int x = 0; x < argb.width(); ++x) {
+            if (qAlpha(argb.pixel(x, y)) != 0)
+                part |= QRect(x, y, 1, 1);
+        }
+    }
+    return part;
+}
+
+bool opaqueWithin(const QImage &argb, const QRect &part)
+{
+    for (int y = part.top(); y <= part.bottom(); ++y) {
+        for (int x = part.left(); x <= part.right(); ++x) {
+            if (qAlpha(argb.pixel(x, y)) != 255)
+                return false;
+        }
+    }
+    return true;
+}
+
 // The icon as it is: a disabled QLabel would paint it greyed, and the whole window is disabled.
+// It is repainted with every synchronous repaint of the video test, so it keeps only the part
+// that is not transparent, ready to draw, and copies that part without blending where it is
+// opaque throughout.
 class IconImage : public QWidget
 {
 public:
-    IconImage(const QImage &image, QWidget *parent) : QWidget(parent), m_image(image) {}
+    IconImage(const QImage &image, QWidget *parent) : QWidget(parent), m_size(image.size())
+    {
+        const QImage argb = image.convertToFormat(QImage::Format_ARGB32);
+        m_part = visiblePart(argb);
+        if (!m_part.isEmpty()) {
+            m_image = argb.copy(m_part).convertToFormat(opaqueWithin(argb, m_part)
+                                                            ? QImage::Format_RGB32
+                                                            : QImage::Format_ARGB32_Premultiplied);
+        }
+    }
 
 protected:
-    void paintEvent(QPaintEvent *) override { QPainter(this).drawImage(rect(), m_image); }
+    void paintEvent(QPaintEvent *) override
+    {
+        if (m_image.isNull())
+            return;
+        const double sx = double(width()) / m_size.width();
+        const double sy = double(height()) / m_size.height();
+        QPainter(this).drawImage(
+            QRectF(m_part.x() * sx, m_part.y() * sy, m_part.width() * sx, m_part.height() * sy),
+            m_image);
+    }
 
 private:
+    QSize m_size;
+    QRect m_part; // the visible part of the icon
     QImage m_image;
 };
 } // namespace

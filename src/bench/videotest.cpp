@@ -15,6 +15,23 @@ Colour randomColour(Random &random)
 }
 } // namespace
 
+void videoPass(DrawingSurface &window, Random &random)
+{
+    const QString firstLine = QStringLiteral("    ___(Do not move Mouse)___");
+    const QString line = QStringLiteral("    ______Testing Video______");
+    window.setForeColour(palette16(0));
+    window.print(firstLine);
+    for (int n = 1; n <= 4; ++n)
+        window.print(line);
+    window.fillBox(200, 200, 2750, 1500, randomColour(random));
+    // Both pictures of the pass reach the screen, so the display path is measured
+    // and not only the drawing into memory.
+    window.refreshNow();
+    window.setBackColour(randomColour(random));
+    window.clear();
+    window.refreshNow();
+}
+
 void videoTest(TKWBench &app)
 {
     Clock &clock = app.platform().clock;
@@ -23,23 +40,11 @@ void videoTest(TKWBench &app)
     window.setBackColour(palette16(15));
     window.setForeColour(palette16(1));
 
-    const QString firstLine = QStringLiteral("    ___(Do not move Mouse)___");
-    const QString line = QStringLiteral("    ______Testing Video______");
     qint64 count = 0;
     const float start = clock.timer();
     while (withinSeconds(clock, start, 6)) {
         count += 2;
-        window.setForeColour(palette16(0));
-        window.print(firstLine);
-        for (int n = 1; n <= 4; ++n)
-            window.print(line);
-        window.fillBox(200, 200, 2750, 1500, randomColour(random));
-        // Both pictures of the pass reach the screen, so the display path is measured
-        // and not only the drawing into memory.
-        window.refreshNow();
-        window.setBackColour(randomColour(random));
-        window.clear();
-        window.refreshNow();
+        videoPass(window, random);
     }
 
     if (!acceptScore(app.results().video[CURRENT], double(count)))

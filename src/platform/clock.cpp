@@ -4,7 +4,7 @@
 #include <ctime>
 
 namespace {
-constexpr double SecondsPerDay = 86400.0;
+constexpr long long NanosPerDay = 86400LL * 1000000000LL;
 
 long long monotonicNanos()
 {
@@ -14,24 +14,17 @@ long long monotonicNanos()
 }
 } // namespace
 
-float secondsSince(float start, float now)
-{
-    float elapsed = now - start;
-    if (elapsed < 0)
-        elapsed += float(SecondsPerDay);
-    return elapsed;
-}
-
 SystemClock::SystemClock()
-    : m_anchorSeconds(QTime::currentTime().msecsSinceStartOfDay() / 1000.0),
-      m_anchorNanos(monotonicNanos())
+    : m_offsetNanos(QTime::currentTime().msecsSinceStartOfDay() * 1000000LL - monotonicNanos())
 {
 }
 
+// Whole nanoseconds up to the one conversion: the fewer steps after the clock read, the
+// less the read costs a loop that tests the time every pass.
 float SystemClock::timer()
 {
-    double seconds = m_anchorSeconds + (monotonicNanos() - m_anchorNanos) * 1e-9;
-    if (seconds >= SecondsPerDay)
-        seconds -= SecondsPerDay * int(seconds / SecondsPerDay);
-    return float(seconds);
+    long long nanos = monotonicNanos() + m_offsetNanos;
+    if (nanos >= NanosPerDay)
+        nanos %= NanosPerDay;
+    return float(double(nanos) * 1e-9);
 }

@@ -8,8 +8,15 @@ public:
     virtual float timer() = 0;
 };
 
-// Seconds from start to now, across the wrap at midnight.
-float secondsSince(float start, float now);
+// Seconds from start to now, across the wrap at midnight. Inline, because the tests'
+// loops call it once a pass.
+inline float secondsSince(float start, float now)
+{
+    float elapsed = now - start;
+    if (elapsed < 0)
+        elapsed += 86400.0f;
+    return elapsed;
+}
 
 // Reads the wall clock once, then follows the monotonic clock, so one read is cheap.
 class SystemClock final : public Clock
@@ -19,6 +26,5 @@ public:
     float timer() override;
 
 private:
-    double m_anchorSeconds; // seconds since midnight at the anchor
-    long long m_anchorNanos; // monotonic clock at the anchor
+    long long m_offsetNanos; // nanoseconds since midnight minus the monotonic clock
 };

@@ -7,6 +7,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstring>
 
 namespace {
 
@@ -60,10 +61,19 @@ bool DosTextReader::atEnd() const
     return m_pos >= m_text.size();
 }
 
+// Eight spaces at a time while the text runs in spaces: a line of a thousand blanks is
+// read back in every cycle of the disk test.
 void DosTextReader::skipBlanks()
 {
-    while (m_pos < m_text.size() && isBlank(m_text.at(m_pos)))
-        ++m_pos;
+    static constexpr char16_t Spaces[8] = {u' ', u' ', u' ', u' ', u' ', u' ', u' ', u' '};
+    const QChar *text = m_text.constData();
+    const qsizetype size = m_text.size();
+    qsizetype pos = m_pos;
+    while (size - pos >= 8 && std::memcmp(text + pos, Spaces, sizeof Spaces) == 0)
+        pos += 8;
+    while (pos < size && isBlank(text[pos]))
+        ++pos;
+    m_pos = pos;
 }
 
 void DosTextReader::skipDelimiter()

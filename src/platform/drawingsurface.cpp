@@ -26,8 +26,11 @@ DrawingSurface::DrawingSurface(QWidget *parent) : QWidget(parent)
 
 double DrawingSurface::twipsPerPixel() const
 {
-    const double dpi = logicalDpiX() > 0 ? logicalDpiX() : 96.0;
-    return 1440.0 / dpi;
+    if (m_twipsPerPixel == 0) {
+        const double dpi = logicalDpiX() > 0 ? logicalDpiX() : 96.0;
+        m_twipsPerPixel = 1440.0 / dpi;
+    }
+    return m_twipsPerPixel;
 }
 
 void DrawingSurface::setScale(double left, double top, double right, double bottom)
@@ -73,6 +76,8 @@ void DrawingSurface::setCurrentPosition(double x, double y)
 
 void DrawingSurface::setBackColour(Colour colour)
 {
+    if (colour != m_back)
+        m_blank = false;
     m_back = colour;
     clear();
 }
@@ -80,11 +85,17 @@ void DrawingSurface::setBackColour(Colour colour)
 void DrawingSurface::clear()
 {
     fitImage();
-    m_image.fill(toQColor(m_back));
+    // A second erase in the same colour, as the video test makes after a colour change,
+    // finds nothing to erase.
+    if (!m_blank) {
+        endPainting();
+        m_image.fill(toQColor(m_back));
+        m_blank = true;
+    }
     m_printed.clear();
     m_x = m_left;
     m_y = m_top;
-    update();
+    changed();
 }
 
 bool DrawingSurface::bold() const
@@ -101,7 +112,7 @@ void DrawingSurface::setBold(bool on)
 
 double DrawingSurface::textHeight() const
 {
-    return QFontMetricsF(font(), this).height() * std::abs(userPerPixelY());
+    return lineMetrics().height * std::abs(userPerPixelY());
 }
 
 void DrawingSurface::print(const QString &text)
@@ -109,20 +120,30 @@ void DrawingSurface::print(const QString &text)
     if (!std::isfinite(m_x) || !std::isfinite(m_y))
         return;
     fitImage();
-    const QFontMetricsF metrics(font(), this);
-    const double lineStep = metrics.height() * userPerPixelY();
-    QPainter painter(&m_image);
-    painter.setFont(font());
-    painter.setPen(toQColor(m_fore));
-    const QStringList lines = text.split(QLatin1Char('\r'));
-    for (const QString &line : lines) {
+    const LineMetrics &metrics = lineMetrics();
+    const double lineStep = metrics.height * userPerPixelY();
+    QPainter &painter = imagePainter();
+    // Giving the painter its font again would look the font up again.
+    if (!m_painterFont || !(*m_painterFont == font())) {
+        painter.setFont(font());
+        m_painterFont = font();
+    }
+    setPainterPen(painter, m_fore);
+    for (qsizetype start = 0;;) {
+        const qsizetype end = text.indexOf(QLatin1Char('\r'), start);
+        const QString line = start == 0 && end < 0
+                                 ? text
+                                 : text.sliced(start, (end < 0 ? text.size() : end) - start);
         const QPointF at = toPixels(m_x, m_y);
-        painter.drawText(QPointF(at.x(), at.y() + metrics.ascent()), line);
+        painter.drawText(QPointF(at.x(), at.y() + metrics.ascent), line);
         m_printed.append({line, m_x, m_y, bold()});
         m_x = m_left;
         m_y += lineStep;
+        if (end < 0)
+            break;
+        start = end + 1;
     }
-    update();
+    changed();
 }
 
 void DrawingSurface::drawLine(double x1, double y1, double x2, double y2, Colour colour)
@@ -130,12 +151,12 @@ void DrawingSurface::drawLine(double x1, double y1, double x2, double y2, Colour
     if (!allFinite({x1, y1, x2, y2}))
         return;
     fitImage();
-    QPainter painter(&m_image);
-    painter.setPen(toQColor(colour));
+    QPainter &painter = imagePainter();
+    setPainterPen(painter, colour);
     painter.drawLine(toPixels(x1, y1), toPixels(x2, y2));
     m_x = x2;
     m_y = y2;
-    update();
+    changed();
 }
 
 void DrawingSurface::fillBox(double x1, double y1, double x2, double y2, Colour colour)
@@ -152,11 +173,10 @@ void DrawingSurface::fillBox(double x1, double y1, double x2, double y2, Colour 
     };
     // Whole pixels, both corners included, as the windowing system fills boxes.
     const QRect pixels = QRect(pixel(x1, y1), pixel(x2, y2)).normalized();
-    QPainter painter(&m_image);
-    painter.fillRect(pixels, toQColor(colour));
+    imagePainter().fillRect(pixels, toQColor(colour));
     m_x = x2;
     m_y = y2;
-    update();
+    changed();
 }
 
 void DrawingSurface::refreshNow()
@@ -166,6 +186,7 @@ void DrawingSurface::refreshNow()
 
 Colour DrawingSurface::pointColour(double x, double y) const
 {
+    endPainting();
     const QPointF at = toPixels(x, y);
     const QPoint pixel(int(std::floor(at.x())), int(std::floor(at.y())));
     if (!m_image.valid(pixel))
@@ -173,8 +194,67 @@ Colour DrawingSurface::pointColour(double x, double y) const
     return fromQColor(m_image.pixelColor(pixel));
 }
 
+QPainter &DrawingSurface::imagePainter()
+{
+    m_blank = false;
+    if (!m_painter)
+        m_painter = std::make_unique<QPainter>(&m_image);
+    return *m_painter;
+}
+
+void DrawingSurface::endPainting() const
+{
+    m_painter.reset();
+    m_painterFont.reset();
+    m_painterPen.reset();
+}
+
+void DrawingSurface::setPainterPen(QPainter &painter, Colour colour)
+{
+    if (m_painterPen != colour) {
+        painter.setPen(toQColor(colour));
+        m_painterPen = colour;
+    }
+}
+
+const DrawingSurface::LineMetrics &DrawingSurface::lineMetrics() const
+{
+    if (!m_lineMetrics) {
+        const QFontMetricsF metrics(font(), this);
+        m_lineMetrics = LineMetrics{metrics.ascent(), metrics.height()};
+    }
+    return *m_lineMetrics;
+}
+
+bool DrawingSurface::event(QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::ScreenChangeInternal:
+    case QEvent::ParentChange:
+    case QEvent::Show:
+        m_twipsPerPixel = 0;
+        Q_FALLTHROUGH();
+    case QEvent::FontChange:
+        m_lineMetrics.reset();
+        break;
+    default:
+        break;
+    }
+    return QWidget::event(event);
+}
+
+void DrawingSurface::changed()
+{
+    if (!m_updatePending) {
+        m_updatePending = true;
+        update();
+    }
+}
+
 void DrawingSurface::paintEvent(QPaintEvent *event)
 {
+    m_updatePending = false;
+    endPainting();
     QPainter painter(this);
     painter.drawImage(event->rect(), m_image, event->rect());
 }
@@ -190,6 +270,7 @@ void DrawingSurface::fitImage()
     const QSize size = this->size().expandedTo(QSize(1, 1));
     if (m_image.size() == size)
         return;
+    endPainting();
     QImage grown(size, QImage::Format_RGB32);
     grown.fill(toQColor(m_back));
     if (!m_image.isNull()) {
@@ -197,6 +278,7 @@ void DrawingSurface::fitImage()
         painter.drawImage(0, 0, m_image);
     }
     m_image = grown;
+    m_blank = false;
     if (m_twips)
         setTwipsScale();
 }

@@ -4,7 +4,11 @@
 
 #include <QImage>
 #include <QList>
+#include <QPainter>
 #include <QWidget>
+
+#include <memory>
+#include <optional>
 
 // A window's persistent drawing: everything is drawn into an image the widget keeps
 // and paints from, so the drawing survives being covered and can be read back.
@@ -61,7 +65,11 @@ public:
     // Pushes the picture to the screen now (a synchronous repaint).
     void refreshNow();
 
-    const QImage &picture() const { return m_image; }
+    const QImage &picture() const
+    {
+        endPainting();
+        return m_image;
+    }
     Colour pointColour(double x, double y) const;
     // The texts printed since the last erase, with their user coordinates.
     const QList<PrintedText> &printedTexts() const { return m_printed; }
@@ -71,15 +79,43 @@ public:
     double textHeight() const; // one line, in user units
 
 protected:
+    bool event(QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    // One painter on the image serves the drawing calls in between, so that a run of
+    // prints and boxes begins it once; it ends before the image is shown, read, filled or
+    // replaced (a copy of the picture taken with it active would change with the drawing).
+    QPainter &imagePainter();
+    void endPainting() const;
+    // Marks the whole widget for painting, once until it is painted.
+    void changed();
+    // Sets the pen only when it changes, as print sets the font.
+    void setPainterPen(QPainter &painter, Colour colour);
+    // The font's line metrics on this widget in pixels, kept until the font or the screen
+    // changes; the twips per pixel likewise. Every print needs them, and asking the font
+    // and the screen again costs more than the print's own work.
+    struct LineMetrics
+    {
+        double ascent;
+        double height;
+    };
+    const LineMetrics &lineMetrics() const;
     void fitImage();
     double userPerPixelX() const;
     double userPerPixelY() const;
 
     QImage m_image;
+    mutable std::unique_ptr<QPainter> m_painter;
+    // What was last given to m_painter.
+    mutable std::optional<QFont> m_painterFont;
+    mutable std::optional<Colour> m_painterPen;
+    mutable std::optional<LineMetrics> m_lineMetrics;
+    mutable double m_twipsPerPixel = 0;
+    // The picture is nothing but the back colour, as the last erase left it.
+    bool m_blank = false;
+    bool m_updatePending = false;
     double m_left = 0, m_top = 0, m_right = 0, m_bottom = 0;
     bool m_twips = true;
     double m_x = 0, m_y = 0;
