@@ -83,6 +83,6 @@ Measure measureCpuLoop()
         const double seconds = secondsOf([&] { passes = barePasses(); });
         return passes / seconds;
     };
-    const Rates rates = alternatingMedians(5, ours, bare);
+    const Rates rates = alternatingMedians(7, ours, bare);
     return {"CPU passes", rates.ours, rates.bare, "passes per s", 0.95, true, rates.ratio};
 }

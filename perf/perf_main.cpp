@@ -4,6 +4,7 @@
 #include "perfmeasures.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QString>
 #include <QStringList>
@@ -18,7 +19,12 @@ int main(int argc, char *argv[])
 
     QApplication application(argc, argv);
     const QStringList wanted = application.arguments().mid(1);
-    const auto run = [&wanted](const char *name) {
+    // The DOS view moves the working directory onto its drives, which the disk measure
+    // removes again; the children of the start-up measure are started by absolute path.
+    const QString startDir = QDir::currentPath();
+    const QByteArray self = QFile::encodeName(QCoreApplication::applicationFilePath());
+    const auto run = [&](const char *name) {
+        QDir::setCurrent(startDir);
         const bool chosen = wanted.isEmpty() || wanted.contains(QLatin1String(name));
         if (chosen)
             std::fprintf(stderr, "tkw_perf: measuring %s\n", name);
@@ -38,14 +44,16 @@ int main(int argc, char *argv[])
     if (run("clock"))
         measures.push_back(measureClock());
     if (run("startup"))
-        // By its full path: the measures before it move the current directory.
-        add(measures, measureStartUp(
-                          QFile::encodeName(QCoreApplication::applicationFilePath()).constData()));
+        add(measures, measureStartUp(self.constData()));
     if (run("results"))
         add(measures, measureShowResults());
     if (run("repeat"))
         measures.push_back(measureRepeatability());
-    std::printf("platform: %s\n", qPrintable(QApplication::platformName()));
+    QFile loadAverage(QStringLiteral("/proc/loadavg"));
+    loadAverage.open(QIODevice::ReadOnly);
+    std::printf("platform: %s, load average at the end: %s\n",
+                qPrintable(QApplication::platformName()),
+                loadAverage.readLine().split(' ').mid(0, 3).join(' ').constData());
     printReport(measures);
     return 0;
 }

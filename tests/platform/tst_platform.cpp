@@ -666,6 +666,9 @@ void TestPlatform::readFields_data()
     QTest::newRow("unclosed quote ends at line end")
         << QByteArray("\"open\r\nnext") << QStringList{"open", "next"};
     QTest::newRow("tab is a blank") << QByteArray("\tx\r\n") << QStringList{"x"};
+    QTest::newRow("long run of blanks, then a tab") << QByteArray(1027, ' ') + "\t value \r\n"
+                                                    << QStringList{"value"};
+    QTest::newRow("line of blanks only") << QByteArray(1024, ' ') + "\r\n" << QStringList{""};
 }
 
 void TestPlatform::readFields()

@@ -1,0 +1,130 @@
+#include "platform/drawingsurface.h"
+
+#include <QTest>
+
+namespace {
+const Colour Red = rgbColour(255, 0, 0);
+const Colour Blue = rgbColour(0, 0, 255);
+const Colour White = rgbColour(255, 255, 255);
+
+// Counts the paint events a widget receives.
+class PaintCounter : public QObject
+{
+public:
+    int paints = 0;
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++paints;
+        return QObject::eventFilter(watched, event);
+    }
+};
+} // namespace
+
+// The surface keeps one painter across drawing calls, its line metrics and one pending
+// update; these are the places where that could show a stale or unshown picture.
+class TestSurface : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void aTakenPictureKeepsWhatItShowed();
+    void erasing_data();
+    void erasing();
+    void linesFollowTheFont();
+    void drawingAfterAPaintIsPaintedAgain();
+};
+
+void TestSurface::aTakenPictureKeepsWhatItShowed()
+{
+    DrawingSurface surface;
+    surface.resize(200, 100);
+    surface.setBackColour(White);
+    surface.fillBox(0, 0, 600, 600, Red);
+    const QImage taken = surface.picture();
+    surface.fillBox(0, 0, 600, 600, Blue);
+
+    QCOMPARE(fromQColor(taken.pixelColor(10, 10)), Red);
+    QCOMPARE(surface.pointColour(150, 150), Blue);
+}
+
+void TestSurface::erasing_data()
+{
+    QTest::addColumn<Colour>("first");
+    QTest::addColumn<bool>("drawBetween");
+    QTest::addColumn<Colour>("second");
+
+    QTest::newRow("same colour after drawing") << White << true << White;
+    QTest::newRow("another colour after nothing") << White << false << Red;
+    QTest::newRow("same colour after nothing") << Red << false << Red;
+}
+
+void TestSurface::erasing()
+{
+    QFETCH(Colour, first);
+    QFETCH(bool, drawBetween);
+    QFETCH(Colour, second);
+
+    DrawingSurface surface;
+    surface.resize(200, 100);
+    surface.setBackColour(first);
+    if (drawBetween) {
+        surface.fillBox(0, 0, 3000, 1500, Blue);
+        surface.print("text");
+    }
+    surface.setBackColour(second);
+    surface.clear();
+
+    const QImage &picture = surface.picture();
+    for (const QPoint at : {QPoint(0, 0), QPoint(5, 5), QPoint(100, 50), QPoint(199, 99)})
+        QCOMPARE(fromQColor(picture.pixelColor(at)), second);
+    QVERIFY(surface.printedTexts().isEmpty());
+}
+
+void TestSurface::linesFollowTheFont()
+{
+    DrawingSurface surface;
+    surface.resize(400, 400);
+    QFont font = surface.font();
+    font.setPointSize(8);
+    surface.setFont(font);
+    surface.print("small\rsmall");
+    font.setPointSize(24);
+    surface.setFont(font);
+    surface.print("large\rlarge");
+    surface.print("last");
+
+    const QList<DrawingSurface::PrintedText> &lines = surface.printedTexts();
+    QCOMPARE(lines.size(), 5);
+    const double smallStep = lines[1].y - lines[0].y;
+    const double largeStep = lines[3].y - lines[2].y;
+    QVERIFY(smallStep > 0);
+    QVERIFY(largeStep > 2 * smallStep);
+    QCOMPARE(lines[4].y - lines[3].y, largeStep);
+    QCOMPARE(surface.textHeight(), largeStep);
+}
+
+void TestSurface::drawingAfterAPaintIsPaintedAgain()
+{
+    DrawingSurface surface;
+    surface.resize(200, 100);
+    surface.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&surface));
+    PaintCounter counter;
+    surface.installEventFilter(&counter);
+
+    for (const Colour colour : {Red, Blue, Red}) {
+        surface.fillBox(0, 0, 600, 600, colour);
+        surface.print("x");
+        const int before = counter.paints;
+        QTRY_VERIFY(counter.paints > before);
+        QCOMPARE(fromQColor(surface.grab().toImage().pixelColor(10, 10)), colour);
+    }
+    surface.refreshNow();
+    const int painted = counter.paints;
+    surface.fillBox(0, 0, 600, 600, Blue);
+    QTRY_VERIFY(counter.paints > painted);
+}
+
+QTEST_MAIN(TestSurface)
+#include "tst_surface.moc"
