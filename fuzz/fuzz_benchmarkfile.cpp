@@ -1,12 +1,12 @@
 // Benchmark files from other machines, read as the current and as the reference set.
 #include "app/tkwbench.h"
+#include "offscreenapplication.h"
 #include "output/fileform.h"
 #include "platform/drawingsurface.h"
 #include "platform/testing/fakeplatform.h"
 #include "records/benchmarkfile.h"
 #include "results/showresults.h"
 
-#include <QApplication>
 
 #include <cmath>
 #include <cstdint>
@@ -16,16 +16,11 @@ struct Harness
 {
     Harness()
     {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        static int argc = 1;
-        static char name[] = "fuzz_benchmarkfile";
-        static char *argv[] = {name, nullptr};
-        application = new QApplication(argc, argv);
+        startOffscreenApplication();
         fake = new FakePlatform(QStringLiteral("CD"));
         app = new TKWBench(fake->platform());
         app->startUp();
     }
-    QApplication *application;
     FakePlatform *fake;
     TKWBench *app;
 };

@@ -1,9 +1,9 @@
 // Text typed into the file dialog's name box: drives, directories, paths and patterns.
 #include "app/tkwbench.h"
+#include "offscreenapplication.h"
 #include "output/fileform.h"
 #include "platform/testing/fakeplatform.h"
 
-#include <QApplication>
 #include <QDir>
 
 #include <cstdint>
@@ -13,11 +13,7 @@ struct Harness
 {
     Harness()
     {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        static int argc = 1;
-        static char name[] = "fuzz_fileform";
-        static char *argv[] = {name, nullptr};
-        application = new QApplication(argc, argv);
+        startOffscreenApplication();
         fake = new FakePlatform(QStringLiteral("CDE"));
         fake->fs.setDriveFlags('E', false, true);
         QDir().mkpath(fake->drives.root('D') + QStringLiteral("/DATA/OLD"));
@@ -25,7 +21,6 @@ struct Harness
         app = new TKWBench(fake->platform());
         app->startUp();
     }
-    QApplication *application;
     FakePlatform *fake;
     TKWBench *app;
 };

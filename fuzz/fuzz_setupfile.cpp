@@ -1,5 +1,6 @@
 // Setup files of any shape, read at start-up, then what the start-up does with them.
 #include "app/tkwbench.h"
+#include "offscreenapplication.h"
 #include "output/fileform.h"
 #include "platform/drawingsurface.h"
 #include "platform/testing/fakeplatform.h"
@@ -7,7 +8,6 @@
 #include "records/setupfile.h"
 #include "results/showresults.h"
 
-#include <QApplication>
 
 #include <cstdint>
 
@@ -16,18 +16,13 @@ struct Harness
 {
     Harness()
     {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        static int argc = 1;
-        static char name[] = "fuzz_setupfile";
-        static char *argv[] = {name, nullptr};
-        application = new QApplication(argc, argv);
+        startOffscreenApplication();
         fake = new FakePlatform(QStringLiteral("CD"));
         fake->writeHostFile(QStringLiteral("C:\\TKW\\REF486.TKW"),
                             "TKW Benchmark 3.0\r\n 300  300  300 \r\n");
         app = new TKWBench(fake->platform());
         app->startUp();
     }
-    QApplication *application;
     FakePlatform *fake;
     TKWBench *app;
 };
