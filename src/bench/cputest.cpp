@@ -37,10 +37,10 @@ void waitOneSecond(Clock &clock)
     while (withinSeconds(clock, start, 1)) {
     }
 }
-} // namespace
 
 // The elementary functions are sin and exp in single precision, the same pair every pass.
-qint64 measuredPasses(Clock &clock, Random &random)
+template <typename ClockType, typename RandomType>
+qint64 passesInThreeSeconds(ClockType &clock, RandomType &random)
 {
     const std::string emptyText;
     std::string secondText;
@@ -68,6 +68,18 @@ qint64 measuredPasses(Clock &clock, Random &random)
     }
     g_accumulatorSink = accumulator;
     return passes;
+}
+} // namespace
+
+// The machine's own clock and generator are called directly, not through their
+// interfaces, so that a pass costs its work and not the calls.
+qint64 measuredPasses(Clock &clock, Random &random)
+{
+    auto *systemClock = dynamic_cast<SystemClock *>(&clock);
+    auto *fastRandom = dynamic_cast<FastRandom *>(&random);
+    if (systemClock && fastRandom)
+        return passesInThreeSeconds(*systemClock, *fastRandom);
+    return passesInThreeSeconds(clock, random);
 }
 
 void cpuTest(TKWBench &app)

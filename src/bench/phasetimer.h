@@ -4,7 +4,8 @@
 
 // True while no more than seconds have passed since start; reads the clock once. Measured
 // across midnight, so a phase that spans it ends on time.
-inline bool withinSeconds(Clock &clock, float start, float seconds)
+template <typename ClockType>
+inline bool withinSeconds(ClockType &clock, float start, float seconds)
 {
     return secondsSince(start, clock.timer()) <= seconds;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <ctime>
+
 // Seconds since local midnight, in single precision; wraps to 0 at midnight.
 class Clock
 {
@@ -18,13 +20,24 @@ inline float secondsSince(float start, float now)
     return elapsed;
 }
 
-// Reads the wall clock once, then follows the monotonic clock, so one read is cheap.
+// Reads the wall clock once, then follows the monotonic clock, so one read is cheap. Inline,
+// and whole nanoseconds up to one conversion to single precision: a loop that tests the time
+// every pass waits for the steps between the read and its test.
 class SystemClock final : public Clock
 {
 public:
     SystemClock();
-    float timer() override;
+    float timer() override
+    {
+        timespec ts;
+        clock_gettime(CLOCK_MONOTONIC, &ts);
+        long long nanos = ts.tv_sec * 1000000000LL + ts.tv_nsec + m_offsetNanos;
+        if (nanos >= NanosPerDay)
+            nanos %= NanosPerDay;
+        return float(nanos) * 1e-9f;
+    }
 
 private:
+    static constexpr long long NanosPerDay = 86400LL * 1000000000LL;
     long long m_offsetNanos; // nanoseconds since midnight minus the monotonic clock
 };
