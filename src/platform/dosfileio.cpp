@@ -87,15 +87,20 @@ QByteArrayView nameOf(QByteArrayView host)
 
 } // namespace
 
+int DosFileSystem::accessibleHostPath(const QString &path, bool writing, QByteArray &host,
+                                      qsizetype &nameAt) const
+{
+    int drive = -1;
+    const int error = literalHostPath(path, drive, host, nameAt);
+    return error == DosError::None ? checkAccess(drive, writing) : error;
+}
+
 int DosFileSystem::readFile(const QString &path, QByteArray &data) const
 {
     data.clear();
-    int drive = -1;
     QByteArray host;
     qsizetype nameAt = -1;
-    int error = literalHostPath(path, drive, host, nameAt);
-    if (error == DosError::None)
-        error = checkAccess(drive, false);
+    int error = accessibleHostPath(path, false, host, nameAt);
     if (error == DosError::None && m_faults) [[unlikely]]
         error = faultBeforeRead(path);
     if (error != DosError::None)
@@ -119,12 +124,9 @@ int DosFileSystem::readFile(const QString &path, QByteArray &data) const
 
 int DosFileSystem::createFile(const QString &path, const QByteArray &data)
 {
-    int drive = -1;
     QByteArray host;
     qsizetype nameAt = -1;
-    int error = literalHostPath(path, drive, host, nameAt);
-    if (error == DosError::None)
-        error = checkAccess(drive, true);
+    int error = accessibleHostPath(path, true, host, nameAt);
     if (error != DosError::None)
         return error;
     if (nameAt < 0)
@@ -157,12 +159,9 @@ int DosFileSystem::createFile(const QString &path, const QByteArray &data)
 
 int DosFileSystem::deleteFile(const QString &path)
 {
-    int drive = -1;
     QByteArray host;
     qsizetype nameAt = -1;
-    int error = literalHostPath(path, drive, host, nameAt);
-    if (error == DosError::None)
-        error = checkAccess(drive, true);
+    int error = accessibleHostPath(path, true, host, nameAt);
     if (error != DosError::None)
         return error;
     if (::unlink(host.isEmpty() ? "/" : host.constData()) == 0) {

@@ -127,6 +127,10 @@ private:
     // The host path of a DOS path spelled exactly as given, which every operation tries
     // first; nameAt is where its last name starts (-1 when it ends in "." or "..").
     int literalHostPath(const QString &path, int &drive, QByteArray &host, qsizetype &nameAt) const;
+    int listDirectory(const QString &dir, bool subdirectories, QStringList &names) const;
+    // literalHostPath, then the drive's access check for reading or writing.
+    int accessibleHostPath(const QString &path, bool writing, QByteArray &host,
+                           qsizetype &nameAt) const;
     int checkAccess(int drive, bool writing) const;
     // The injected faults' part of an operation, only reached while faults are set.
     int faultBeforeRead(const QString &path) const;

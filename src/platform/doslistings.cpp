@@ -86,7 +86,7 @@ bool wildcardMatch(QStringView name, QStringView pattern)
 
 } // namespace
 
-int DosFileSystem::listSubdirectories(const QString &dir, QStringList &names) const
+int DosFileSystem::listDirectory(const QString &dir, bool subdirectories, QStringList &names) const
 {
     names.clear();
     Location where;
@@ -95,20 +95,18 @@ int DosFileSystem::listSubdirectories(const QString &dir, QStringList &names) co
     if (error == DosError::None && m_faults) [[unlikely]]
         error = faultBeforeList();
     if (error == DosError::None)
-        error = DosError::fromErrno(listEntries(hostPath, true, names));
+        error = DosError::fromErrno(listEntries(hostPath, subdirectories, names));
     return error;
+}
+
+int DosFileSystem::listSubdirectories(const QString &dir, QStringList &names) const
+{
+    return listDirectory(dir, true, names);
 }
 
 int DosFileSystem::listFiles(const QString &dir, const QString &pattern, QStringList &names) const
 {
-    names.clear();
-    Location where;
-    QString hostPath;
-    int error = resolveDirectory(dir, where, hostPath);
-    if (error == DosError::None && m_faults) [[unlikely]]
-        error = faultBeforeList();
-    if (error == DosError::None)
-        error = DosError::fromErrno(listEntries(hostPath, false, names));
+    const int error = listDirectory(dir, false, names);
     names.removeIf([&pattern](const QString &name) { return !matchesPattern(name, pattern); });
     return error;
 }
