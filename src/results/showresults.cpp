@@ -95,11 +95,13 @@ void normaliseScores(BenchResults &results)
     if (std::isfinite(larger / 100))
         results.graphScale = larger / 100;
 
-    // With both sets empty the scale is 0 and there is nothing to compare.
+    // With both sets empty the scale is 0 and there is nothing to compare. Only a score
+    // that is no result already becomes 2: a measured score far below the other set's is
+    // still a measurement, and a later save writes it.
     if (results.graphScale != 0) {
         for (int set : {CURRENT, REFERENCE}) {
             for (double *score : {&results.cpu[set], &results.disk[set], &results.video[set]}) {
-                if (*score / results.graphScale < NoResult)
+                if (*score <= NoResult && *score / results.graphScale < NoResult)
                     *score = NoResult;
             }
         }
