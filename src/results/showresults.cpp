@@ -7,6 +7,7 @@
 
 #include <QLabel>
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 
@@ -180,18 +181,21 @@ void drawVerticalGraph(TKWBench &app)
 {
     DrawingSurface &surface = app.surface();
     const BenchResults &results = app.results();
+    // The base line is drawn over the bars' foot: a bar far below the other set's keeps
+    // a pixel row or two above it.
+    const double hairline = 2 * std::abs(surface.scaleHeight()) / std::max(1, surface.height());
 
     for (int group = 0; group < 4; ++group) {
         for (int set : {CURRENT, REFERENCE}) {
             const std::optional<double> bar = barHeight(results, group, set);
             if (!bar)
                 continue;
-            const double height = *bar;
+            const double height = std::max(*bar, hairline);
             const double shadowLeft = 10 + 30 * group + 11 * set;
             const double right = 20 + 30 * group + 10 * set;
             surface.fillBox(shadowLeft, 20, right, 18 + height, BarShadow);
             surface.fillBox(shadowLeft + 1, 20, right, 20 + height, SetColour[set]);
-            printAt(surface, shadowLeft, 30 + height,
+            printAt(surface, shadowLeft, 30 + *bar,
                     numericPrintForm(groupScore(results, group, set)));
         }
     }

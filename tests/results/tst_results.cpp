@@ -1,8 +1,10 @@
 #include "app/tkwbench.h"
 #include "platform/drawingsurface.h"
 #include "platform/testing/fakeplatform.h"
+#include "records/benchmarkfile.h"
 #include "results/showresults.h"
 
+#include <QFile>
 #include <QLabel>
 #include <QTest>
 
@@ -44,6 +46,14 @@ struct Window
     }
 
     Colour at(double x, double y) { return app.surface().pointColour(x, y); }
+    // The pixel a box corner at (x, y) fills, or one some rows above it, so that a bar
+    // thinner than a pixel is found.
+    Colour cornerPixel(double x, double y, int rowsUp = 0)
+    {
+        const QPointF at = app.surface().toPixels(x, y);
+        return fromQColor(app.surface().picture().pixelColor(
+            int(std::lround(at.x())), int(std::lround(at.y())) - rowsUp));
+    }
 
     // "bold" or "regular" for a text printed at (x, y), "missing" when it was not.
     QString printed(const QString &text, double x, double y)
@@ -82,6 +92,8 @@ private slots:
     void verticalGraph();
     void horizontalGraph_data();
     void horizontalGraph();
+    void everyMeasuredScoreIsDrawnAndKept_data();
+    void everyMeasuredScoreIsDrawnAndKept();
     void legend_data();
     void legend();
     void scalesAndGroupNames_data();
@@ -118,11 +130,18 @@ void TestResults::normalising_data()
         << Scores{100, 400, 400} << Scores{0, 0, 0} << Scores{100, 400, 400} << Scores{2, 2, 2}
         << 4.0 << Scores{400, 0} << Scores{300, 2} << QList<int>{3, 0};
     QTest::newRow("reference video sets the scale")
-        << Scores{300, 250, 10} << Scores{3, 0, 600} << Scores{300, 250, 2} << Scores{2, 2, 600}
-        << 6.0 << Scores{300, 600} << Scores{184, 201} << QList<int>{2, 1};
-    QTest::newRow("just under and exactly 2 units")
-        << Scores{300, 5.99, 6} << Scores{} << Scores{300, 2, 6} << Scores{2, 2, 2} << 3.0
-        << Scores{300, 0} << Scores{102, 2} << QList<int>{2, 0};
+        << Scores{300, 250, 10} << Scores{3, 0, 600} << Scores{300, 250, 10} << Scores{3, 2, 600}
+        << 6.0 << Scores{300, 600} << Scores{186, 201} << QList<int>{3, 2};
+    QTest::newRow("scores above 2 keep their value under 2 units")
+        << Scores{300, 5.99, 6} << Scores{} << Scores{300, 5.99, 6} << Scores{2, 2, 2} << 3.0
+        << Scores{300, 0} << Scores{103, 2} << QList<int>{3, 0};
+    QTest::newRow("a million against the 486 reference")
+        << Scores{1000000, 240000, 13000} << Scores{300, 300, 300}
+        << Scores{1000000, 240000, 13000} << Scores{300, 300, 300} << 10000.0
+        << Scores{1000000, 300} << Scores{417666, 300} << QList<int>{3, 3};
+    QTest::newRow("exactly 2 stays no result")
+        << Scores{300, 2, 1} << Scores{} << Scores{300, 2, 2} << Scores{2, 2, 2} << 3.0
+        << Scores{300, 0} << Scores{101, 2} << QList<int>{1, 0};
     QTest::newRow("small scores keep the 0.1 floor")
         << Scores{5, 0.05, 0} << Scores{} << Scores{5, 2, 2} << Scores{2, 2, 2} << 0.1
         << Scores{5, 0} << Scores{3, 2} << QList<int>{1, 0};
@@ -178,9 +197,9 @@ void TestResults::verticalGraph_data()
                                           250 / 3.0, 40, 266 / 3.0, 190 / 3.0}
                                << Labels{" 300 ", " 150 ", " 250 ", " 300 ",
                                          " 250 ", " 120 ", " 266 ", " 190 "};
-    QTest::newRow("bar of exactly 2 units drawn, just under not")
-        << Scores{300, 5.99, 6} << Scores{} << Heights{100, 0, 0, 0, 2, 0, 0, 0}
-        << Labels{" 300 ", "", "", "", " 6 ", "", "", ""};
+    QTest::newRow("scores above 2 drawn under 2 units")
+        << Scores{300, 5.99, 6} << Scores{} << Heights{100, 0, 5.99 / 3, 0, 2, 0, 103 / 3.0, 0}
+        << Labels{" 300 ", "", " 5.99 ", "", " 6 ", "", " 103 ", ""};
     QTest::newRow("score 2 at 2 units not drawn")
         << Scores{100, 2, 50} << Scores{} << Heights{100, 0, 0, 0, 50, 0, 0, 0}
         << Labels{" 100 ", "", "", "", " 50 ", "", "", ""};
@@ -242,9 +261,9 @@ void TestResults::horizontalGraph_data()
                                           250 / 3.0, 40, 266 / 3.0, 190 / 3.0}
                                << Labels{" 300 ", " 150 ", " 250 ", " 300 ",
                                          " 250 ", " 120 ", " 266 ", " 190 "};
-    QTest::newRow("bar of exactly 2 units drawn, just under not")
-        << Scores{} << Scores{300, 5.99, 6} << Heights{0, 100, 0, 0, 0, 2, 0, 0}
-        << Labels{"", " 300 ", "", "", "", " 6 ", "", ""};
+    QTest::newRow("scores above 2 drawn under 2 units")
+        << Scores{} << Scores{300, 5.99, 6} << Heights{0, 100, 0, 5.99 / 3, 0, 2, 0, 103 / 3.0}
+        << Labels{"", " 300 ", "", " 5.99 ", "", " 6 ", "", " 103 "};
 }
 
 void TestResults::horizontalGraph()
@@ -280,6 +299,46 @@ void TestResults::horizontalGraph()
         QVERIFY2(w.at(21 + h / 2, bottoms[bar] - 0.6) == Background, where);
         QVERIFY2(w.printed(labels[bar], 21 + h, tops[bar]) == "bold", where);
     }
+}
+
+void TestResults::everyMeasuredScoreIsDrawnAndKept_data()
+{
+    QTest::addColumn<int>("graphType");
+    QTest::newRow("vertical") << 2;
+    QTest::newRow("horizontal") << 3;
+}
+
+void TestResults::everyMeasuredScoreIsDrawnAndKept()
+{
+    QFETCH(int, graphType);
+
+    Window w(graphType);
+    w.setScores({1000000, 240000, 13000}, {300, 300, 300});
+    showResults(w.app);
+
+    const Labels labels{" 1000000 ", " 300 ", " 240000 ", " 300 ",
+                        " 13000 ",   " 300 ", " 417666 ", " 300 "};
+    const double tops[8] = {120, 110, 97, 86, 72, 62, 44, 34};
+    QStringList printed;
+    for (const DrawingSurface::PrintedText &p : w.app.surface().printedTexts())
+        printed << p.text;
+    for (int bar = 0; bar < 8; ++bar) {
+        const QByteArray where = (groupOf(bar) + " " + setOf(bar)).toUtf8();
+        const Colour colour = bar % 2 == 0 ? Blue : Red;
+        const double x = graphType == 2 ? 15 + 30 * (bar / 2) + 11 * (bar % 2) : 21;
+        const double y = graphType == 2 ? 20 : tops[bar] - 4;
+        // Above the base line, which is drawn after the bars.
+        QVERIFY2(w.cornerPixel(x, y, graphType == 2 ? 1 : 0) == colour, where);
+        QVERIFY2(printed.count(labels[bar]) == (bar % 2 == 0 ? 1 : 4), where);
+    }
+
+    w.app.state().benchmarkDir = QStringLiteral("C:\\TKW");
+    QVERIFY(saveBenchmarkFile(w.app, QStringLiteral("MILLION.TKW")));
+    QFile saved(w.fake.hostPath(QStringLiteral("C:\\TKW\\MILLION.TKW")));
+    QVERIFY(saved.open(QIODevice::ReadOnly));
+    QVERIFY(saved.readAll().startsWith("TKW Benchmark 3.0\r\n 1000000  240000  13000 \r\n"));
+    QCOMPARE(w.app.results().video[CURRENT], 13000.0);
+    QCOMPARE(w.app.results().cpu[REFERENCE], 300.0);
 }
 
 void TestResults::legend_data()
