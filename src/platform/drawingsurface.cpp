@@ -115,6 +115,13 @@ double DrawingSurface::textHeight() const
     return lineMetrics().height * std::abs(userPerPixelY());
 }
 
+double DrawingSurface::textWidth(const QString &text, bool bold) const
+{
+    QFont weighted = font();
+    weighted.setBold(bold);
+    return QFontMetricsF(weighted, this).horizontalAdvance(text) * std::abs(userPerPixelX());
+}
+
 void DrawingSurface::print(const QString &text)
 {
     if (!std::isfinite(m_x) || !std::isfinite(m_y))

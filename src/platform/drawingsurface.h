@@ -77,6 +77,8 @@ public:
     double twipsPerPixel() const;
     QPointF toPixels(double x, double y) const;
     double textHeight() const; // one line, in user units
+    // The width of one line of text in user units, in the regular or the bold weight.
+    double textWidth(const QString &text, bool bold) const;
 
 protected:
     bool event(QEvent *event) override;

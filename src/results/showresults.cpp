@@ -1,6 +1,7 @@
 #include "showresults.h"
 
 #include "app/tkwbench.h"
+#include "numberplacement.h"
 #include "platform/dialogservice.h"
 #include "platform/dostextfile.h"
 #include "platform/drawingsurface.h"
@@ -184,6 +185,14 @@ void drawVerticalGraph(TKWBench &app)
     // The base line is drawn over the bars' foot: a bar far below the other set's keeps
     // a pixel row or two above it.
     const double hairline = 2 * std::abs(surface.scaleHeight()) / std::max(1, surface.height());
+    const double width = surface.scaleWidth();
+    // The numbers keep clear of the legend and of the scale texts drawn after them.
+    QList<TextBox> taken = printedBoxes(surface);
+    for (int y = 120; y >= 20; y -= 10) {
+        taken << textBox(surface, 2, y + 1.5, scaleText(y - 20))
+              << textBox(surface, width - 9, y + 1.5, scaleText(y - 20));
+    }
+    NumberPlacement numbers(surface, taken, false);
 
     for (int group = 0; group < 4; ++group) {
         for (int set : {CURRENT, REFERENCE}) {
@@ -195,12 +204,15 @@ void drawVerticalGraph(TKWBench &app)
             const double right = 20 + 30 * group + 10 * set;
             surface.fillBox(shadowLeft, 20, right, 18 + height, BarShadow);
             surface.fillBox(shadowLeft + 1, 20, right, 20 + height, SetColour[set]);
-            printAt(surface, shadowLeft, 30 + *bar,
-                    numericPrintForm(groupScore(results, group, set)));
+            const QString number = numericPrintForm(groupScore(results, group, set));
+            TextBox box = textBox(surface, shadowLeft, 30 + *bar, number);
+            const double pastEdge = std::max(0.0, box.right - width);
+            box.left -= pastEdge;
+            box.right -= pastEdge;
+            printAt(surface, box.left, numbers.clearTop(box), number);
         }
     }
 
-    const double width = surface.scaleWidth();
     for (int y = 120; y >= 20; y -= 10) {
         surface.drawLine(0, y, 2, y);
         printAt(surface, 2, y + 1.5, scaleText(y - 20));
@@ -224,16 +236,32 @@ void drawHorizontalGraph(TKWBench &app)
 
     DrawingSurface &surface = app.surface();
     const BenchResults &results = app.results();
+    QList<TextBox> taken = printedBoxes(surface);
+    for (int x = 20; x <= 120; x += 10)
+        taken << textBox(surface, x + 1.5, 22, scaleText(x - 20));
+    NumberPlacement numbers(surface, taken, true);
+    const Colour drawingColour = surface.foreColour();
 
     for (int group = 0; group < 4; ++group) {
         for (int set : {CURRENT, REFERENCE}) {
             const std::optional<double> bar = barHeight(results, group, set);
             if (!bar)
                 continue;
-            const double height = *bar;
+            const double end = 21 + *bar;
             const double top = Bars[group][set][1];
-            surface.fillBox(21, Bars[group][set][0], 21 + height, top, SetColour[set]);
-            printAt(surface, 21 + height, top, numericPrintForm(groupScore(results, group, set)));
+            surface.fillBox(21, Bars[group][set][0], end, top, SetColour[set]);
+            const QString number = numericPrintForm(groupScore(results, group, set));
+            TextBox box = textBox(surface, end, top, number);
+            // A number that would pass the right edge goes inside its bar, in white to
+            // stand out on blue and red alike.
+            const bool inside = box.right > surface.scaleLeft() + surface.scaleWidth();
+            if (inside) {
+                box.right = end;
+                box.left = end - surface.textWidth(number, surface.bold());
+                surface.setForeColour(palette16(15));
+            }
+            printAt(surface, box.left, numbers.clearTop(box), number);
+            surface.setForeColour(drawingColour);
         }
     }
 

@@ -6,6 +6,7 @@
 
 #include <QFile>
 #include <QLabel>
+#include <QRegularExpression>
 #include <QTest>
 
 #include <cmath>
@@ -94,6 +95,8 @@ private slots:
     void horizontalGraph();
     void everyMeasuredScoreIsDrawnAndKept_data();
     void everyMeasuredScoreIsDrawnAndKept();
+    void numbersStayClearAndInside_data();
+    void numbersStayClearAndInside();
     void legend_data();
     void legend();
     void scalesAndGroupNames_data();
@@ -339,6 +342,77 @@ void TestResults::everyMeasuredScoreIsDrawnAndKept()
     QVERIFY(saved.readAll().startsWith("TKW Benchmark 3.0\r\n 1000000  240000  13000 \r\n"));
     QCOMPARE(w.app.results().video[CURRENT], 13000.0);
     QCOMPARE(w.app.results().cpu[REFERENCE], 300.0);
+}
+
+void TestResults::numbersStayClearAndInside_data()
+{
+    QTest::addColumn<int>("graphType");
+    QTest::addColumn<QSize>("size"); // empty: the start-up size
+    QTest::addColumn<Scores>("reference");
+
+    const Scores close{950000, 230000, 55000};
+    const Scores ref486{300, 300, 300};
+    for (int graphType : {2, 3}) {
+        for (const QSize &size : {QSize(), QSize(1920, 1080)}) {
+            const char *graph = graphType == 2 ? "vertical" : "horizontal";
+            const char *at = size.isEmpty() ? "start-up size" : "1920x1080";
+            QTest::addRow("%s, %s, close scores", graph, at) << graphType << size << close;
+            QTest::addRow("%s, %s, 486 reference", graph, at) << graphType << size << ref486;
+        }
+    }
+}
+
+void TestResults::numbersStayClearAndInside()
+{
+    QFETCH(int, graphType);
+    QFETCH(QSize, size);
+    QFETCH(Scores, reference);
+
+    FakePlatform fake;
+    TKWBench app(fake.platform());
+    app.state().graphType = graphType;
+    if (!size.isEmpty())
+        app.resize(size);
+    app.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&app));
+    BenchResults &r = app.results();
+    r.cpu[CURRENT] = 1000000;
+    r.disk[CURRENT] = 240000;
+    r.video[CURRENT] = 60000;
+    r.cpu[REFERENCE] = reference[0];
+    r.disk[REFERENCE] = reference[1];
+    r.video[REFERENCE] = reference[2];
+    r.computerName[CURRENT] = "This computer";
+    r.computerName[REFERENCE] = "Standard 486DX 33 MHz";
+    showResults(app);
+
+    const DrawingSurface &surface = app.surface();
+    struct Box
+    {
+        QString text;
+        QRectF rect; // y downwards, as on the screen
+    };
+    QList<Box> numbers, scale;
+    for (const DrawingSurface::PrintedText &p : surface.printedTexts()) {
+        const QRectF rect(p.x, -p.y, surface.textWidth(p.text, p.bold), surface.textHeight());
+        if (QRegularExpression("^ \\d+ $").match(p.text).hasMatch())
+            numbers.append({p.text, rect});
+        else if (QRegularExpression("^\\d+%?$").match(p.text).hasMatch())
+            scale.append({p.text, rect});
+    }
+    QCOMPARE(numbers.size(), 8);
+    QCOMPARE(scale.size(), graphType == 2 ? 22 : 11);
+    const QRectF window(0, -180, 130, 180);
+    for (int i = 0; i < numbers.size(); ++i) {
+        const Box &n = numbers[i];
+        QVERIFY2(window.contains(n.rect), qPrintable(n.text + " leaves the window"));
+        for (int j = i + 1; j < numbers.size(); ++j) {
+            QVERIFY2(!n.rect.intersects(numbers[j].rect),
+                     qPrintable(n.text + " overlaps " + numbers[j].text));
+        }
+        for (const Box &s : scale)
+            QVERIFY2(!n.rect.intersects(s.rect), qPrintable(n.text + " overlaps " + s.text));
+    }
 }
 
 void TestResults::legend_data()
