@@ -5,6 +5,7 @@
 #include "platform/dialogservice.h"
 #include "platform/dostextfile.h"
 #include "platform/drawingsurface.h"
+#include "resultstexts.h"
 
 #include <QLabel>
 
@@ -19,10 +20,6 @@ constexpr Colour BarShadow = rgbColour(1, 1, 1);
 
 // A score of this or less is no result.
 constexpr double NoResult = 2;
-
-const QString GroupNames[4] = {QStringLiteral("CPU"), QStringLiteral("DISK"),
-                               QStringLiteral("VIDEO"), QStringLiteral("TOTAL")};
-constexpr int TotalGroup = 3;
 
 void setGraphCoordinates(DrawingSurface &surface)
 {
@@ -45,20 +42,12 @@ QString scaleText(int percent)
     return percent == 0 ? QStringLiteral("0%") : QString::number(percent);
 }
 
-double groupScore(const BenchResults &results, int group, int set)
-{
-    const double *scores[4] = {results.cpu, results.disk, results.video, results.total};
-    return scores[group][set];
-}
-
 // The height of a group's bar in graph units; none when there is no result or the
 // value cannot be drawn.
 std::optional<double> barHeight(const BenchResults &results, int group, int set)
 {
-    const double score = groupScore(results, group, set);
-    const bool valid = group == TotalGroup ? results.validCount[set] == 3 : score > NoResult;
-    const double height = score / results.graphScale;
-    if (!valid || !std::isfinite(height))
+    const double height = groupScore(results, group, set) / results.graphScale;
+    if (!hasResult(results, group, set) || !std::isfinite(height))
         return std::nullopt;
     return height;
 }
@@ -72,7 +61,7 @@ void drawGroupNames(DrawingSurface &surface, const QPointF (&shadowAt)[4])
         for (int group = 0; group < 4; ++group) {
             if (group == TotalGroup)
                 switchTextWeight(surface);
-            printAt(surface, shadowAt[group].x(), shadowAt[group].y() + pass, GroupNames[group]);
+            printAt(surface, shadowAt[group].x(), shadowAt[group].y() + pass, groupName(group));
             if (group == TotalGroup)
                 switchTextWeight(surface);
         }
@@ -173,6 +162,11 @@ void showResults(TKWBench &app)
         drawVerticalGraph(app);
     else if (state.graphType == 3)
         drawHorizontalGraph(app);
+    // The picture is pixels only; screen readers get the drawn scores in words.
+    surface.setAccessibleName(QStringLiteral("Benchmark results"));
+    surface.setAccessibleDescription(
+        state.graphType == 2 || state.graphType == 3 ? resultsDescription(app.results())
+                                                     : QString());
 
     dialogs.setHourglass(false);
     state.resultsOnScreen = 1;
@@ -204,6 +198,7 @@ void drawVerticalGraph(TKWBench &app)
             const double right = 20 + 30 * group + 10 * set;
             surface.fillBox(shadowLeft, 20, right, 18 + height, BarShadow);
             surface.fillBox(shadowLeft + 1, 20, right, 20 + height, SetColour[set]);
+            surface.addTip(shadowLeft + 1, 20, right, 20 + height, barTip(results, group, set));
             const QString number = numericPrintForm(groupScore(results, group, set));
             TextBox box = textBox(surface, shadowLeft, 30 + *bar, number);
             const double pastEdge = std::max(0.0, box.right - width);
@@ -250,6 +245,7 @@ void drawHorizontalGraph(TKWBench &app)
             const double end = 21 + *bar;
             const double top = Bars[group][set][1];
             surface.fillBox(21, Bars[group][set][0], end, top, SetColour[set]);
+            surface.addTip(21, Bars[group][set][0], end, top, barTip(results, group, set));
             const QString number = numericPrintForm(groupScore(results, group, set));
             TextBox box = textBox(surface, end, top, number);
             // A number that would pass the right edge goes inside its bar, in white to

@@ -7,7 +7,10 @@
 #include <QFile>
 #include <QLabel>
 #include <QRegularExpression>
+#include <QApplication>
+#include <QHelpEvent>
 #include <QTest>
+#include <QToolTip>
 
 #include <cmath>
 
@@ -97,6 +100,8 @@ private slots:
     void everyMeasuredScoreIsDrawnAndKept();
     void numbersStayClearAndInside_data();
     void numbersStayClearAndInside();
+    void barsTellTheirScoresInWords_data();
+    void barsTellTheirScoresInWords();
     void legend_data();
     void legend();
     void scalesAndGroupNames_data();
@@ -413,6 +418,66 @@ void TestResults::numbersStayClearAndInside()
         for (const Box &s : scale)
             QVERIFY2(!n.rect.intersects(s.rect), qPrintable(n.text + " overlaps " + s.text));
     }
+}
+
+void TestResults::barsTellTheirScoresInWords_data()
+{
+    QTest::addColumn<int>("graphType");
+    QTest::addColumn<Scores>("current");
+    QTest::addColumn<Scores>("reference");
+    // The pointer at (x, y) and the tooltip there.
+    QTest::addColumn<QList<QVariantList>>("tips");
+    QTest::addColumn<QString>("description");
+
+    const QString ref = "Standard 486DX 33 MHz";
+    QTest::newRow("a million against the 486, vertical")
+        << 2 << Scores{1000000, 240000, 13000} << Scores{300, 300, 300}
+        << QList<QVariantList>{
+               {15.5, 70, "CPU\nThis computer (Current)\n1,000,000\n3,333 \u00d7 " + ref},
+               {26, 20, "CPU\n" + ref + "\n300\n0.0003 \u00d7 This computer"},
+               {106, 30, "TOTAL\nThis computer (Current)\n417,666\n1,392 \u00d7 " + ref},
+               {35, 70, ""}}
+        << "CPU, This computer (Current): 1,000,000\nCPU, " + ref +
+               ": 300\nDISK, This computer (Current): 240,000\nDISK, " + ref +
+               ": 300\nVIDEO, This computer (Current): 13,000\nVIDEO, " + ref +
+               ": 300\nTOTAL, This computer (Current): 417,666\nTOTAL, " + ref + ": 300";
+    QTest::newRow("no ratio without the other's score, horizontal")
+        << 3 << Scores{300, 250, 250} << Scores{150, 0, 120}
+        << QList<QVariantList>{
+               {60, 92, "DISK\nThis computer (Current)\n250"},
+               {50, 58, "VIDEO\n" + ref + "\n120\n0.48 \u00d7 This computer"},
+               {40, 30, ""}}
+        << "CPU, This computer (Current): 300\nCPU, " + ref +
+               ": 150\nDISK, This computer (Current): 250\nVIDEO, This computer (Current): "
+               "250\nVIDEO, " +
+               ref + ": 120\nTOTAL, This computer (Current): 266";
+}
+
+void TestResults::barsTellTheirScoresInWords()
+{
+    QFETCH(int, graphType);
+    QFETCH(Scores, current);
+    QFETCH(Scores, reference);
+    QFETCH(QList<QVariantList>, tips);
+    QFETCH(QString, description);
+
+    Window w(graphType);
+    w.setScores(current, reference);
+    w.app.results().computerName[CURRENT] = "This computer";
+    w.app.results().computerName[REFERENCE] = "Standard 486DX 33 MHz";
+    showResults(w.app);
+
+    const DrawingSurface &surface = w.app.surface();
+    for (const QVariantList &tip : tips) {
+        QCOMPARE(surface.tipAt(tip[0].toDouble(), tip[1].toDouble()), tip[2].toString());
+    }
+    // The pointer resting on the first bar shows its tip.
+    const QPoint pixel = surface.toPixels(tips[0][0].toDouble(), tips[0][1].toDouble()).toPoint();
+    QHelpEvent hover(QEvent::ToolTip, pixel, w.app.surface().mapToGlobal(pixel));
+    QApplication::sendEvent(&w.app.surface(), &hover);
+    QCOMPARE(QToolTip::text(), tips[0][2].toString());
+    QCOMPARE(surface.accessibleName(), QString("Benchmark results"));
+    QCOMPARE(surface.accessibleDescription(), description);
 }
 
 void TestResults::legend_data()
