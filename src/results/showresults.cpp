@@ -176,9 +176,10 @@ void drawVerticalGraph(TKWBench &app)
 {
     DrawingSurface &surface = app.surface();
     const BenchResults &results = app.results();
-    // The base line is drawn over the bars' foot: a bar far below the other set's keeps
-    // a pixel row or two above it.
-    const double hairline = 2 * std::abs(surface.scaleHeight()) / std::max(1, surface.height());
+    // The base line is drawn over the bars' foot: a bar far below the other set's is
+    // three pixels high, which leaves a row or two above the line whichever way the
+    // corners round.
+    const double hairline = 3 * std::abs(surface.scaleHeight()) / std::max(1, surface.height());
     const double width = surface.scaleWidth();
     // The numbers keep clear of the legend and of the scale texts drawn after them.
     QList<TextBox> taken = printedBoxes(surface);

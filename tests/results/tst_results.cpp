@@ -50,13 +50,19 @@ struct Window
     }
 
     Colour at(double x, double y) { return app.surface().pointColour(x, y); }
-    // The pixel a box corner at (x, y) fills, or one some rows above it, so that a bar
-    // thinner than a pixel is found.
-    Colour cornerPixel(double x, double y, int rowsUp = 0)
+    // The pixel a box corner at (x, y) fills, so that a bar thinner than a pixel is found.
+    Colour cornerPixel(double x, double y)
     {
         const QPointF at = app.surface().toPixels(x, y);
-        return fromQColor(app.surface().picture().pixelColor(
-            int(std::lround(at.x())), int(std::lround(at.y())) - rowsUp));
+        return fromQColor(app.surface().picture().pixelColor(int(std::lround(at.x())),
+                                                              int(std::lround(at.y()))));
+    }
+    // The pixel right above a line drawn at height y.
+    Colour aboveLine(double x, double y)
+    {
+        const QPointF at = app.surface().toPixels(x, y);
+        return fromQColor(app.surface().picture().pixelColor(int(std::lround(at.x())),
+                                                              int(std::floor(at.y())) - 1));
     }
 
     // "bold" or "regular" for a text printed at (x, y), "missing" when it was not.
@@ -312,15 +318,23 @@ void TestResults::horizontalGraph()
 void TestResults::everyMeasuredScoreIsDrawnAndKept_data()
 {
     QTest::addColumn<int>("graphType");
-    QTest::newRow("vertical") << 2;
-    QTest::newRow("horizontal") << 3;
+    QTest::addColumn<bool>("startUpSize");
+    QTest::newRow("vertical") << 2 << false;
+    QTest::newRow("vertical, start-up size") << 2 << true;
+    QTest::newRow("horizontal") << 3 << false;
+    QTest::newRow("horizontal, start-up size") << 3 << true;
 }
 
 void TestResults::everyMeasuredScoreIsDrawnAndKept()
 {
     QFETCH(int, graphType);
+    QFETCH(bool, startUpSize);
 
     Window w(graphType);
+    if (startUpSize) {
+        TKWBench fresh(w.fake.platform());
+        w.app.resize(fresh.size());
+    }
     w.setScores({1000000, 240000, 13000}, {300, 300, 300});
     showResults(w.app);
 
@@ -336,7 +350,7 @@ void TestResults::everyMeasuredScoreIsDrawnAndKept()
         const double x = graphType == 2 ? 15 + 30 * (bar / 2) + 11 * (bar % 2) : 21;
         const double y = graphType == 2 ? 20 : tops[bar] - 4;
         // Above the base line, which is drawn after the bars.
-        QVERIFY2(w.cornerPixel(x, y, graphType == 2 ? 1 : 0) == colour, where);
+        QVERIFY2((graphType == 2 ? w.aboveLine(x, y) : w.cornerPixel(x, y)) == colour, where);
         QVERIFY2(printed.count(labels[bar]) == (bar % 2 == 0 ? 1 : 4), where);
     }
 
