@@ -18,8 +18,7 @@ PrintResult handOver(const QString &printerName, const QString &fileName)
     if (!printFile)
         return PrintResult::NotStarted;
     const int job = printFile(printerName.toLocal8Bit().constData(),
-                              QFile::encodeName(fileName).constData(), "TKW-Benchmark", 0,
-                              nullptr);
+                              QFile::encodeName(fileName).constData(), "TKW-Benchmark", 0, nullptr);
     return job > 0 ? PrintResult::Printed : PrintResult::Refused;
 }
 } // namespace

@@ -20,8 +20,7 @@ QList<TextBox> printedBoxes(const DrawingSurface &surface)
     return boxes;
 }
 
-NumberPlacement::NumberPlacement(const DrawingSurface &surface, QList<TextBox> taken,
-                                 bool downToo)
+NumberPlacement::NumberPlacement(const DrawingSurface &surface, QList<TextBox> taken, bool downToo)
     : m_taken(std::move(taken)), m_downToo(downToo),
       m_windowTop(std::max(surface.scaleTop(), surface.scaleTop() + surface.scaleHeight())),
       m_windowBottom(std::min(surface.scaleTop(), surface.scaleTop() + surface.scaleHeight()))
@@ -49,9 +48,8 @@ double NumberPlacement::clearTop(TextBox box)
             tops.append(taken.bottom);
     }
     const double own = box.top;
-    std::stable_sort(tops.begin(), tops.end(), [own](double a, double b) {
-        return std::abs(a - own) < std::abs(b - own);
-    });
+    std::stable_sort(tops.begin(), tops.end(),
+                     [own](double a, double b) { return std::abs(a - own) < std::abs(b - own); });
     for (double top : tops) {
         const TextBox moved{box.left, top, box.right, top - height};
         if (isClear(moved)) {

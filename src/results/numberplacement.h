@@ -15,8 +15,7 @@ struct TextBox
 
     bool overlaps(const TextBox &other) const
     {
-        return left < other.right && other.left < right && bottom < other.top &&
-               other.bottom < top;
+        return left < other.right && other.left < right && bottom < other.top && other.bottom < top;
     }
 };
 

@@ -164,9 +164,9 @@ void showResults(TKWBench &app)
         drawHorizontalGraph(app);
     // The picture is pixels only; screen readers get the drawn scores in words.
     surface.setAccessibleName(QStringLiteral("Benchmark results"));
-    surface.setAccessibleDescription(
-        state.graphType == 2 || state.graphType == 3 ? resultsDescription(app.results())
-                                                     : QString());
+    surface.setAccessibleDescription(state.graphType == 2 || state.graphType == 3
+                                         ? resultsDescription(app.results())
+                                         : QString());
 
     dialogs.setHourglass(false);
     state.resultsOnScreen = 1;

@@ -4,11 +4,11 @@
 #include "records/benchmarkfile.h"
 #include "results/showresults.h"
 
+#include <QApplication>
 #include <QFile>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QRegularExpression>
-#include <QApplication>
-#include <QHelpEvent>
 #include <QTest>
 #include <QToolTip>
 
@@ -54,15 +54,15 @@ struct Window
     Colour cornerPixel(double x, double y)
     {
         const QPointF at = app.surface().toPixels(x, y);
-        return fromQColor(app.surface().picture().pixelColor(int(std::lround(at.x())),
-                                                              int(std::lround(at.y()))));
+        return fromQColor(
+            app.surface().picture().pixelColor(int(std::lround(at.x())), int(std::lround(at.y()))));
     }
     // The pixel right above a line drawn at height y.
     Colour aboveLine(double x, double y)
     {
         const QPointF at = app.surface().toPixels(x, y);
         return fromQColor(app.surface().picture().pixelColor(int(std::lround(at.x())),
-                                                              int(std::floor(at.y())) - 1));
+                                                             int(std::floor(at.y())) - 1));
     }
 
     // "bold" or "regular" for a text printed at (x, y), "missing" when it was not.
@@ -150,9 +150,9 @@ void TestResults::normalising_data()
         << Scores{300, 5.99, 6} << Scores{} << Scores{300, 5.99, 6} << Scores{2, 2, 2} << 3.0
         << Scores{300, 0} << Scores{103, 2} << QList<int>{3, 0};
     QTest::newRow("a million against the 486 reference")
-        << Scores{1000000, 240000, 13000} << Scores{300, 300, 300}
-        << Scores{1000000, 240000, 13000} << Scores{300, 300, 300} << 10000.0
-        << Scores{1000000, 300} << Scores{417666, 300} << QList<int>{3, 3};
+        << Scores{1000000, 240000, 13000} << Scores{300, 300, 300} << Scores{1000000, 240000, 13000}
+        << Scores{300, 300, 300} << 10000.0 << Scores{1000000, 300} << Scores{417666, 300}
+        << QList<int>{3, 3};
     QTest::newRow("exactly 2 stays no result")
         << Scores{300, 2, 1} << Scores{} << Scores{300, 2, 2} << Scores{2, 2, 2} << 3.0
         << Scores{300, 0} << Scores{101, 2} << QList<int>{1, 0};
@@ -446,21 +446,21 @@ void TestResults::barsTellTheirScoresInWords_data()
     const QString ref = "Standard 486DX 33 MHz";
     QTest::newRow("a million against the 486, vertical")
         << 2 << Scores{1000000, 240000, 13000} << Scores{300, 300, 300}
-        << QList<QVariantList>{
-               {15.5, 70, "CPU\nThis computer (Current)\n1,000,000\n3,333 \u00d7 " + ref},
-               {26, 20, "CPU\n" + ref + "\n300\n0.0003 \u00d7 This computer"},
-               {106, 30, "TOTAL\nThis computer (Current)\n417,666\n1,392 \u00d7 " + ref},
-               {35, 70, ""}}
+        << QList<QVariantList>{{15.5, 70,
+                                "CPU\nThis computer (Current)\n1,000,000\n3,333 \u00d7 " + ref},
+                               {26, 20, "CPU\n" + ref + "\n300\n0.0003 \u00d7 This computer"},
+                               {106, 30,
+                                "TOTAL\nThis computer (Current)\n417,666\n1,392 \u00d7 " + ref},
+                               {35, 70, ""}}
         << "CPU, This computer (Current): 1,000,000\nCPU, " + ref +
                ": 300\nDISK, This computer (Current): 240,000\nDISK, " + ref +
                ": 300\nVIDEO, This computer (Current): 13,000\nVIDEO, " + ref +
                ": 300\nTOTAL, This computer (Current): 417,666\nTOTAL, " + ref + ": 300";
     QTest::newRow("no ratio without the other's score, horizontal")
         << 3 << Scores{300, 250, 250} << Scores{150, 0, 120}
-        << QList<QVariantList>{
-               {60, 92, "DISK\nThis computer (Current)\n250"},
-               {50, 58, "VIDEO\n" + ref + "\n120\n0.48 \u00d7 This computer"},
-               {40, 30, ""}}
+        << QList<QVariantList>{{60, 92, "DISK\nThis computer (Current)\n250"},
+                               {50, 58, "VIDEO\n" + ref + "\n120\n0.48 \u00d7 This computer"},
+                               {40, 30, ""}}
         << "CPU, This computer (Current): 300\nCPU, " + ref +
                ": 150\nDISK, This computer (Current): 250\nVIDEO, This computer (Current): "
                "250\nVIDEO, " +
