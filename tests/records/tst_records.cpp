@@ -145,6 +145,8 @@ private slots:
     void windowsHoldTheirControls();
 
     void commandLineFileOpensItsForm();
+    void startUpLoadsAreWhole_data();
+    void startUpLoadsAreWhole();
 };
 
 void TestRecords::roundTripAsCurrentAndAsReference()
@@ -870,6 +872,38 @@ void TestRecords::commandLineFileOpensItsForm()
     QCOMPARE(other.state().loadFailed, 1);
     QCOMPARE(other.state().resultsOnScreen, 0);
     QVERIFY(missing.dialogs.sentKeys.isEmpty());
+}
+
+void TestRecords::startUpLoadsAreWhole_data()
+{
+    QTest::addColumn<QString>("commandLine");
+    QTest::newRow("reference of the setup file") << "";
+    QTest::newRow("file on the command line") << "CUT.TKW";
+}
+
+void TestRecords::startUpLoadsAreWhole()
+{
+    QFETCH(QString, commandLine);
+
+    FakePlatform fake;
+    fake.platform().commandLine = commandLine;
+    fake.writeHostFile("C:\\TKW\\TKWBENCH.INI", "CUT.TKW\r\nC:\r\n 1 \r\n 2 \r\n");
+    // Ends after line 15: no drive line, no notes.
+    fake.writeHostFile("C:\\TKW\\CUT.TKW", benchmark("TKW Benchmark 3.0", " 9  9  9 ", ""));
+    TKWBench app(fake.platform());
+    app.startUp();
+
+    QCOMPARE(boxesOf(fake.dialogs),
+             QStringList{"Error opening file | exclamation | No TKW-Benchmark file."});
+    for (int set : {CURRENT, REFERENCE}) {
+        QCOMPARE(app.results().cpu[set], 0.0);
+        QCOMPARE(app.results().video[set], 0.0);
+        QVERIFY(app.results().computerName[set].isEmpty());
+    }
+    QVERIFY(app.currentForm().info(5).isEmpty());
+    QVERIFY(app.referenceForm().info(5).isEmpty());
+    QVERIFY(app.state().computerNotes.isEmpty());
+    QCOMPARE(app.state().resultsOnScreen, 0);
 }
 
 QTEST_MAIN(TestRecords)
