@@ -15,8 +15,7 @@ void printBenchmark(TKWBench &app)
     if (answer != MsgAnswer::Ok)
         return;
 
-    Printer &printer = app.platform().printer;
-    if (!printer.hasDefaultPrinter() || !printer.printImage(app.surface().picture())) {
+    if (app.platform().printer.printImage(app.surface().picture()) != PrintResult::Printed) {
         dialogs.beep();
         dialogs.message(QStringLiteral("Error printing Benchmark!"));
     }

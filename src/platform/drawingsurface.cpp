@@ -1,8 +1,10 @@
 #include "drawingsurface.h"
 
+#include <QHelpEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QScreen>
+#include <QToolTip>
 
 #include <algorithm>
 #include <cmath>
@@ -93,6 +95,7 @@ void DrawingSurface::clear()
         m_blank = true;
     }
     m_printed.clear();
+    m_tips.clear();
     m_x = m_left;
     m_y = m_top;
     changed();
@@ -113,6 +116,13 @@ void DrawingSurface::setBold(bool on)
 double DrawingSurface::textHeight() const
 {
     return lineMetrics().height * std::abs(userPerPixelY());
+}
+
+double DrawingSurface::textWidth(const QString &text, bool bold) const
+{
+    QFont weighted = font();
+    weighted.setBold(bold);
+    return QFontMetricsF(weighted, this).horizontalAdvance(text) * std::abs(userPerPixelX());
 }
 
 void DrawingSurface::print(const QString &text)
@@ -179,6 +189,34 @@ void DrawingSurface::fillBox(double x1, double y1, double x2, double y2, Colour 
     changed();
 }
 
+void DrawingSurface::addTip(double x1, double y1, double x2, double y2, const QString &text)
+{
+    if (!allFinite({x1, y1, x2, y2}))
+        return;
+    constexpr double Least = 5;
+    QRectF area = QRectF(toPixels(x1, y1), toPixels(x2, y2)).normalized();
+    if (area.width() < Least)
+        area.adjust(-(Least - area.width()) / 2, 0, (Least - area.width()) / 2, 0);
+    if (area.height() < Least)
+        area.adjust(0, -(Least - area.height()) / 2, 0, (Least - area.height()) / 2);
+    m_tips.append({area, text});
+}
+
+qsizetype DrawingSurface::tipIndexAt(QPointF pixel) const
+{
+    for (qsizetype i = 0; i < m_tips.size(); ++i) {
+        if (m_tips[i].first.contains(pixel))
+            return i;
+    }
+    return -1;
+}
+
+QString DrawingSurface::tipAt(double x, double y) const
+{
+    const qsizetype i = tipIndexAt(toPixels(x, y));
+    return i < 0 ? QString() : m_tips[i].second;
+}
+
 void DrawingSurface::refreshNow()
 {
     repaint();
@@ -237,6 +275,18 @@ bool DrawingSurface::event(QEvent *event)
     case QEvent::FontChange:
         m_lineMetrics.reset();
         break;
+    case QEvent::ToolTip: {
+        const auto *help = static_cast<QHelpEvent *>(event);
+        const qsizetype i = tipIndexAt(help->pos());
+        if (i < 0) {
+            QToolTip::hideText();
+            event->ignore();
+        } else {
+            QToolTip::showText(help->globalPos(), m_tips[i].second, this,
+                               m_tips[i].first.toAlignedRect());
+        }
+        return true;
+    }
     default:
         break;
     }

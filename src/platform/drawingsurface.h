@@ -74,9 +74,17 @@ public:
     // The texts printed since the last erase, with their user coordinates.
     const QList<PrintedText> &printedTexts() const { return m_printed; }
 
+    // A tooltip over a rectangle between two corners, until the next erase; a rectangle
+    // thinner than a few pixels still catches the pointer. It draws nothing.
+    void addTip(double x1, double y1, double x2, double y2, const QString &text);
+    // The tooltip at a point, empty when there is none.
+    QString tipAt(double x, double y) const;
+
     double twipsPerPixel() const;
     QPointF toPixels(double x, double y) const;
     double textHeight() const; // one line, in user units
+    // The width of one line of text in user units, in the regular or the bold weight.
+    double textWidth(const QString &text, bool bold) const;
 
 protected:
     bool event(QEvent *event) override;
@@ -103,6 +111,7 @@ private:
     };
     const LineMetrics &lineMetrics() const;
     void fitImage();
+    qsizetype tipIndexAt(QPointF pixel) const; // -1: none
     double userPerPixelX() const;
     double userPerPixelY() const;
 
@@ -122,4 +131,5 @@ private:
     Colour m_fore = 0;
     Colour m_back = LightGrey;
     QList<PrintedText> m_printed;
+    QList<std::pair<QRectF, QString>> m_tips; // in pixels
 };

@@ -5,12 +5,12 @@
 class QPrinter;
 
 // Prints image scaled to one page of printer, keeping its proportions.
-bool printOnOnePage(QPrinter &printer, const QImage &image);
+PrintResult printOnOnePage(QPrinter &printer, const QImage &image);
 
-// The system's default printer through Qt's print support.
+// The system's default printer: the page is laid out with Qt's print support and
+// handed to the print system (CUPS) directly, whose answer tells whether it took the job.
 class SystemPrinter final : public Printer
 {
 public:
-    bool hasDefaultPrinter() const override;
-    bool printImage(const QImage &image) override;
+    PrintResult printImage(const QImage &image) override;
 };

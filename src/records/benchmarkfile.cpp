@@ -67,44 +67,55 @@ QString nameOfNotes(const QString &notes)
     return notes.left(qMin(end, qsizetype(30)));
 }
 
+// What a benchmark file holds, read completely before any of it is used.
+struct Benchmark
+{
+    double scores[3] = {0, 0, 0};
+    QString info[15]; // information fields 2 to 14
+    QString drive;
+    QString notes;
+};
+
 // Everything after the opening of the file; false when it is no benchmark file.
-// The user's notes are replaced only by a complete load.
-bool readBenchmark(TKWBench &app, ResultSet target, const QByteArray &bytes)
+bool readBenchmark(DialogService &dialogs, const QByteArray &bytes, Benchmark &benchmark)
 {
     DosTextReader file(bytes);
     QString line;
     if (file.readLine(line) != DosError::None)
         return false;
     if (firstField(line).compare(Header, Qt::CaseInsensitive) != 0) {
-        app.platform().dialogs.message(
-            QStringLiteral("Sorry, the file is not a TKW-Benchmark 3.0 file."));
+        dialogs.message(QStringLiteral("Sorry, the file is not a TKW-Benchmark 3.0 file."));
         return false;
     }
-
-    double scores[3];
-    if (file.readLine(line) != DosError::None || !readScores(line, scores))
+    if (file.readLine(line) != DosError::None || !readScores(line, benchmark.scores))
         return false;
-    BenchResults &results = app.results();
-    results.cpu[target] = scores[0];
-    results.disk[target] = scores[1];
-    results.video[target] = scores[2];
-
-    ComputerForm &form = target == CURRENT ? app.currentForm() : app.referenceForm();
-    for (int k = 2; k < 15 && !file.atEnd(); ++k) {
-        file.readLine(line);
-        form.setInfo(k, line);
-    }
+    for (int k = 2; k < 15 && !file.atEnd(); ++k)
+        file.readLine(benchmark.info[k]);
     if (file.readLine(line) != DosError::None)
         return false;
-    const QString drive = firstField(line);
-
-    QString notes;
+    benchmark.drive = firstField(line);
     while (file.readLine(line) == DosError::None)
-        notes += line + QLatin1Char('\r');
-    results.computerName[target] = nameOfNotes(notes);
+        benchmark.notes += line + QLatin1Char('\r');
+    return true;
+}
+
+// A load changes nothing until the whole file has been read, so a file that fails
+// halfway never mixes its scores with another computer's name and notes.
+void useBenchmark(TKWBench &app, ResultSet target, const Benchmark &benchmark)
+{
+    BenchResults &results = app.results();
+    results.cpu[target] = benchmark.scores[0];
+    results.disk[target] = benchmark.scores[1];
+    results.video[target] = benchmark.scores[2];
+
+    ComputerForm &form = target == CURRENT ? app.currentForm() : app.referenceForm();
+    for (int k = 2; k < 15; ++k)
+        form.setInfo(k, benchmark.info[k]);
+    results.computerName[target] = nameOfNotes(benchmark.notes);
+    QString notes = benchmark.notes;
     notes += target == CURRENT ? QStringLiteral("\rTested drive => ")
                                : QStringLiteral("\rTested drive =>");
-    notes += drive;
+    notes += benchmark.drive;
     form.setInfo(7, notes);
 
     AppState &state = app.state();
@@ -113,11 +124,10 @@ bool readBenchmark(TKWBench &app, ResultSet target, const QByteArray &bytes)
         state.currentFromFile = 1;
     }
     state.noteEntered = 0;
-    return true;
 }
 } // namespace
 
-void loadBenchmarkFile(TKWBench &app, const QString &name)
+bool loadBenchmarkFile(TKWBench &app, const QString &name)
 {
     AppState &state = app.state();
     DialogService &dialogs = app.platform().dialogs;
@@ -129,17 +139,21 @@ void loadBenchmarkFile(TKWBench &app, const QString &name)
         reportOpenFailure(dialogs, error, name);
         if (target == CURRENT)
             state.loadFailed = 1;
-        return;
+        return false;
     }
 
     state.loadTarget = target;
     state.loadFailed = 0;
-    if (!readBenchmark(app, target, bytes)) {
+    Benchmark benchmark;
+    if (!readBenchmark(dialogs, bytes, benchmark)) {
         dialogs.beep();
         dialogs.message(QStringLiteral("No TKW-Benchmark file."), MsgIcon::Exclamation,
                         QStringLiteral("Error opening file"));
         state.loadFailed = 1;
+        return false;
     }
+    useBenchmark(app, target, benchmark);
+    return true;
 }
 
 bool saveBenchmarkFile(TKWBench &app, const QString &name)

@@ -42,8 +42,9 @@ void loadReferenceCommand(TKWBench &app)
         return;
     app.state().referenceFile = name;
     app.state().loadedReferenceFile = name;
-    loadBenchmarkFile(app, name);
-    showResults(app);
+    // A failed load leaves the screen as it was, with the old reference on it.
+    if (loadBenchmarkFile(app, name))
+        showResults(app);
 }
 
 void saveCommand(TKWBench &app)

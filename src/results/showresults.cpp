@@ -1,12 +1,15 @@
 #include "showresults.h"
 
 #include "app/tkwbench.h"
+#include "numberplacement.h"
 #include "platform/dialogservice.h"
 #include "platform/dostextfile.h"
 #include "platform/drawingsurface.h"
+#include "resultstexts.h"
 
 #include <QLabel>
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 
@@ -17,10 +20,6 @@ constexpr Colour BarShadow = rgbColour(1, 1, 1);
 
 // A score of this or less is no result.
 constexpr double NoResult = 2;
-
-const QString GroupNames[4] = {QStringLiteral("CPU"), QStringLiteral("DISK"),
-                               QStringLiteral("VIDEO"), QStringLiteral("TOTAL")};
-constexpr int TotalGroup = 3;
 
 void setGraphCoordinates(DrawingSurface &surface)
 {
@@ -43,20 +42,12 @@ QString scaleText(int percent)
     return percent == 0 ? QStringLiteral("0%") : QString::number(percent);
 }
 
-double groupScore(const BenchResults &results, int group, int set)
-{
-    const double *scores[4] = {results.cpu, results.disk, results.video, results.total};
-    return scores[group][set];
-}
-
 // The height of a group's bar in graph units; none when there is no result or the
 // value cannot be drawn.
 std::optional<double> barHeight(const BenchResults &results, int group, int set)
 {
-    const double score = groupScore(results, group, set);
-    const bool valid = group == TotalGroup ? results.validCount[set] == 3 : score > NoResult;
-    const double height = score / results.graphScale;
-    if (!valid || !std::isfinite(height))
+    const double height = groupScore(results, group, set) / results.graphScale;
+    if (!hasResult(results, group, set) || !std::isfinite(height))
         return std::nullopt;
     return height;
 }
@@ -70,7 +61,7 @@ void drawGroupNames(DrawingSurface &surface, const QPointF (&shadowAt)[4])
         for (int group = 0; group < 4; ++group) {
             if (group == TotalGroup)
                 switchTextWeight(surface);
-            printAt(surface, shadowAt[group].x(), shadowAt[group].y() + pass, GroupNames[group]);
+            printAt(surface, shadowAt[group].x(), shadowAt[group].y() + pass, groupName(group));
             if (group == TotalGroup)
                 switchTextWeight(surface);
         }
@@ -95,11 +86,13 @@ void normaliseScores(BenchResults &results)
     if (std::isfinite(larger / 100))
         results.graphScale = larger / 100;
 
-    // With both sets empty the scale is 0 and there is nothing to compare.
+    // With both sets empty the scale is 0 and there is nothing to compare. Only a score
+    // that is no result already becomes 2: a measured score far below the other set's is
+    // still a measurement, and a later save writes it.
     if (results.graphScale != 0) {
         for (int set : {CURRENT, REFERENCE}) {
             for (double *score : {&results.cpu[set], &results.disk[set], &results.video[set]}) {
-                if (*score / results.graphScale < NoResult)
+                if (*score <= NoResult && *score / results.graphScale < NoResult)
                     *score = NoResult;
             }
         }
@@ -169,6 +162,11 @@ void showResults(TKWBench &app)
         drawVerticalGraph(app);
     else if (state.graphType == 3)
         drawHorizontalGraph(app);
+    // The picture is pixels only; screen readers get the drawn scores in words.
+    surface.setAccessibleName(QStringLiteral("Benchmark results"));
+    surface.setAccessibleDescription(state.graphType == 2 || state.graphType == 3
+                                         ? resultsDescription(app.results())
+                                         : QString());
 
     dialogs.setHourglass(false);
     state.resultsOnScreen = 1;
@@ -178,23 +176,39 @@ void drawVerticalGraph(TKWBench &app)
 {
     DrawingSurface &surface = app.surface();
     const BenchResults &results = app.results();
+    // The base line is drawn over the bars' foot: a bar far below the other set's is
+    // three pixels high, which leaves a row or two above the line whichever way the
+    // corners round.
+    const double hairline = 3 * std::abs(surface.scaleHeight()) / std::max(1, surface.height());
+    const double width = surface.scaleWidth();
+    // The numbers keep clear of the legend and of the scale texts drawn after them.
+    QList<TextBox> taken = printedBoxes(surface);
+    for (int y = 120; y >= 20; y -= 10) {
+        taken << textBox(surface, 2, y + 1.5, scaleText(y - 20))
+              << textBox(surface, width - 9, y + 1.5, scaleText(y - 20));
+    }
+    NumberPlacement numbers(surface, taken, false);
 
     for (int group = 0; group < 4; ++group) {
         for (int set : {CURRENT, REFERENCE}) {
             const std::optional<double> bar = barHeight(results, group, set);
             if (!bar)
                 continue;
-            const double height = *bar;
+            const double height = std::max(*bar, hairline);
             const double shadowLeft = 10 + 30 * group + 11 * set;
             const double right = 20 + 30 * group + 10 * set;
             surface.fillBox(shadowLeft, 20, right, 18 + height, BarShadow);
             surface.fillBox(shadowLeft + 1, 20, right, 20 + height, SetColour[set]);
-            printAt(surface, shadowLeft, 30 + height,
-                    numericPrintForm(groupScore(results, group, set)));
+            surface.addTip(shadowLeft + 1, 20, right, 20 + height, barTip(results, group, set));
+            const QString number = numericPrintForm(groupScore(results, group, set));
+            TextBox box = textBox(surface, shadowLeft, 30 + *bar, number);
+            const double pastEdge = std::max(0.0, box.right - width);
+            box.left -= pastEdge;
+            box.right -= pastEdge;
+            printAt(surface, box.left, numbers.clearTop(box), number);
         }
     }
 
-    const double width = surface.scaleWidth();
     for (int y = 120; y >= 20; y -= 10) {
         surface.drawLine(0, y, 2, y);
         printAt(surface, 2, y + 1.5, scaleText(y - 20));
@@ -218,16 +232,33 @@ void drawHorizontalGraph(TKWBench &app)
 
     DrawingSurface &surface = app.surface();
     const BenchResults &results = app.results();
+    QList<TextBox> taken = printedBoxes(surface);
+    for (int x = 20; x <= 120; x += 10)
+        taken << textBox(surface, x + 1.5, 22, scaleText(x - 20));
+    NumberPlacement numbers(surface, taken, true);
+    const Colour drawingColour = surface.foreColour();
 
     for (int group = 0; group < 4; ++group) {
         for (int set : {CURRENT, REFERENCE}) {
             const std::optional<double> bar = barHeight(results, group, set);
             if (!bar)
                 continue;
-            const double height = *bar;
+            const double end = 21 + *bar;
             const double top = Bars[group][set][1];
-            surface.fillBox(21, Bars[group][set][0], 21 + height, top, SetColour[set]);
-            printAt(surface, 21 + height, top, numericPrintForm(groupScore(results, group, set)));
+            surface.fillBox(21, Bars[group][set][0], end, top, SetColour[set]);
+            surface.addTip(21, Bars[group][set][0], end, top, barTip(results, group, set));
+            const QString number = numericPrintForm(groupScore(results, group, set));
+            TextBox box = textBox(surface, end, top, number);
+            // A number that would pass the right edge goes inside its bar, in white to
+            // stand out on blue and red alike.
+            const bool inside = box.right > surface.scaleLeft() + surface.scaleWidth();
+            if (inside) {
+                box.right = end;
+                box.left = end - surface.textWidth(number, surface.bold());
+                surface.setForeColour(palette16(15));
+            }
+            printAt(surface, box.left, numbers.clearTop(box), number);
+            surface.setForeColour(drawingColour);
         }
     }
 

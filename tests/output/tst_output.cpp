@@ -61,7 +61,8 @@ private slots:
     void clipboardBeforeResultsHoldsTheBackground();
     void clipboardRefusal();
     void printCancelPrintsNothing();
-    void printWithoutPrinter();
+    void printFailuresAreReported_data();
+    void printFailuresAreReported();
     void printTwiceGivesTheSamePage();
 };
 
@@ -277,9 +278,27 @@ void TestOutput::printCancelPrintsNothing()
     QVERIFY(!QFile::exists(fake.printer.pdfPath));
 }
 
-void TestOutput::printWithoutPrinter()
+void TestOutput::printFailuresAreReported_data()
 {
+    QTest::addColumn<bool>("printer");
+    QTest::addColumn<PrintResult>("outcome");
+
+    QTest::newRow("no printer") << false << PrintResult::Printed;
+    QTest::newRow("queue refuses the job") << true << PrintResult::Refused;
+    QTest::newRow("job cannot be started") << true << PrintResult::NotStarted;
+    QTest::newRow("job breaks off") << true << PrintResult::NotFinished;
+}
+
+void TestOutput::printFailuresAreReported()
+{
+    QFETCH(bool, printer);
+    QFETCH(PrintResult, outcome);
+
+    QTemporaryDir dir;
     FakePlatform fake;
+    if (printer)
+        fake.printer.pdfPath = dir.filePath("page.pdf");
+    fake.printer.outcome = outcome;
     TKWBench app(fake.platform());
     app.startUp();
     fake.dialogs.beeps = 0; // the start-up's beep for the missing setup file
@@ -288,7 +307,9 @@ void TestOutput::printWithoutPrinter()
     QCOMPARE(fake.dialogs.boxes.size(), 2);
     QCOMPARE(fake.dialogs.boxes.at(1).text, QString("Error printing Benchmark!"));
     QCOMPARE(fake.dialogs.boxes.at(1).title, QString());
+    QCOMPARE(fake.dialogs.boxes.at(1).buttons, MsgButtons::Ok);
     QCOMPARE(fake.dialogs.beeps, 1);
+    QCOMPARE(fake.printer.prints, 0);
 }
 
 void TestOutput::printTwiceGivesTheSamePage()

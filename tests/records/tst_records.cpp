@@ -125,6 +125,8 @@ private slots:
     void saveThatSavesNothing_data();
     void saveThatSavesNothing();
     void failedLoads();
+    void failedLoadChangesNothing_data();
+    void failedLoadChangesNothing();
 
     void startUpWithSetupFile_data();
     void startUpWithSetupFile();
@@ -143,6 +145,8 @@ private slots:
     void windowsHoldTheirControls();
 
     void commandLineFileOpensItsForm();
+    void startUpLoadsAreWhole_data();
+    void startUpLoadsAreWhole();
 };
 
 void TestRecords::roundTripAsCurrentAndAsReference()
@@ -243,7 +247,7 @@ void TestRecords::readerOutcomes_data()
                                 << 7.0 << "";
     QTest::newRow("ends after the information lines")
         << benchmark("TKW Benchmark 3.0", " 310  220  130 ", "") << "X.TKW" << QStringList{failure}
-        << 1 << before << 310.0 << "Info 5";
+        << 1 << before << 7.0 << "";
     QTest::newRow("two numbers on line 2")
         << benchmark("TKW Benchmark 3.0", " 310  220 ", "C:\r\nName\r\n") << "X.TKW"
         << QStringList{failure} << 1 << before << 7.0 << "";
@@ -403,6 +407,84 @@ void TestRecords::saveThatSavesNothing()
     QVERIFY(!w.app.findChild<Invoer *>("Invoer"));
 }
 
+// Everything a load may change, to compare before and after.
+QStringList loadableState(TKWBench &app)
+{
+    const BenchResults &r = app.results();
+    QStringList state;
+    for (int set : {CURRENT, REFERENCE}) {
+        state << r.computerName[set]
+              << QStringLiteral("%1 %2 %3").arg(r.cpu[set]).arg(r.disk[set]).arg(r.video[set]);
+    }
+    state << app.state().computerNotes << QString::number(app.state().currentFromFile)
+          << QString::number(app.state().resultsOnScreen);
+    for (ComputerForm *form : {&app.currentForm(), &app.referenceForm()}) {
+        for (int k = 2; k <= 14; ++k)
+            state << form->info(k);
+    }
+    for (const DrawingSurface::PrintedText &text : app.surface().printedTexts())
+        state << QStringLiteral("%1 at %2, %3").arg(text.text).arg(text.x).arg(text.y);
+    return state;
+}
+
+void TestRecords::failedLoadChangesNothing_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<int>("readError");
+    QTest::addColumn<QString>("box");
+
+    const QString failure = "Error opening file | exclamation | No TKW-Benchmark file.";
+    const struct
+    {
+        const char *name;
+        QByteArray content;
+        int readError;
+        QString box;
+    } files[] = {
+        {"fails at line 2", benchmark("TKW Benchmark 3.0", " 9  x  9 ", "C:\r\nNew\r\n"), 0,
+         failure},
+        {"ends after line 15", benchmark("TKW Benchmark 3.0", " 9  9  9 ", ""), 0, failure},
+        {"unreadable in the notes", goodBenchmark("New\r\n"), 57,
+         "Disk Error | exclamation | Diskdrive not ready!"},
+    };
+    for (const auto &file : files) {
+        for (const char *command : {"MNU_File_Open", "MNU_File_Ref"}) {
+            QTest::addRow("%s, %s", file.name, command)
+                << QString(command) << file.content << file.readError << file.box;
+        }
+    }
+}
+
+void TestRecords::failedLoadChangesNothing()
+{
+    QFETCH(QString, command);
+    QFETCH(QByteArray, content);
+    QFETCH(int, readError);
+    QFETCH(QString, box);
+
+    RunWindow w(QStringLiteral("Before"));
+    w.app.state().computerNotes = QStringLiteral("Typed by the user");
+    w.fake.writeHostFile("C:\\TKW\\OLD.TKW", goodBenchmark("Old reference\r\n"));
+    w.loadAs("Load Reference computer", QStringLiteral("OLD.TKW"));
+    showResults(w.app);
+    w.fake.dialogs.boxes.clear();
+    const QStringList before = loadableState(w.app);
+    const QImage picture = w.app.surface().picture();
+
+    w.fake.writeHostFile("C:\\TKW\\X.TKW", content);
+    FileFaults faults;
+    faults.readError = readError;
+    w.fake.fs.setFaults(&faults);
+    w.fake.dialogs.modalScripts.enqueue(typeFileName("x.tkw"));
+    w.app.menuItem(command)->trigger();
+    w.fake.fs.setFaults(nullptr);
+
+    QCOMPARE(boxesOf(w.fake.dialogs), QStringList{box});
+    QCOMPARE(loadableState(w.app), before);
+    QVERIFY(w.app.surface().picture() == picture);
+}
+
 void TestRecords::failedLoads()
 {
     RunWindow w;
@@ -413,11 +495,11 @@ void TestRecords::failedLoads()
     QCOMPARE(w.app.state().resultsOnScreen, 0);
     QCOMPARE(w.app.state().currentLoaded, 0);
 
-    // The reference is named and drawn even when its file cannot be read.
+    // The reference is named even when its file cannot be read; the screen stays as it was.
     w.fake.dialogs.modalScripts.enqueue(typeFileName("none"));
     w.app.menuItem("MNU_File_Ref")->trigger();
     QCOMPARE(w.app.state().loadedReferenceFile, QString("NONE.TKW"));
-    QCOMPARE(w.app.state().resultsOnScreen, 1);
+    QCOMPARE(w.app.state().resultsOnScreen, 0);
     QCOMPARE(boxesOf(w.fake.dialogs),
              QStringList(2, "Disk Error | exclamation | File 'NONE.TKW' not found!"));
 
@@ -790,6 +872,38 @@ void TestRecords::commandLineFileOpensItsForm()
     QCOMPARE(other.state().loadFailed, 1);
     QCOMPARE(other.state().resultsOnScreen, 0);
     QVERIFY(missing.dialogs.sentKeys.isEmpty());
+}
+
+void TestRecords::startUpLoadsAreWhole_data()
+{
+    QTest::addColumn<QString>("commandLine");
+    QTest::newRow("reference of the setup file") << "";
+    QTest::newRow("file on the command line") << "CUT.TKW";
+}
+
+void TestRecords::startUpLoadsAreWhole()
+{
+    QFETCH(QString, commandLine);
+
+    FakePlatform fake;
+    fake.platform().commandLine = commandLine;
+    fake.writeHostFile("C:\\TKW\\TKWBENCH.INI", "CUT.TKW\r\nC:\r\n 1 \r\n 2 \r\n");
+    // Ends after line 15: no drive line, no notes.
+    fake.writeHostFile("C:\\TKW\\CUT.TKW", benchmark("TKW Benchmark 3.0", " 9  9  9 ", ""));
+    TKWBench app(fake.platform());
+    app.startUp();
+
+    QCOMPARE(boxesOf(fake.dialogs),
+             QStringList{"Error opening file | exclamation | No TKW-Benchmark file."});
+    for (int set : {CURRENT, REFERENCE}) {
+        QCOMPARE(app.results().cpu[set], 0.0);
+        QCOMPARE(app.results().video[set], 0.0);
+        QVERIFY(app.results().computerName[set].isEmpty());
+    }
+    QVERIFY(app.currentForm().info(5).isEmpty());
+    QVERIFY(app.referenceForm().info(5).isEmpty());
+    QVERIFY(app.state().computerNotes.isEmpty());
+    QCOMPARE(app.state().resultsOnScreen, 0);
 }
 
 QTEST_MAIN(TestRecords)

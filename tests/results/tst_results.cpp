@@ -1,10 +1,16 @@
 #include "app/tkwbench.h"
 #include "platform/drawingsurface.h"
 #include "platform/testing/fakeplatform.h"
+#include "records/benchmarkfile.h"
 #include "results/showresults.h"
 
+#include <QApplication>
+#include <QFile>
+#include <QHelpEvent>
 #include <QLabel>
+#include <QRegularExpression>
 #include <QTest>
+#include <QToolTip>
 
 #include <cmath>
 
@@ -44,6 +50,20 @@ struct Window
     }
 
     Colour at(double x, double y) { return app.surface().pointColour(x, y); }
+    // The pixel a box corner at (x, y) fills, so that a bar thinner than a pixel is found.
+    Colour cornerPixel(double x, double y)
+    {
+        const QPointF at = app.surface().toPixels(x, y);
+        return fromQColor(
+            app.surface().picture().pixelColor(int(std::lround(at.x())), int(std::lround(at.y()))));
+    }
+    // The pixel right above a line drawn at height y.
+    Colour aboveLine(double x, double y)
+    {
+        const QPointF at = app.surface().toPixels(x, y);
+        return fromQColor(app.surface().picture().pixelColor(int(std::lround(at.x())),
+                                                             int(std::floor(at.y())) - 1));
+    }
 
     // "bold" or "regular" for a text printed at (x, y), "missing" when it was not.
     QString printed(const QString &text, double x, double y)
@@ -82,6 +102,12 @@ private slots:
     void verticalGraph();
     void horizontalGraph_data();
     void horizontalGraph();
+    void everyMeasuredScoreIsDrawnAndKept_data();
+    void everyMeasuredScoreIsDrawnAndKept();
+    void numbersStayClearAndInside_data();
+    void numbersStayClearAndInside();
+    void barsTellTheirScoresInWords_data();
+    void barsTellTheirScoresInWords();
     void legend_data();
     void legend();
     void scalesAndGroupNames_data();
@@ -118,11 +144,18 @@ void TestResults::normalising_data()
         << Scores{100, 400, 400} << Scores{0, 0, 0} << Scores{100, 400, 400} << Scores{2, 2, 2}
         << 4.0 << Scores{400, 0} << Scores{300, 2} << QList<int>{3, 0};
     QTest::newRow("reference video sets the scale")
-        << Scores{300, 250, 10} << Scores{3, 0, 600} << Scores{300, 250, 2} << Scores{2, 2, 600}
-        << 6.0 << Scores{300, 600} << Scores{184, 201} << QList<int>{2, 1};
-    QTest::newRow("just under and exactly 2 units")
-        << Scores{300, 5.99, 6} << Scores{} << Scores{300, 2, 6} << Scores{2, 2, 2} << 3.0
-        << Scores{300, 0} << Scores{102, 2} << QList<int>{2, 0};
+        << Scores{300, 250, 10} << Scores{3, 0, 600} << Scores{300, 250, 10} << Scores{3, 2, 600}
+        << 6.0 << Scores{300, 600} << Scores{186, 201} << QList<int>{3, 2};
+    QTest::newRow("scores above 2 keep their value under 2 units")
+        << Scores{300, 5.99, 6} << Scores{} << Scores{300, 5.99, 6} << Scores{2, 2, 2} << 3.0
+        << Scores{300, 0} << Scores{103, 2} << QList<int>{3, 0};
+    QTest::newRow("a million against the 486 reference")
+        << Scores{1000000, 240000, 13000} << Scores{300, 300, 300} << Scores{1000000, 240000, 13000}
+        << Scores{300, 300, 300} << 10000.0 << Scores{1000000, 300} << Scores{417666, 300}
+        << QList<int>{3, 3};
+    QTest::newRow("exactly 2 stays no result")
+        << Scores{300, 2, 1} << Scores{} << Scores{300, 2, 2} << Scores{2, 2, 2} << 3.0
+        << Scores{300, 0} << Scores{101, 2} << QList<int>{1, 0};
     QTest::newRow("small scores keep the 0.1 floor")
         << Scores{5, 0.05, 0} << Scores{} << Scores{5, 2, 2} << Scores{2, 2, 2} << 0.1
         << Scores{5, 0} << Scores{3, 2} << QList<int>{1, 0};
@@ -178,9 +211,9 @@ void TestResults::verticalGraph_data()
                                           250 / 3.0, 40, 266 / 3.0, 190 / 3.0}
                                << Labels{" 300 ", " 150 ", " 250 ", " 300 ",
                                          " 250 ", " 120 ", " 266 ", " 190 "};
-    QTest::newRow("bar of exactly 2 units drawn, just under not")
-        << Scores{300, 5.99, 6} << Scores{} << Heights{100, 0, 0, 0, 2, 0, 0, 0}
-        << Labels{" 300 ", "", "", "", " 6 ", "", "", ""};
+    QTest::newRow("scores above 2 drawn under 2 units")
+        << Scores{300, 5.99, 6} << Scores{} << Heights{100, 0, 5.99 / 3, 0, 2, 0, 103 / 3.0, 0}
+        << Labels{" 300 ", "", " 5.99 ", "", " 6 ", "", " 103 ", ""};
     QTest::newRow("score 2 at 2 units not drawn")
         << Scores{100, 2, 50} << Scores{} << Heights{100, 0, 0, 0, 50, 0, 0, 0}
         << Labels{" 100 ", "", "", "", " 50 ", "", "", ""};
@@ -242,9 +275,9 @@ void TestResults::horizontalGraph_data()
                                           250 / 3.0, 40, 266 / 3.0, 190 / 3.0}
                                << Labels{" 300 ", " 150 ", " 250 ", " 300 ",
                                          " 250 ", " 120 ", " 266 ", " 190 "};
-    QTest::newRow("bar of exactly 2 units drawn, just under not")
-        << Scores{} << Scores{300, 5.99, 6} << Heights{0, 100, 0, 0, 0, 2, 0, 0}
-        << Labels{"", " 300 ", "", "", "", " 6 ", "", ""};
+    QTest::newRow("scores above 2 drawn under 2 units")
+        << Scores{} << Scores{300, 5.99, 6} << Heights{0, 100, 0, 5.99 / 3, 0, 2, 0, 103 / 3.0}
+        << Labels{"", " 300 ", "", " 5.99 ", "", " 6 ", "", " 103 "};
 }
 
 void TestResults::horizontalGraph()
@@ -280,6 +313,185 @@ void TestResults::horizontalGraph()
         QVERIFY2(w.at(21 + h / 2, bottoms[bar] - 0.6) == Background, where);
         QVERIFY2(w.printed(labels[bar], 21 + h, tops[bar]) == "bold", where);
     }
+}
+
+void TestResults::everyMeasuredScoreIsDrawnAndKept_data()
+{
+    QTest::addColumn<int>("graphType");
+    QTest::addColumn<bool>("startUpSize");
+    QTest::newRow("vertical") << 2 << false;
+    QTest::newRow("vertical, start-up size") << 2 << true;
+    QTest::newRow("horizontal") << 3 << false;
+    QTest::newRow("horizontal, start-up size") << 3 << true;
+}
+
+void TestResults::everyMeasuredScoreIsDrawnAndKept()
+{
+    QFETCH(int, graphType);
+    QFETCH(bool, startUpSize);
+
+    Window w(graphType);
+    if (startUpSize) {
+        TKWBench fresh(w.fake.platform());
+        w.app.resize(fresh.size());
+    }
+    w.setScores({1000000, 240000, 13000}, {300, 300, 300});
+    showResults(w.app);
+
+    const Labels labels{" 1000000 ", " 300 ", " 240000 ", " 300 ",
+                        " 13000 ",   " 300 ", " 417666 ", " 300 "};
+    const double tops[8] = {120, 110, 97, 86, 72, 62, 44, 34};
+    QStringList printed;
+    for (const DrawingSurface::PrintedText &p : w.app.surface().printedTexts())
+        printed << p.text;
+    for (int bar = 0; bar < 8; ++bar) {
+        const QByteArray where = (groupOf(bar) + " " + setOf(bar)).toUtf8();
+        const Colour colour = bar % 2 == 0 ? Blue : Red;
+        const double x = graphType == 2 ? 15 + 30 * (bar / 2) + 11 * (bar % 2) : 21;
+        const double y = graphType == 2 ? 20 : tops[bar] - 4;
+        // Above the base line, which is drawn after the bars.
+        QVERIFY2((graphType == 2 ? w.aboveLine(x, y) : w.cornerPixel(x, y)) == colour, where);
+        QVERIFY2(printed.count(labels[bar]) == (bar % 2 == 0 ? 1 : 4), where);
+    }
+
+    w.app.state().benchmarkDir = QStringLiteral("C:\\TKW");
+    QVERIFY(saveBenchmarkFile(w.app, QStringLiteral("MILLION.TKW")));
+    QFile saved(w.fake.hostPath(QStringLiteral("C:\\TKW\\MILLION.TKW")));
+    QVERIFY(saved.open(QIODevice::ReadOnly));
+    QVERIFY(saved.readAll().startsWith("TKW Benchmark 3.0\r\n 1000000  240000  13000 \r\n"));
+    QCOMPARE(w.app.results().video[CURRENT], 13000.0);
+    QCOMPARE(w.app.results().cpu[REFERENCE], 300.0);
+}
+
+void TestResults::numbersStayClearAndInside_data()
+{
+    QTest::addColumn<int>("graphType");
+    QTest::addColumn<QSize>("size"); // empty: the start-up size
+    QTest::addColumn<Scores>("reference");
+
+    const Scores close{950000, 230000, 55000};
+    const Scores ref486{300, 300, 300};
+    for (int graphType : {2, 3}) {
+        for (const QSize &size : {QSize(), QSize(1920, 1080)}) {
+            const char *graph = graphType == 2 ? "vertical" : "horizontal";
+            const char *at = size.isEmpty() ? "start-up size" : "1920x1080";
+            QTest::addRow("%s, %s, close scores", graph, at) << graphType << size << close;
+            QTest::addRow("%s, %s, 486 reference", graph, at) << graphType << size << ref486;
+        }
+    }
+}
+
+void TestResults::numbersStayClearAndInside()
+{
+    QFETCH(int, graphType);
+    QFETCH(QSize, size);
+    QFETCH(Scores, reference);
+
+    FakePlatform fake;
+    TKWBench app(fake.platform());
+    app.state().graphType = graphType;
+    if (!size.isEmpty())
+        app.resize(size);
+    app.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&app));
+    BenchResults &r = app.results();
+    r.cpu[CURRENT] = 1000000;
+    r.disk[CURRENT] = 240000;
+    r.video[CURRENT] = 60000;
+    r.cpu[REFERENCE] = reference[0];
+    r.disk[REFERENCE] = reference[1];
+    r.video[REFERENCE] = reference[2];
+    r.computerName[CURRENT] = "This computer";
+    r.computerName[REFERENCE] = "Standard 486DX 33 MHz";
+    showResults(app);
+
+    const DrawingSurface &surface = app.surface();
+    struct Box
+    {
+        QString text;
+        QRectF rect; // y downwards, as on the screen
+    };
+    QList<Box> numbers, scale;
+    for (const DrawingSurface::PrintedText &p : surface.printedTexts()) {
+        const QRectF rect(p.x, -p.y, surface.textWidth(p.text, p.bold), surface.textHeight());
+        if (QRegularExpression("^ \\d+ $").match(p.text).hasMatch())
+            numbers.append({p.text, rect});
+        else if (QRegularExpression("^\\d+%?$").match(p.text).hasMatch())
+            scale.append({p.text, rect});
+    }
+    QCOMPARE(numbers.size(), 8);
+    QCOMPARE(scale.size(), graphType == 2 ? 22 : 11);
+    const QRectF window(0, -180, 130, 180);
+    for (int i = 0; i < numbers.size(); ++i) {
+        const Box &n = numbers[i];
+        QVERIFY2(window.contains(n.rect), qPrintable(n.text + " leaves the window"));
+        for (int j = i + 1; j < numbers.size(); ++j) {
+            QVERIFY2(!n.rect.intersects(numbers[j].rect),
+                     qPrintable(n.text + " overlaps " + numbers[j].text));
+        }
+        for (const Box &s : scale)
+            QVERIFY2(!n.rect.intersects(s.rect), qPrintable(n.text + " overlaps " + s.text));
+    }
+}
+
+void TestResults::barsTellTheirScoresInWords_data()
+{
+    QTest::addColumn<int>("graphType");
+    QTest::addColumn<Scores>("current");
+    QTest::addColumn<Scores>("reference");
+    // The pointer at (x, y) and the tooltip there.
+    QTest::addColumn<QList<QVariantList>>("tips");
+    QTest::addColumn<QString>("description");
+
+    const QString ref = "Standard 486DX 33 MHz";
+    QTest::newRow("a million against the 486, vertical")
+        << 2 << Scores{1000000, 240000, 13000} << Scores{300, 300, 300}
+        << QList<QVariantList>{{15.5, 70,
+                                "CPU\nThis computer (Current)\n1,000,000\n3,333 \u00d7 " + ref},
+                               {26, 20, "CPU\n" + ref + "\n300\n0.0003 \u00d7 This computer"},
+                               {106, 30,
+                                "TOTAL\nThis computer (Current)\n417,666\n1,392 \u00d7 " + ref},
+                               {35, 70, ""}}
+        << "CPU, This computer (Current): 1,000,000\nCPU, " + ref +
+               ": 300\nDISK, This computer (Current): 240,000\nDISK, " + ref +
+               ": 300\nVIDEO, This computer (Current): 13,000\nVIDEO, " + ref +
+               ": 300\nTOTAL, This computer (Current): 417,666\nTOTAL, " + ref + ": 300";
+    QTest::newRow("no ratio without the other's score, horizontal")
+        << 3 << Scores{300, 250, 250} << Scores{150, 0, 120}
+        << QList<QVariantList>{{60, 92, "DISK\nThis computer (Current)\n250"},
+                               {50, 58, "VIDEO\n" + ref + "\n120\n0.48 \u00d7 This computer"},
+                               {40, 30, ""}}
+        << "CPU, This computer (Current): 300\nCPU, " + ref +
+               ": 150\nDISK, This computer (Current): 250\nVIDEO, This computer (Current): "
+               "250\nVIDEO, " +
+               ref + ": 120\nTOTAL, This computer (Current): 266";
+}
+
+void TestResults::barsTellTheirScoresInWords()
+{
+    QFETCH(int, graphType);
+    QFETCH(Scores, current);
+    QFETCH(Scores, reference);
+    QFETCH(QList<QVariantList>, tips);
+    QFETCH(QString, description);
+
+    Window w(graphType);
+    w.setScores(current, reference);
+    w.app.results().computerName[CURRENT] = "This computer";
+    w.app.results().computerName[REFERENCE] = "Standard 486DX 33 MHz";
+    showResults(w.app);
+
+    const DrawingSurface &surface = w.app.surface();
+    for (const QVariantList &tip : tips) {
+        QCOMPARE(surface.tipAt(tip[0].toDouble(), tip[1].toDouble()), tip[2].toString());
+    }
+    // The pointer resting on the first bar shows its tip.
+    const QPoint pixel = surface.toPixels(tips[0][0].toDouble(), tips[0][1].toDouble()).toPoint();
+    QHelpEvent hover(QEvent::ToolTip, pixel, w.app.surface().mapToGlobal(pixel));
+    QApplication::sendEvent(&w.app.surface(), &hover);
+    QCOMPARE(QToolTip::text(), tips[0][2].toString());
+    QCOMPARE(surface.accessibleName(), QString("Benchmark results"));
+    QCOMPARE(surface.accessibleDescription(), description);
 }
 
 void TestResults::legend_data()

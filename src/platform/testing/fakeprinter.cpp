@@ -4,16 +4,18 @@
 
 #include <QPrinter>
 
-bool FakePrinter::printImage(const QImage &image)
+PrintResult FakePrinter::printImage(const QImage &image)
 {
     if (pdfPath.isEmpty())
-        return false;
+        return PrintResult::NoPrinter;
+    if (outcome != PrintResult::Printed)
+        return outcome;
     QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(pdfPath);
     printer.setCreator(QStringLiteral("tkwbench"));
-    if (!printOnOnePage(printer, image))
-        return false;
-    ++prints;
-    return true;
+    const PrintResult result = printOnOnePage(printer, image);
+    if (result == PrintResult::Printed)
+        ++prints;
+    return result;
 }

@@ -8,9 +8,10 @@
 class FakePrinter final : public Printer
 {
 public:
-    bool hasDefaultPrinter() const override { return !pdfPath.isEmpty(); }
-    bool printImage(const QImage &image) override;
+    PrintResult printImage(const QImage &image) override;
 
     QString pdfPath;
+    // What the printer makes of a job: anything but Printed fails it, writing nothing.
+    PrintResult outcome = PrintResult::Printed;
     int prints = 0;
 };

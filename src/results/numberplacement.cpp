@@ -1,0 +1,63 @@
+#include "numberplacement.h"
+
+#include "platform/drawingsurface.h"
+
+#include <algorithm>
+#include <cmath>
+
+TextBox textBox(const DrawingSurface &surface, double x, double y, const QString &text)
+{
+    return {x, y, x + surface.textWidth(text, surface.bold()), y - surface.textHeight()};
+}
+
+QList<TextBox> printedBoxes(const DrawingSurface &surface)
+{
+    QList<TextBox> boxes;
+    for (const DrawingSurface::PrintedText &text : surface.printedTexts()) {
+        boxes.append({text.x, text.y, text.x + surface.textWidth(text.text, text.bold),
+                      text.y - surface.textHeight()});
+    }
+    return boxes;
+}
+
+NumberPlacement::NumberPlacement(const DrawingSurface &surface, QList<TextBox> taken, bool downToo)
+    : m_taken(std::move(taken)), m_downToo(downToo),
+      m_windowTop(std::max(surface.scaleTop(), surface.scaleTop() + surface.scaleHeight())),
+      m_windowBottom(std::min(surface.scaleTop(), surface.scaleTop() + surface.scaleHeight()))
+{
+}
+
+bool NumberPlacement::isClear(const TextBox &box) const
+{
+    if (box.top > m_windowTop || box.bottom < m_windowBottom)
+        return false;
+    return std::none_of(m_taken.begin(), m_taken.end(),
+                        [&box](const TextBox &taken) { return taken.overlaps(box); });
+}
+
+double NumberPlacement::clearTop(TextBox box)
+{
+    // The nearest clear place has its bottom on a taken box's top, or (moving down) its
+    // top on a taken box's bottom.
+    const double height = box.top - box.bottom;
+    QList<double> tops{box.top};
+    for (const TextBox &taken : m_taken) {
+        if (taken.top + height > box.top)
+            tops.append(taken.top + height);
+        if (m_downToo && taken.bottom < box.top)
+            tops.append(taken.bottom);
+    }
+    const double own = box.top;
+    std::stable_sort(tops.begin(), tops.end(),
+                     [own](double a, double b) { return std::abs(a - own) < std::abs(b - own); });
+    for (double top : tops) {
+        const TextBox moved{box.left, top, box.right, top - height};
+        if (isClear(moved)) {
+            m_taken.append(moved);
+            return top;
+        }
+    }
+    // Nowhere clear inside the window: the number keeps its own place.
+    m_taken.append(box);
+    return own;
+}
