@@ -1,13 +1,8 @@
 #include "commandline.h"
 
-#include <algorithm>
+#include <QCommandLineParser>
 
 namespace {
-bool isOption(const QString &argument)
-{
-    return argument.startsWith(QLatin1String("--"));
-}
-
 CommandLine failure(const QString &message)
 {
     CommandLine result;
@@ -21,73 +16,126 @@ bool isDrive(const QString &text)
     return text.size() == 2 && text.at(0).isLetter() && text.at(0).unicode() < 128 &&
            text.at(1) == QLatin1Char(':');
 }
+
+// The one line for an argument list the parser refused.
+QString parserFailure(const QCommandLineParser &parser, const QStringList &arguments)
+{
+    const QStringList unknown = parser.unknownOptionNames();
+    if (!unknown.isEmpty()) {
+        const QString &name = unknown.first();
+        return QStringLiteral("unknown option: %1%2")
+            .arg(name.size() == 1 ? QStringLiteral("-") : QStringLiteral("--"), name);
+    }
+    // Otherwise an option that takes a value came last.
+    if (!arguments.isEmpty() && arguments.last().startsWith(QLatin1Char('-')))
+        return QStringLiteral("%1 needs a value").arg(arguments.last());
+    return parser.errorText();
+}
+
+// The name "&Save..." would accept: no drive, folder or pattern, .TKW when it has no
+// extension, at most 12 characters.
+QString saveName(const QString &value, QString &error)
+{
+    if (value.isEmpty()) {
+        error = QStringLiteral("--save needs a file name");
+        return QString();
+    }
+    if (value.contains(QLatin1Char('\\')) || value.contains(QLatin1Char('/')) ||
+        value.contains(QLatin1Char(':')) || value == QLatin1String(".") ||
+        value == QLatin1String("..")) {
+        error = QStringLiteral("--save takes a file name without a drive or folder, not %1")
+                    .arg(value);
+        return QString();
+    }
+    if (value.contains(QLatin1Char('*')) || value.contains(QLatin1Char('?'))) {
+        error = QStringLiteral("--save takes a file name, not the pattern %1").arg(value);
+        return QString();
+    }
+    const QString name = value.contains(QLatin1Char('.')) ? value : value + QStringLiteral(".TKW");
+    if (name.size() > 12) {
+        error = QStringLiteral("Filename to long: '") + name + QLatin1Char('\'');
+        return QString();
+    }
+    return name;
+}
 } // namespace
 
 CommandLine parseCommandLine(const QStringList &arguments)
 {
+    QCommandLineParser parser;
+    const QCommandLineOption run(QStringLiteral("run"), QString(), QStringLiteral("TESTS"));
+    const QCommandLineOption drive(QStringLiteral("drive"), QString(), QStringLiteral("X:"));
+    const QCommandLineOption repeat(QStringLiteral("repeat"), QString(), QStringLiteral("N"));
+    const QCommandLineOption save(QStringLiteral("save"), QString(), QStringLiteral("NAME"));
+    const QCommandLineOption json(QStringLiteral("json"));
+    const QCommandLineOption compare(QStringLiteral("compare"));
+    const QCommandLineOption help(QStringList{QStringLiteral("h"), QStringLiteral("help")});
+    const QCommandLineOption version(QStringList{QStringLiteral("v"), QStringLiteral("version")});
+    parser.addOptions({run, drive, repeat, save, json, compare, help, version});
+    if (!parser.parse(QStringList{QStringLiteral("tkwbench")} + arguments))
+        return failure(parserFailure(parser, arguments));
+
     CommandLine result;
-    if (std::none_of(arguments.begin(), arguments.end(), isOption)) {
+    // A value that is itself an option means the option's own value was left out.
+    for (const QCommandLineOption *option : {&run, &drive, &repeat, &save}) {
+        const QString name = option->names().first();
+        if (parser.isSet(*option) && parser.value(*option).startsWith(QLatin1String("--")))
+            return failure(QStringLiteral("--%1 needs a value").arg(name));
+    }
+    if (parser.isSet(run)) {
+        const QString value = parser.value(run);
+        result.tests = value.toLower();
+        if (result.tests != QLatin1String("all") && result.tests != QLatin1String("cpu") &&
+            result.tests != QLatin1String("disk") && result.tests != QLatin1String("video"))
+            return failure(QStringLiteral("unknown test: %1 (all, cpu, disk or video)").arg(value));
+    }
+    if (parser.isSet(drive)) {
+        const QString value = parser.value(drive);
+        if (!isDrive(value))
+            return failure(QStringLiteral("--drive needs a drive such as D:, not %1").arg(value));
+        result.drive = value.toUpper();
+    }
+    if (parser.isSet(repeat)) {
+        const QString value = parser.value(repeat);
+        bool ok = false;
+        result.repeat = value.toInt(&ok);
+        if (!ok || result.repeat < 1 || result.repeat > 1000)
+            return failure(
+                QStringLiteral("--repeat needs a whole number from 1 to 1000, not %1").arg(value));
+    }
+    if (parser.isSet(save)) {
+        QString error;
+        result.save = saveName(parser.value(save), error);
+        if (!error.isEmpty())
+            return failure(error);
+    }
+    result.json = parser.isSet(json);
+
+    const QStringList positional = parser.positionalArguments();
+    const bool runOptions = parser.isSet(drive) || parser.isSet(repeat) || parser.isSet(save);
+    if (parser.isSet(help) || parser.isSet(version)) {
+        if (!positional.isEmpty())
+            return failure(QStringLiteral("unexpected argument: %1").arg(positional.first()));
+        result.mode = parser.isSet(help) ? CommandLine::Mode::Help : CommandLine::Mode::Version;
+    } else if (parser.isSet(compare)) {
+        if (parser.isSet(run))
+            return failure(QStringLiteral("--run and --compare do not combine"));
+        if (runOptions)
+            return failure(QStringLiteral("these options need --run"));
+        if (positional.size() != 2)
+            return failure(QStringLiteral("--compare needs two benchmark files"));
+        result.mode = CommandLine::Mode::Compare;
+        result.files = positional;
+    } else if (parser.isSet(run)) {
+        if (!positional.isEmpty())
+            return failure(QStringLiteral("unexpected argument: %1").arg(positional.first()));
+        result.mode = CommandLine::Mode::Run;
+    } else if (runOptions || result.json) {
+        return failure(QStringLiteral("these options need --run"));
+    } else {
         // As before options existed: the whole text names a benchmark file.
-        result.file = arguments.join(QLatin1Char(' '));
-        return result;
+        result.file = positional.join(QLatin1Char(' '));
     }
-
-    bool runOptionSeen = false;
-    for (qsizetype i = 0; i < arguments.size(); ++i) {
-        const QString &option = arguments.at(i);
-        if (option == QLatin1String("--help")) {
-            result.mode = CommandLine::Mode::Help;
-            return result;
-        }
-        if (option == QLatin1String("--version")) {
-            result.mode = CommandLine::Mode::Version;
-            return result;
-        }
-        if (option == QLatin1String("--json")) {
-            result.json = true;
-            runOptionSeen = true;
-            continue;
-        }
-        const bool takesValue = option == QLatin1String("--run") ||
-                                option == QLatin1String("--drive") ||
-                                option == QLatin1String("--repeat") ||
-                                option == QLatin1String("--save");
-        if (!takesValue)
-            return failure(isOption(option) ? QStringLiteral("unknown option: %1").arg(option)
-                                            : QStringLiteral("unexpected argument: %1").arg(option));
-        if (i + 1 >= arguments.size() || isOption(arguments.at(i + 1)))
-            return failure(QStringLiteral("%1 needs a value").arg(option));
-        const QString value = arguments.at(++i);
-
-        if (option == QLatin1String("--run")) {
-            const QString tests = value.toLower();
-            if (tests != QLatin1String("all") && tests != QLatin1String("cpu") &&
-                tests != QLatin1String("disk") && tests != QLatin1String("video"))
-                return failure(
-                    QStringLiteral("unknown test: %1 (all, cpu, disk or video)").arg(value));
-            result.mode = CommandLine::Mode::Run;
-            result.tests = tests;
-        } else if (option == QLatin1String("--drive")) {
-            if (!isDrive(value))
-                return failure(QStringLiteral("--drive needs a drive such as D:, not %1").arg(value));
-            result.drive = value.toUpper();
-            runOptionSeen = true;
-        } else if (option == QLatin1String("--repeat")) {
-            bool ok = false;
-            const int repeat = value.toInt(&ok);
-            if (!ok || repeat < 1 || repeat > 1000)
-                return failure(
-                    QStringLiteral("--repeat needs a whole number from 1 to 1000, not %1").arg(value));
-            result.repeat = repeat;
-            runOptionSeen = true;
-        } else {
-            result.save = value;
-            runOptionSeen = true;
-        }
-    }
-    if (result.mode != CommandLine::Mode::Run)
-        return failure(runOptionSeen ? QStringLiteral("these options need --run")
-                                     : QStringLiteral("nothing to do"));
     return result;
 }
 
@@ -97,15 +145,20 @@ QString commandLineUsage()
         "Usage: tkwbench [FILE.TKW]\n"
         "       tkwbench --run all|cpu|disk|video [--drive X:] [--repeat N] [--save NAME.TKW] "
         "[--json]\n"
+        "       tkwbench --compare A.TKW B.TKW [--json]\n"
         "\n"
         "Without options the benchmark window opens; a benchmark file named on the\n"
         "command line is loaded and shown.\n"
         "\n"
-        "  --run TESTS      run the tests without the main window and print the scores\n"
-        "  --drive X:       test this drive in this run only\n"
-        "  --repeat N       run each test N times; the median counts\n"
-        "  --save NAME.TKW  write the result as a benchmark file in the program's directory\n"
-        "  --json           print the result as one JSON object\n"
-        "  --help           show this text\n"
-        "  --version        show the program's name and version\n");
+        "  --run TESTS        run the tests without the main window and print the scores\n"
+        "  --drive X:         test this drive in this run only\n"
+        "  --repeat N         run each test N times; the median counts\n"
+        "  --save NAME.TKW    write the result as a benchmark file in the program's directory\n"
+        "                     (a name of at most 8.3 characters, without drive or folder)\n"
+        "  --compare A B      show two benchmark files' scores side by side, with ratios\n"
+        "  --json             print the result as one JSON object\n"
+        "  -h, --help         show this text\n"
+        "  -v, --version      show the program's name and version\n"
+        "\n"
+        "Options take their value as --opt value or --opt=value.\n");
 }

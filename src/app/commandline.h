@@ -4,19 +4,21 @@
 #include <QStringList>
 
 // What the process's arguments ask for: the window (with an optional benchmark file
-// to show), a scripted run of tests, or help and version texts.
+// to show), a scripted run of tests, a comparison of two benchmark files, or help and
+// version texts.
 struct CommandLine
 {
-    enum class Mode { Window, Run, Help, Version, Error };
+    enum class Mode { Window, Run, Compare, Help, Version, Error };
 
     Mode mode = Mode::Window;
-    QString file;    // Window: the command-line text, a benchmark file name
-    QString tests;   // Run: "all", "cpu", "disk" or "video"
-    QString drive;   // Run: "X:" for this run only, empty for the setup's drive
-    int repeat = 1;  // Run: times each test runs
-    QString save;    // Run: benchmark file to write
+    QString file;       // Window: the command-line text, a benchmark file name
+    QString tests;      // Run: "all", "cpu", "disk" or "video"
+    QString drive;      // Run: "X:" for this run only, empty for the setup's drive
+    int repeat = 1;     // Run: times each test runs
+    QString save;       // Run: benchmark file to write, a name without drive or folder
+    QStringList files;  // Compare: the two benchmark files, host paths
     bool json = false;
-    QString error;   // Error: the one line to show
+    QString error;      // Error: the one line to show
 };
 
 CommandLine parseCommandLine(const QStringList &arguments);

@@ -9,9 +9,11 @@
 #include "platform/consoledialogservice.h"
 #include "platform/dosfilesystem.h"
 #include "platform/platform.h"
+#include "platform/systemsource.h"
 #include "records/benchmarkfile.h"
 #include "sysinfo/frmmenus.h"
 
+#include <QDateTime>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -39,15 +41,24 @@ struct Measured
 {
     const TestKind *kind;
     QList<qint64> runs;
-    qint64 median() const
+    // The middle run, or the mean of the two middle runs for an even count.
+    double median() const
     {
         QList<qint64> sorted = runs;
         std::sort(sorted.begin(), sorted.end());
-        return sorted.at((sorted.size() - 1) / 2); // the lower middle for an even count
+        const qsizetype middle = sorted.size() / 2;
+        return sorted.size() % 2 ? double(sorted.at(middle))
+                                 : (double(sorted.at(middle - 1)) + double(sorted.at(middle))) / 2;
     }
     qint64 min() const { return *std::min_element(runs.begin(), runs.end()); }
     qint64 max() const { return *std::max_element(runs.begin(), runs.end()); }
 };
+
+// Whole scores as they are, a median between two runs with its half.
+QString scoreText(double score)
+{
+    return QString::number(score, 'f', score == std::floor(score) ? 0 : 1);
+}
 
 // Each run starts from no score, so every repeat is a measurement of its own; within
 // the run the test applies its acceptance rule as the menu commands do.
@@ -68,7 +79,7 @@ bool measure(TKWBench &app, ConsoleDialogService &console, const TestKind &kind,
         }
         measured.runs << qint64(std::floor(*score));
     }
-    *score = double(measured.median());
+    *score = measured.median();
     return true;
 }
 
@@ -76,7 +87,7 @@ QString textLines(const QList<Measured> &results, int repeat, const qint64 *tota
 {
     QString text;
     for (const Measured &m : results) {
-        text += QStringLiteral("%1 %2").arg(QLatin1String(m.kind->label)).arg(m.median());
+        text += QStringLiteral("%1 %2").arg(QLatin1String(m.kind->label), scoreText(m.median()));
         if (repeat > 1)
             text += QStringLiteral(" min %1 max %2").arg(m.min()).arg(m.max());
         text += QLatin1Char('\n');
@@ -84,6 +95,29 @@ QString textLines(const QList<Measured> &results, int repeat, const qint64 *tota
     if (total)
         text += QStringLiteral("TOTAL %1\n").arg(*total);
     return text;
+}
+
+QJsonObject machineJson(const MachineIdentity &machine)
+{
+    return QJsonObject{{"cpuModel", machine.cpuModel},
+                       {"logicalCores", machine.logicalCores},
+                       {"memoryTotal", machine.memoryTotal},
+                       {"kernel", machine.kernel},
+                       {"distribution", machine.distribution},
+                       {"qtVersion", machine.qtVersion},
+                       {"displayPlatform", machine.displayPlatform},
+                       {"videoDriver", machine.videoDriver}};
+}
+
+QJsonObject driveJson(TKWBench &app)
+{
+    const QString letter = app.state().testDrive;
+    const Drive *drive = letter.isEmpty() ? nullptr : app.platform().fs.drive(letter.at(0));
+    const QString root = drive ? drive->root : QString();
+    return QJsonObject{{"letter", letter},
+                       {"hostPath", root},
+                       {"fileSystemType",
+                        root.isEmpty() ? QString() : app.platform().system.fileSystemType(root)}};
 }
 
 QString jsonText(TKWBench &app, const QList<Measured> &results, int repeat, const qint64 *total)
@@ -95,18 +129,28 @@ QString jsonText(TKWBench &app, const QList<Measured> &results, int repeat, cons
             runs.append(run);
         scores.insert(QLatin1String(m.kind->name),
                       QJsonObject{{"score", m.median()},
+                                  {"runs", runs},
+                                  {"median", m.median()},
                                   {"min", m.min()},
                                   {"max", m.max()},
-                                  {"runs", runs}});
+                                  {"unit", "score, 486DX-33 = 300"}});
     }
-    QJsonObject information;
+    QJsonArray information;
     for (int field = 2; field <= 14; ++field)
-        information.insert(QString::number(field), app.frmMenus().info(field));
-    QJsonObject root{{"program", "TKW-Windows-Benchmark 3.0"},
-                     {"drive", app.state().testDrive},
-                     {"repeat", repeat},
-                     {"scores", scores},
-                     {"information", information}};
+        information.append(app.frmMenus().info(field));
+    const MachineIdentity machine = app.platform().system.machine();
+    const QDateTime now = QDateTime::currentDateTime();
+    QJsonObject root{
+        {"program", "TKW-Windows-Benchmark"},
+        {"version", "3.0"},
+        {"timestamp",
+         now.toOffsetFromUtc(now.offsetFromUtc()).toString(Qt::ISODate)},
+        {"host", machine.host},
+        {"machine", machineJson(machine)},
+        {"drive", driveJson(app)},
+        {"repeat", repeat},
+        {"scores", scores},
+        {"information", information}};
     if (total)
         root.insert(QStringLiteral("total"), *total);
     return QString::fromUtf8(QJsonDocument(root).toJson(QJsonDocument::Indented));

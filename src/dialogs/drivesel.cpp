@@ -4,6 +4,7 @@
 #include "platform/colour.h"
 #include "platform/dialogservice.h"
 #include "platform/dosfilesystem.h"
+#include "platform/fixedpalette.h"
 
 #include <QAbstractItemView>
 #include <QAction>
@@ -42,9 +43,7 @@ DriveSel::DriveSel(TKWBench &app)
     setWindowTitle(QStringLiteral("Select Other TestDrive"));
     move(2805 / 15, 2745 / 15);
     setFixedSize(4020 / 15, 2175 / 15);
-    QPalette grey = palette();
-    grey.setColor(QPalette::Window, toQColor(LightGrey));
-    setPalette(grey);
+    setPalette(fixedPalette(toQColor(LightGrey), Qt::black));
     setAutoFillBackground(true);
 
     m_driveText->setObjectName(QStringLiteral("Drive_Text"));
@@ -104,11 +103,12 @@ void DriveSel::drivesChange()
     m_app.state().testDrive = entry.left(2).toUpper();
 }
 
-// There is no cancel button, so Escape does nothing.
+// Escape is the "Exit" button: the old test drive comes back.
 void DriveSel::keyPressEvent(QKeyEvent *event)
 {
     if (event->key() == Qt::Key_Escape) {
         event->accept();
+        exitClicked();
         return;
     }
     QDialog::keyPressEvent(event);

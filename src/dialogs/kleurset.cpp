@@ -1,8 +1,10 @@
 #include "kleurset.h"
 
 #include "app/tkwbench.h"
+#include "platform/colour.h"
 #include "platform/dialogservice.h"
 #include "platform/drawingsurface.h"
+#include "platform/fixedpalette.h"
 #include "results/showresults.h"
 
 #include <QCoreApplication>
@@ -43,6 +45,8 @@ KleurSet::KleurSet(QWidget *parent)
     setWindowTitle(QStringLiteral("KleurSet"));
     move(2505 / 15, 2685 / 15);
     setFixedSize(4665 / 15, 2205 / 15);
+    // The labels stand on the picture's grey, whatever the desktop's theme.
+    setPalette(fixedPalette(toQColor(LightGrey), Qt::black));
 
     m_surface->setObjectName(QStringLiteral("KleurSet_Surface"));
     m_surface->setGeometry(rect());
@@ -170,11 +174,12 @@ bool KleurSet::eventFilter(QObject *watched, QEvent *event)
     return QDialog::eventFilter(watched, event);
 }
 
-// There is no cancel button, so Escape does nothing.
+// Escape is the "&Exit" button: the colour of the opening comes back.
 void KleurSet::keyPressEvent(QKeyEvent *event)
 {
     if (event->key() == Qt::Key_Escape) {
         event->accept();
+        exitClicked();
         return;
     }
     QDialog::keyPressEvent(event);

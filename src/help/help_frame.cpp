@@ -2,6 +2,7 @@
 
 #include "helpmessages.h"
 #include "platform/dialogservice.h"
+#include "platform/fixedpalette.h"
 
 #include <QKeyEvent>
 #include <QLabel>
@@ -136,7 +137,8 @@ Help_Frame::Help_Frame(DialogService &dialogs, QWidget *parent)
     move(pixels(3060), pixels(930));
     resize(pixels(3615), pixels(5745));
     setAutoFillBackground(true);
-    setColour(this, QPalette::Window, 0xA6CAF0);
+    // Black text throughout (the bands', the button's) also under a dark desktop theme.
+    setPalette(fixedPalette(QColor(0xA6CAF0), Qt::black));
 
     QLabel *title = addBand("Label5", QStringLiteral("TKW Benchmark 3.0  Help"), 0, 375);
     title->setFont(helpFont(12, true));

@@ -14,8 +14,19 @@ bool holdsProgramData(const QString &dir)
     return QFileInfo(dir + QStringLiteral("/WINDOWS")).isDir();
 }
 
-// Copies what is missing in target from source, folder by folder.
-void seedMissing(const QString &source, const QString &target)
+// Present once the user's folder was seeded: what the user deletes there stays deleted.
+const QString SeededMarker = QStringLiteral("/.seeded");
+
+bool wasSeeded(const QString &dir)
+{
+    // Folders seeded before the marker existed hold the setup file.
+    return QFileInfo::exists(dir + SeededMarker) ||
+           QFileInfo::exists(dir + QStringLiteral("/TKWBENCH.INI"));
+}
+
+// Copies source into target, folder by folder; the copies are the user's to change, also
+// where the shipped files are read-only.
+void seed(const QString &source, const QString &target)
 {
     QDir().mkpath(target);
     QDirIterator it(source, QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot,
@@ -25,9 +36,13 @@ void seedMissing(const QString &source, const QString &target)
         const QString to = target + from.mid(source.size());
         if (it.fileInfo().isDir())
             QDir().mkpath(to);
-        else if (!QFileInfo::exists(to))
-            QFile::copy(from, to);
+        else if (!QFileInfo::exists(to) && QFile::copy(from, to))
+            QFile::setPermissions(to, QFile::permissions(to) | QFile::WriteOwner |
+                                          QFile::ReadOwner);
     }
+    QFile marker(target + SeededMarker);
+    if (marker.open(QIODevice::WriteOnly))
+        marker.close();
 }
 } // namespace
 
@@ -40,8 +55,10 @@ QString chooseProgramDirectory(const QString &executableDir, const QString &user
     QString shipped = QDir::cleanPath(executableDir + QStringLiteral("/../share/tkwbench"));
     if (!holdsProgramData(shipped) && holdsProgramData(executableDir))
         shipped = executableDir;
-    if (holdsProgramData(shipped))
-        seedMissing(shipped, userDataDir);
+    if (wasSeeded(userDataDir))
+        QDir().mkpath(userDataDir + QStringLiteral("/WINDOWS"));
+    else if (holdsProgramData(shipped))
+        seed(shipped, userDataDir);
     else
         QDir().mkpath(userDataDir + QStringLiteral("/WINDOWS"));
     return userDataDir;

@@ -10,6 +10,7 @@
 #include <QRegularExpression>
 #include <QScreen>
 #include <QSysInfo>
+#include <QThread>
 #include <QVersionNumber>
 #include <QWidget>
 
@@ -233,6 +234,19 @@ QString keyboardType()
     return shellSettings(QStringLiteral("/etc/vconsole.conf")).value(QStringLiteral("KEYMAP"));
 }
 
+QString cpuModel()
+{
+    // x86 names the model; ARM and RISC-V kernels use other fields.
+    for (const char *field : {"model name", "Model", "Hardware", "uarch", "cpu model"}) {
+        for (const QByteArray &line : readSystemFile(QStringLiteral("/proc/cpuinfo")).split('\n')) {
+            const qsizetype colon = line.indexOf(':');
+            if (colon > 0 && line.left(colon).trimmed() == field)
+                return QString::fromUtf8(line.mid(colon + 1)).simplified();
+        }
+    }
+    return QSysInfo::currentCpuArchitecture();
+}
+
 const QScreen *screenOf(const QWidget *window)
 {
     if (window && window->screen())
@@ -324,4 +338,44 @@ QString LinuxSystemSource::bootDescription(const QString &key) const
     // Device names may carry control characters (X input devices do).
     value.removeIf([](QChar c) { return c.category() == QChar::Other_Control; });
     return value.trimmed();
+}
+
+MachineIdentity LinuxSystemSource::machine() const
+{
+    MachineIdentity identity;
+    identity.host = QSysInfo::machineHostName();
+    identity.cpuModel = cpuModel();
+    identity.logicalCores = QThread::idealThreadCount();
+    identity.memoryTotal = memoryInfo().value("MemTotal");
+    identity.kernel = QSysInfo::kernelType() + QLatin1Char(' ') + QSysInfo::kernelVersion();
+    identity.distribution = QSysInfo::prettyProductName();
+    identity.qtVersion = QString::fromLatin1(qVersion());
+    identity.displayPlatform = qGuiApp ? QGuiApplication::platformName() : QString();
+    identity.videoDriver = bootDescription(QStringLiteral("display.drv"));
+    return identity;
+}
+
+QString LinuxSystemSource::fileSystemType(const QString &hostPath) const
+{
+    // mountinfo: ID parent major:minor root mount-point options... - type source options
+    const QString path = QFileInfo(hostPath).canonicalFilePath();
+    QString type;
+    qsizetype longest = -1;
+    for (const QByteArray &line : readSystemFile(QStringLiteral("/proc/self/mountinfo")).split('\n')) {
+        const QList<QByteArray> fields = line.split(' ');
+        const qsizetype dash = fields.indexOf("-");
+        if (fields.size() < 5 || dash < 0 || dash + 1 >= fields.size())
+            continue;
+        // Blanks and the like in mount points are written as octal escapes.
+        QByteArray mount = fields.at(4);
+        mount.replace("\\040", " ").replace("\\011", "\t").replace("\\134", "\\");
+        const QString point = QFile::decodeName(mount);
+        const bool contains = point == QLatin1String("/") || path == point ||
+                              path.startsWith(point + QLatin1Char('/'));
+        if (contains && point.size() >= longest) {
+            longest = point.size();
+            type = QString::fromUtf8(fields.at(dash + 1));
+        }
+    }
+    return type;
 }

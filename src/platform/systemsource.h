@@ -7,6 +7,20 @@
 
 class QWidget;
 
+// Who and what this machine is, for records that leave the program (a scripted run's JSON).
+struct MachineIdentity
+{
+    QString host;
+    QString cpuModel;
+    int logicalCores = 0;
+    qint64 memoryTotal = 0; // bytes
+    QString kernel;
+    QString distribution;
+    QString qtVersion;
+    QString displayPlatform; // the Qt platform plugin: xcb, wayland, offscreen
+    QString videoDriver;
+};
+
 // What the machine and the windowing system report about themselves, in the forms
 // of the 16-bit windowing system's own queries.
 class SystemSource
@@ -34,6 +48,9 @@ public:
     virtual QString bootDescription(const QString &key) const = 0;
     // The user's regional settings.
     virtual QLocale locale() const = 0;
+    virtual MachineIdentity machine() const = 0;
+    // The type of the file system holding a host path ("ext4", "tmpfs"); empty when not known.
+    virtual QString fileSystemType(const QString &hostPath) const = 0;
 };
 
 enum : int { DeviceCapsBitsPixel = 12, DeviceCapsPlanes = 14 };
@@ -58,4 +75,6 @@ public:
     QSize screenSize(const QWidget *window) const override;
     QString bootDescription(const QString &key) const override;
     QLocale locale() const override { return QLocale::system(); }
+    MachineIdentity machine() const override;
+    QString fileSystemType(const QString &hostPath) const override;
 };

@@ -9,6 +9,7 @@
 #include "sysinfo/windowsdirectory.h"
 
 #include <QEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLocale>
 #include <QMenuBar>
@@ -88,6 +89,17 @@ Form1::Form1(Platform &platform, QWidget *parent)
     setCentralWidget(client);
 
     load();
+}
+
+// The window has no control menu to close it from; Escape does what "&Exit" does.
+void Form1::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape) {
+        event->accept();
+        close();
+        return;
+    }
+    QMainWindow::keyPressEvent(event);
 }
 
 void Form1::load()

@@ -1,14 +1,18 @@
 #include "app/commandline.h"
+#include "app/comparerun.h"
 #include "app/scriptedrun.h"
 #include "app/tkwbench.h"
 #include "output/fileform.h"
+#include "platform/dosfilesystem.h"
 #include "platform/testing/fakeplatform.h"
 #include "records/benchmarkfile.h"
 
+#include <QDateTime>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTest>
 
 Q_DECLARE_METATYPE(CommandLine::Mode)
@@ -22,9 +26,14 @@ private slots:
     void parse();
     void repeatedRunGivesJsonWithTheMedian();
     void savedRunLoadsBackWithTheSameScores();
+    void evenRepeatGivesTheMeanOfTheTwoMiddleRuns();
+    void jsonRunHasTheDocumentedSchema();
+    void compareShowsBothFilesWithRatios();
+    void compareReportsTheReadersMessage();
     void unknownDriveIsAnError();
     void badCommandLineExitsWithStatusTwo_data();
     void badCommandLineExitsWithStatusTwo();
+    void withoutDisplayWindowRefusesAndRunGoesOffscreen();
 };
 
 void TestCli::parse_data()
@@ -77,6 +86,50 @@ void TestCli::parse_data()
                                          << "these options need --run" << "" << 1 << "" << false;
     QTest::newRow("stray argument") << QStringList{"--run", "cpu", "extra"} << M::Error
                                     << "unexpected argument: extra" << "" << 1 << "" << false;
+
+    QTest::newRow("short help") << QStringList{"-h"} << M::Help << "" << "" << 1 << "" << false;
+    QTest::newRow("short version") << QStringList{"-v"} << M::Version << "" << "" << 1 << ""
+                                   << false;
+    QTest::newRow("values after =")
+        << QStringList{"--run=cpu", "--repeat=4", "--drive=d:", "--save=run"} << M::Run << "cpu"
+        << "D:" << 4 << "run.TKW" << false;
+    QTest::newRow("version with a bad option") << QStringList{"--version", "--bogus"} << M::Error
+                                               << "unknown option: --bogus" << "" << 1 << ""
+                                               << false;
+    QTest::newRow("help with a stray argument") << QStringList{"--help", "x.tkw"} << M::Error
+                                                << "unexpected argument: x.tkw" << "" << 1 << ""
+                                                << false;
+    QTest::newRow("unknown short option") << QStringList{"-x"} << M::Error
+                                          << "unknown option: -x" << "" << 1 << "" << false;
+    QTest::newRow("save empty") << QStringList{"--run", "cpu", "--save", ""} << M::Error
+                                << "--save needs a file name" << "" << 1 << "" << false;
+    QTest::newRow("save with folders")
+        << QStringList{"--run", "cpu", "--save", "..\\..\\X.TKW"} << M::Error
+        << "--save takes a file name without a drive or folder, not ..\\..\\X.TKW" << "" << 1
+        << "" << false;
+    QTest::newRow("save with a drive") << QStringList{"--run", "cpu", "--save", "c:X.TKW"}
+                                       << M::Error
+                                       << "--save takes a file name without a drive or folder, "
+                                          "not c:X.TKW"
+                                       << "" << 1 << "" << false;
+    QTest::newRow("save with a host folder")
+        << QStringList{"--run", "cpu", "--save", "/tmp/X.TKW"} << M::Error
+        << "--save takes a file name without a drive or folder, not /tmp/X.TKW" << "" << 1 << ""
+        << false;
+    QTest::newRow("save nine characters") << QStringList{"--run", "cpu", "--save", "ABCDEFGHI"}
+                                          << M::Error << "Filename to long: 'ABCDEFGHI.TKW'"
+                                          << "" << 1 << "" << false;
+    QTest::newRow("save pattern") << QStringList{"--run", "cpu", "--save", "*.TKW"} << M::Error
+                                  << "--save takes a file name, not the pattern *.TKW" << "" << 1
+                                  << "" << false;
+    QTest::newRow("compare") << QStringList{"--compare", "a.tkw", "b.tkw", "--json"}
+                             << M::Compare << "" << "" << 1 << "" << true;
+    QTest::newRow("compare one file") << QStringList{"--compare", "a.tkw"} << M::Error
+                                      << "--compare needs two benchmark files" << "" << 1 << ""
+                                      << false;
+    QTest::newRow("compare with run") << QStringList{"--compare", "a", "b", "--run", "cpu"}
+                                      << M::Error << "--run and --compare do not combine" << ""
+                                      << 1 << "" << false;
 }
 
 void TestCli::parse()
@@ -131,7 +184,7 @@ void TestCli::repeatedRunGivesJsonWithTheMedian()
     QCOMPARE(cpu["max"].toInteger(), values.last());
     QVERIFY(values.first() < values.at(1) && values.at(1) < values.last());
     QCOMPARE(json["repeat"].toInt(), 3);
-    QCOMPARE(json["information"].toObject().size(), 13);
+    QCOMPARE(json["information"].toArray().size(), 13);
     QVERIFY(!json.object().contains("total"));
 }
 
@@ -160,6 +213,135 @@ void TestCli::savedRunLoadsBackWithTheSameScores()
     QCOMPARE(app.results().computerName[CURRENT], QString("This computer"));
 }
 
+void TestCli::evenRepeatGivesTheMeanOfTheTwoMiddleRuns()
+{
+    FakePlatform fake;
+    fake.clock.setStepFunction([](long long read) {
+        return read < 5500 ? 0.001 : read < 12000 ? 0.0008 : read < 17500 ? 0.0012 : 0.0009;
+    });
+    ScriptedOutput output;
+    QCOMPARE(runScripted(parseCommandLine({"--run", "cpu", "--repeat", "4", "--json"}),
+                         fake.platform(), output),
+             0);
+    const QJsonObject cpu = QJsonDocument::fromJson(output.out.toUtf8())["scores"]["cpu"].toObject();
+    QList<double> values;
+    for (const QJsonValue &v : cpu["runs"].toArray())
+        values << v.toDouble();
+    QCOMPARE(values.size(), 4);
+    std::sort(values.begin(), values.end());
+    QVERIFY(values.at(1) != values.at(2));
+    QCOMPARE(cpu["median"].toDouble(), (values.at(1) + values.at(2)) / 2);
+    QCOMPARE(cpu["score"].toDouble(), cpu["median"].toDouble());
+}
+
+void TestCli::jsonRunHasTheDocumentedSchema()
+{
+    FakePlatform fake;
+    fake.clock.setStep(0.01);
+    ScriptedOutput output;
+    QCOMPARE(runScripted(parseCommandLine({"--run", "cpu", "--json", "--drive", "D:"}),
+                         fake.platform(), output),
+             0);
+    QJsonParseError error;
+    const QJsonObject json = QJsonDocument::fromJson(output.out.toUtf8(), &error).object();
+    QCOMPARE(error.error, QJsonParseError::NoError);
+
+    QCOMPARE(json["program"].toString(), QString("TKW-Windows-Benchmark"));
+    QCOMPARE(json["version"].toString(), QString("3.0"));
+    const QString timestamp = json["timestamp"].toString();
+    QVERIFY2(QRegularExpression("^\\d{4}-\\d\\d-\\d\\dT\\d\\d:\\d\\d:\\d\\d(Z|[+-]\\d\\d:\\d\\d)$")
+                 .match(timestamp)
+                 .hasMatch(),
+             qPrintable(timestamp));
+    QVERIFY(QDateTime::fromString(timestamp, Qt::ISODate).isValid());
+    QCOMPARE(json["host"].toString(), QString("testhost"));
+
+    const QJsonObject machine = json["machine"].toObject();
+    const MachineIdentity &identity = fake.system.identity;
+    QCOMPARE(machine["cpuModel"].toString(), identity.cpuModel);
+    QCOMPARE(machine["logicalCores"].toInteger(), identity.logicalCores);
+    QCOMPARE(machine["memoryTotal"].toInteger(), identity.memoryTotal);
+    for (const char *key : {"kernel", "distribution", "qtVersion", "displayPlatform", "videoDriver"})
+        QVERIFY2(machine[key].isString() && !machine[key].toString().isEmpty(), key);
+
+    const QJsonObject drive = json["drive"].toObject();
+    QCOMPARE(drive["letter"].toString(), QString("D:"));
+    QCOMPARE(drive["hostPath"].toString(), fake.fs.drive('D')->root);
+    QCOMPARE(drive["fileSystemType"].toString(), QString("fakefs"));
+
+    const QJsonObject cpu = json["scores"]["cpu"].toObject();
+    for (const char *key : {"score", "median", "min", "max"})
+        QVERIFY2(cpu[key].isDouble() && cpu[key].toDouble() > 2, key);
+    QCOMPARE(cpu["runs"].toArray().size(), 1);
+    QCOMPARE(cpu["unit"].toString(), QString("score, 486DX-33 = 300"));
+    QVERIFY(!json["scores"].toObject().contains("disk"));
+
+    const QJsonArray information = json["information"].toArray();
+    QCOMPARE(information.size(), 13);
+    for (const QJsonValue &line : information)
+        QVERIFY(line.isString());
+    QVERIFY(information.at(0).toString().startsWith("Microsoft Windows Version"));
+    QCOMPARE(information.at(5).toString(), QString()); // field 7, the notes
+}
+
+void TestCli::compareShowsBothFilesWithRatios()
+{
+    FakePlatform fake;
+    QFile fast(TKW_TEST_DATA "/cli/FAST.TKW");
+    QVERIFY(fast.open(QIODevice::ReadOnly));
+    fake.writeHostFile("C:\\FAST.TKW", fast.readAll());
+    QFile reference(TKW_TEST_DATA "/../../data/REF486.TKW");
+    QVERIFY(reference.open(QIODevice::ReadOnly));
+    fake.writeHostFile("D:\\RUNS\\REF486.TKW", reference.readAll());
+    const QStringList files{fake.hostPath("C:\\FAST.TKW"), fake.hostPath("D:\\RUNS\\REF486.TKW")};
+
+    ScriptedOutput text;
+    QCOMPARE(runCompare(parseCommandLine({"--compare", files.at(0), files.at(1)}), fake.platform(),
+                        text),
+             0);
+    QVERIFY2(text.err.isEmpty(), qPrintable(text.err));
+    const QStringList lines = text.out.split('\n', Qt::SkipEmptyParts);
+    QCOMPARE(lines.size(), 6);
+    QCOMPARE(lines.at(0), QString("A  Build server  (%1)").arg(files.at(0)));
+    QCOMPARE(lines.at(1), QString("B  Standard 486DX 33 MHz  (%1)").arg(files.at(1)));
+    QCOMPARE(lines.at(2), QString("CPU  1018993  300  3396.6 \u00d7"));
+    QCOMPARE(lines.at(3), QString("DISK  45678  300  152.3 \u00d7"));
+    QCOMPARE(lines.at(4), QString("VIDEO  98765  300  329.2 \u00d7"));
+    QCOMPARE(lines.at(5), QString("TOTAL  387812  300  1292.7 \u00d7"));
+
+    ScriptedOutput json;
+    QCOMPARE(runCompare(parseCommandLine({"--compare", files.at(0), files.at(1), "--json"}),
+                        fake.platform(), json),
+             0);
+    const QJsonObject root = QJsonDocument::fromJson(json.out.toUtf8()).object();
+    const QJsonArray both = root["files"].toArray();
+    QCOMPARE(both.size(), 2);
+    QCOMPARE(both.at(0)["computer"].toString(), QString("Build server"));
+    QCOMPARE(both.at(1)["file"].toString(), files.at(1));
+    QCOMPARE(both.at(0)["scores"]["cpu"].toDouble(), 1018993.0);
+    QCOMPARE(both.at(1)["scores"]["total"].toDouble(), 300.0);
+    QCOMPARE(root["ratios"]["cpu"].toDouble(), 3396.6);
+    QCOMPARE(root["ratios"]["total"].toDouble(), 1292.7);
+}
+
+void TestCli::compareReportsTheReadersMessage()
+{
+    FakePlatform fake;
+    fake.writeHostFile("C:\\NOTTKW.TKW", "Some other file\r\n");
+    const QString missing = fake.hostPath("C:\\GONE.TKW");
+    const QString other = fake.hostPath("C:\\NOTTKW.TKW");
+
+    ScriptedOutput first;
+    QCOMPARE(runCompare(parseCommandLine({"--compare", missing, other}), fake.platform(), first), 1);
+    QCOMPARE(first.err, QString("tkwbench: %1: Disk Error: File 'GONE.TKW' not found!\n").arg(missing));
+    QVERIFY(first.out.isEmpty());
+
+    ScriptedOutput second;
+    QCOMPARE(runCompare(parseCommandLine({"--compare", other, other}), fake.platform(), second), 1);
+    QCOMPARE(second.err,
+             QString("tkwbench: %1: Error opening file: No TKW-Benchmark file.\n").arg(other));
+}
+
 void TestCli::unknownDriveIsAnError()
 {
     FakePlatform fake;
@@ -181,6 +363,17 @@ void TestCli::badCommandLineExitsWithStatusTwo_data()
     QTest::newRow("missing value") << QStringList{"--repeat"} << 2 << "";
     QTest::newRow("version") << QStringList{"--version"} << 0 << "TKW-Windows-Benchmark 3.0";
     QTest::newRow("help") << QStringList{"--help"} << 0 << "Usage: tkwbench [FILE.TKW]";
+    QTest::newRow("-h") << QStringList{"-h"} << 0 << "Usage: tkwbench [FILE.TKW]";
+    QTest::newRow("-v") << QStringList{"-v"} << 0 << "TKW-Windows-Benchmark 3.0";
+    QTest::newRow("--run=cpu") << QStringList{"--run=cpu"} << 0 << "CPU ";
+    QTest::newRow("--version --bogus") << QStringList{"--version", "--bogus"} << 2 << "";
+    QTest::newRow("-x") << QStringList{"-x"} << 2 << "";
+    QTest::newRow("file with an option") << QStringList{"x.tkw", "--json"} << 2 << "";
+    QTest::newRow("save empty") << QStringList{"--run", "cpu", "--save", ""} << 2 << "";
+    QTest::newRow("save outside") << QStringList{"--run", "cpu", "--save", "..\\..\\X.TKW"} << 2
+                                  << "";
+    QTest::newRow("save nine characters") << QStringList{"--run", "cpu", "--save=ABCDEFGHI.TKW"}
+                                          << 2 << "";
 }
 
 void TestCli::badCommandLineExitsWithStatusTwo()
@@ -202,8 +395,35 @@ void TestCli::badCommandLineExitsWithStatusTwo()
         QVERIFY(err.first().startsWith("tkwbench: "));
         QVERIFY(out.isEmpty());
     } else {
-        QCOMPARE(out.first(), firstLine);
+        QVERIFY2(out.first().startsWith(firstLine), qPrintable(out.first()));
     }
+}
+
+void TestCli::withoutDisplayWindowRefusesAndRunGoesOffscreen()
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+        environment.remove(name);
+
+    QProcess window;
+    window.setProcessEnvironment(environment);
+    window.start(TKW_EXECUTABLE, {});
+    QVERIFY(window.waitForFinished(30000));
+    QCOMPARE(window.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(window.exitCode(), 1);
+    QCOMPARE(window.readAllStandardError(),
+             QByteArray("tkwbench: no display; use --run for a scripted run\n"));
+    QVERIFY(window.readAllStandardOutput().isEmpty());
+
+    QProcess run;
+    run.setProcessEnvironment(environment);
+    run.start(TKW_EXECUTABLE, {"--run", "cpu", "--json"});
+    QVERIFY(run.waitForFinished(60000));
+    QCOMPARE(run.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(run.exitCode(), 0);
+    const QJsonObject json = QJsonDocument::fromJson(run.readAllStandardOutput()).object();
+    QCOMPARE(json["machine"]["displayPlatform"].toString(), QString("offscreen"));
+    QVERIFY(json["scores"]["cpu"]["score"].toDouble() > 2);
 }
 
 QTEST_MAIN(TestCli)

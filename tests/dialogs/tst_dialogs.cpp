@@ -5,13 +5,31 @@
 #include "platform/testing/fakeplatform.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
 
+#include <cmath>
+
 namespace {
+double luminance(const QColor &colour)
+{
+    const auto channel = [](double c) {
+        return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(colour.redF()) + 0.7152 * channel(colour.greenF()) +
+           0.0722 * channel(colour.blueF());
+}
+
+double contrast(const QColor &a, const QColor &b)
+{
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
 using Script = std::function<void(QDialog *)>;
 
 QString labelText(QDialog *dialog, const char *name)
@@ -95,6 +113,8 @@ private slots:
     void okKeepsTheColourDialogLoaded();
     void redrawOnlyWithSomethingOnDisplay_data();
     void redrawOnlyWithSomethingOnDisplay();
+    void textStaysReadableUnderADarkTheme_data();
+    void textStaysReadableUnderADarkTheme();
 };
 
 void TestDialogs::driveListAndLabel()
@@ -156,9 +176,13 @@ void TestDialogs::driveChoice_data()
     QTest::newRow("closing keeps the pick") << "" << QStringList{"E close"} << "E:"
                                             << ""
                                             << "&Diskdrive E:";
-    QTest::newRow("Escape does nothing") << "" << QStringList{"E Escape DriveExit"} << "C:"
+    QTest::newRow("Escape acts as Exit") << "" << QStringList{"E Escape"} << "C:"
                                          << ""
                                          << "&Diskdrive C:";
+    QTest::newRow("D: with OK, then E: and Escape leaves D:")
+        << "" << QStringList{"D OK_AndereDrive", "E Escape"} << "D:"
+        << ""
+        << "&Diskdrive D:";
 }
 
 void TestDialogs::driveChoice()
@@ -209,8 +233,8 @@ void TestDialogs::colourChoice_data()
         << navy << QStringList{"close"} << navy << "Nr:608";
     QTest::newRow("swatch then close keeps the swatch")
         << navy << QStringList{"swatch 15", "close"} << qint64(palette16(15)) << "Nr:215";
-    QTest::newRow("Escape does nothing")
-        << navy << QStringList{"swatch 3", "Escape", "ExitKleur"} << navy << "Nr:376";
+    QTest::newRow("Escape acts as Exit")
+        << navy << QStringList{"swatch 3", "Escape"} << navy << "Nr:376";
 }
 
 void TestDialogs::colourChoice()
@@ -314,6 +338,58 @@ void TestDialogs::redrawOnlyWithSomethingOnDisplay()
     QCOMPARE(app.state().resultsOnScreen, resultsOnScreen);
     if (!resultsOnScreen)
         QVERIFY(app.surface().picture() == before);
+}
+
+void TestDialogs::textStaysReadableUnderADarkTheme_data()
+{
+    QTest::addColumn<QString>("menuItem");
+    QTest::newRow("drive dialog") << "MNU_Opties_AndereDrive";
+    QTest::newRow("colour dialog") << "MNU_Opties_KleurScherm";
+}
+
+void TestDialogs::textStaysReadableUnderADarkTheme()
+{
+    QFETCH(QString, menuItem);
+    const QPalette before = QApplication::palette();
+    QPalette dark = before;
+    dark.setColor(QPalette::Window, QColor(53, 53, 53));
+    dark.setColor(QPalette::WindowText, QColor(224, 224, 224));
+    dark.setColor(QPalette::Base, QColor(42, 42, 42));
+    dark.setColor(QPalette::Text, Qt::white);
+    dark.setColor(QPalette::Button, QColor(53, 53, 53));
+    dark.setColor(QPalette::ButtonText, QColor(224, 224, 224));
+    QApplication::setPalette(dark);
+
+    FakePlatform fake;
+    TKWBench app(fake.platform());
+    app.startUp();
+    QStringList faults;
+    int labels = 0;
+    fake.dialogs.modalScripts.enqueue([&](QDialog *dialog) {
+        // What is behind a label's text: a pixel just inside its border, as drawn.
+        const QImage drawn = dialog->grab().toImage();
+        for (const QLabel *label : dialog->findChildren<QLabel *>()) {
+            if (label->text().isEmpty())
+                continue;
+            ++labels;
+            const QColor background = drawn.pixelColor(label->geometry().topLeft() + QPoint(2, 2));
+            const double ratio = contrast(label->palette().color(label->foregroundRole()), background);
+            if (ratio < 4.5)
+                faults << QString("%1 %2:1").arg(label->objectName()).arg(ratio, 0, 'f', 1);
+        }
+        for (const QWidget *widget : dialog->findChildren<QWidget *>()) {
+            const QPalette &p = widget->palette();
+            if (contrast(p.color(QPalette::ButtonText), p.color(QPalette::Button)) < 4.5 ||
+                contrast(p.color(QPalette::Text), p.color(QPalette::Base)) < 4.5)
+                faults << widget->objectName() + " buttons or entries";
+        }
+        press(dialog, menuItem == "MNU_Opties_AndereDrive" ? "DriveExit" : "ExitKleur");
+    });
+    app.menuItem(menuItem)->trigger();
+    QApplication::setPalette(before);
+
+    QVERIFY(labels >= 1);
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(", ")));
 }
 
 QTEST_MAIN(TestDialogs)

@@ -29,6 +29,7 @@ class TestInstall : public QObject
 private slots:
     void writablePortableFolderIsKept();
     void readOnlyInstallSeedsTheUserDataDirectoryOnce();
+    void copiesOfReadOnlyShippedFilesAreTheUsers();
     void installedFilesAreCompleteAndValid();
 };
 
@@ -62,6 +63,33 @@ void TestInstall::readOnlyInstallSeedsTheUserDataDirectoryOnce()
     writeFile(user + "/TKWBENCH.INI", "saved by the user");
     QCOMPARE(chooseProgramDirectory(prefix + "/bin", user, readOnly), user);
     QCOMPARE(readFile(user + "/TKWBENCH.INI"), QByteArray("saved by the user"));
+
+    // What the user deletes stays deleted, also the setup file.
+    QVERIFY(QFile::remove(user + "/REF486.TKW"));
+    QVERIFY(QFile::remove(user + "/TKWBENCH.INI"));
+    QCOMPARE(chooseProgramDirectory(prefix + "/bin", user, readOnly), user);
+    QVERIFY(!QFileInfo::exists(user + "/REF486.TKW"));
+    QVERIFY(!QFileInfo::exists(user + "/TKWBENCH.INI"));
+}
+
+void TestInstall::copiesOfReadOnlyShippedFilesAreTheUsers()
+{
+    QTemporaryDir root;
+    const QString prefix = root.filePath("usr");
+    const QString shipped = prefix + "/share/tkwbench";
+    writeFile(shipped + "/REF486.TKW", "shipped reference");
+    writeFile(shipped + "/WINDOWS/SYSTEM.INI", "[boot.description]");
+    for (const QString &file : {shipped + "/REF486.TKW", shipped + "/WINDOWS/SYSTEM.INI"})
+        QVERIFY(QFile::setPermissions(file, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+    QDir().mkpath(prefix + "/bin");
+    const QString user = root.filePath("data/tkwbench");
+
+    QCOMPARE(chooseProgramDirectory(prefix + "/bin", user, [](const QString &) { return false; }),
+             user);
+    for (const QString &file : {user + "/REF486.TKW", user + "/WINDOWS/SYSTEM.INI"}) {
+        QFile copy(file);
+        QVERIFY2(copy.open(QIODevice::ReadWrite), qPrintable(file));
+    }
 }
 
 void TestInstall::installedFilesAreCompleteAndValid()
@@ -77,7 +105,9 @@ void TestInstall::installedFilesAreCompleteAndValid()
         "share/tkwbench/REF486.TKW",
         "share/tkwbench/TKWBENCH.INI",
         "share/tkwbench/WINDOWS",
-        "share/applications/tkwbench.desktop",
+        "share/applications/io.github.tkwbench.desktop",
+        "share/mime/packages/io.github.tkwbench.xml",
+        "share/doc/tkwbench/COPYING",
         "share/metainfo/io.github.tkwbench.metainfo.xml",
         "share/man/man1/tkwbench.1",
         "share/icons/hicolor/32x32/apps/tkwbench.png",
@@ -92,7 +122,8 @@ void TestInstall::installedFilesAreCompleteAndValid()
         const char *validator;
         QStringList arguments;
     } checks[] = {
-        {"desktop-file-validate", {prefix.filePath("share/applications/tkwbench.desktop")}},
+        {"desktop-file-validate",
+         {prefix.filePath("share/applications/io.github.tkwbench.desktop")}},
         {"appstreamcli",
          {"validate", "--no-net", prefix.filePath("share/metainfo/io.github.tkwbench.metainfo.xml")}},
     };
@@ -102,6 +133,32 @@ void TestInstall::installedFilesAreCompleteAndValid()
         QVERIFY2(validator.waitForFinished(60000), check.validator);
         QVERIFY2(validator.exitCode() == 0, validator.readAllStandardOutput().constData());
     }
+
+    // The MIME database built from the package knows benchmark files by name and content.
+    QProcess mime;
+    mime.start("update-mime-database", {prefix.filePath("share/mime")});
+    QVERIFY(mime.waitForFinished(60000));
+    QVERIFY2(mime.exitCode() == 0, mime.readAllStandardError().constData());
+    QCOMPARE(mime.readAllStandardError(), QByteArray());
+    QVERIFY(readFile(prefix.filePath("share/mime/globs2"))
+                .contains("application/x-tkw-benchmark:*.tkw"));
+    QVERIFY(readFile(prefix.filePath("share/mime/magic")).contains("TKW Benchmark 3.0"));
+    QVERIFY(readFile(prefix.filePath("share/applications/io.github.tkwbench.desktop"))
+                .contains("MimeType=application/x-tkw-benchmark;"));
+
+    // The man page renders without a warning and names the licence.
+    QProcess man;
+    man.start("groff", {"-man", "-ww", "-z", "-Tutf8",
+                        prefix.filePath("share/man/man1/tkwbench.1")});
+    QVERIFY(man.waitForFinished(60000));
+    QCOMPARE(man.exitCode(), 0);
+    QCOMPARE(man.readAllStandardError(), QByteArray());
+    const QByteArray page = readFile(prefix.filePath("share/man/man1/tkwbench.1"));
+    for (const char *section : {".SH ENVIRONMENT", ".SH FILES", ".SH SEE ALSO", "XDG_DATA_HOME",
+                                "QT_QPA_PLATFORM", "GNU General Public License"})
+        QVERIFY2(page.contains(section), section);
+    QVERIFY(readFile(prefix.filePath("share/doc/tkwbench/COPYING"))
+                .contains("GNU GENERAL PUBLIC LICENSE"));
 }
 
 QTEST_GUILESS_MAIN(TestInstall)

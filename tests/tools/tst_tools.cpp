@@ -408,6 +408,14 @@ void TestTools::choosingAnEntryPlaysItsFile()
 
     form->findChild<QAction *>("exit")->trigger();
     QVERIFY(!bench.window<Form1>("Form1"));
+
+    // Escape closes it as "&Exit" does.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    bench.trigger("sounds");
+    form = bench.window<Form1>("Form1");
+    QVERIFY(form);
+    QTest::keyClick(form, Qt::Key_Escape);
+    QVERIFY(!bench.window<Form1>("Form1"));
 }
 
 void TestTools::gridSpacing_data()

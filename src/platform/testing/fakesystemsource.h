@@ -27,6 +27,8 @@ public:
     QSize screenSize(const QWidget *) const override { return screen; }
     QString bootDescription(const QString &key) const override { return live.value(key.toLower()); }
     QLocale locale() const override { return regional; }
+    MachineIdentity machine() const override { return identity; }
+    QString fileSystemType(const QString &) const override { return QStringLiteral("fakefs"); }
 
     quint32 versionValue = 0x06160A03;
     int planes = 1;
@@ -40,6 +42,11 @@ public:
     // Live "boot.description" values by lower-case key.
     QHash<QString, QString> live;
     QLocale regional{QLocale::English, QLocale::UnitedStates};
+    MachineIdentity identity{QStringLiteral("testhost"), QStringLiteral("Intel 486DX-33"), 1,
+                             8 << 20, QStringLiteral("linux 6.1.0"),
+                             QStringLiteral("Debian GNU/Linux 12 (bookworm)"),
+                             QStringLiteral("6.4.2"), QStringLiteral("offscreen"),
+                             QStringLiteral("vga")};
     // The device-caps indices in the order they were asked.
     mutable QList<int> deviceCapsAsked;
 };
