@@ -47,7 +47,8 @@ private:
 };
 
 // The video pass written plainly on the bare window: five lines of text and a box drawn
-// with one painter, a repaint, a fill with another colour, a repaint.
+// with one painter, a repaint, a fill with another colour and the clear's fill in it, a
+// repaint.
 class BarePass
 {
 public:
@@ -74,7 +75,9 @@ public:
             painter.fillRect(m_box, nextColour());
         }
         m_window.repaint();
-        m_window.image().fill(nextColour());
+        const QColor &background = nextColour();
+        m_window.image().fill(background);
+        m_window.image().fill(background);
         m_window.repaint();
     }
 
