@@ -1,6 +1,7 @@
 #include "drivesel.h"
 
 #include "app/tkwbench.h"
+#include "output/fileformlists.h"
 #include "platform/colour.h"
 #include "platform/dialogservice.h"
 #include "platform/dosfilesystem.h"
@@ -17,15 +18,6 @@ namespace {
 QRect twipsRect(int left, int top, int width, int height)
 {
     return QRect(left / 15, top / 15, width / 15, height / 15);
-}
-
-// As a drive list shows a drive: "c: [home]".
-QString driveEntry(const Drive &drive)
-{
-    QString entry = QString(drive.letter).toLower() + QLatin1Char(':');
-    if (!drive.label.isEmpty())
-        entry += QStringLiteral(" [") + drive.label.toLower() + QLatin1Char(']');
-    return entry;
 }
 
 QString currentTestDriveText(const QString &drive)
@@ -63,8 +55,8 @@ DriveSel::DriveSel(TKWBench &app)
     const QChar current = app.platform().fs.currentDrive();
     int widest = 0;
     for (const Drive &drive : app.platform().fs.drives()) {
-        m_drives->addItem(driveEntry(drive));
-        widest = qMax(widest, m_drives->fontMetrics().horizontalAdvance(driveEntry(drive)));
+        m_drives->addItem(driveListEntry(drive));
+        widest = qMax(widest, m_drives->fontMetrics().horizontalAdvance(driveListEntry(drive)));
         if (drive.letter == current)
             m_drives->setCurrentIndex(m_drives->count() - 1);
     }
