@@ -111,6 +111,7 @@ Measure measureVideoPass()
     DrawingSurface &surface = testVideo.surface();
     surface.setBackColour(palette16(15));
     FastRandom random;
+    VideoPasses passes(testVideo);
 
     BareWindow bare(surface.size());
     const QPointF from = surface.toPixels(200, 200);
@@ -124,7 +125,7 @@ Measure measureVideoPass()
     const Rates rates = interleavedRates(
         9, 0.4, 20,
         [&] {
-            videoPass(surface, random);
+            passes.run(random);
             return true;
         },
         [&] {

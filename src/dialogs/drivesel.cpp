@@ -5,6 +5,7 @@
 #include "platform/colour.h"
 #include "platform/dialogservice.h"
 #include "platform/dosfilesystem.h"
+#include "platform/windowframe.h"
 
 #include <QAbstractItemView>
 #include <QAction>
@@ -27,11 +28,12 @@ QString currentTestDriveText(const QString &drive)
 } // namespace
 
 DriveSel::DriveSel(TKWBench &app)
-    : QDialog(&app, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_app(app),
+    : QDialog(&app, Qt::Dialog), m_app(app),
       m_driveText(new QLabel(this)), m_drives(new QComboBox(this))
 {
     setObjectName(QStringLiteral("DriveSel"));
     setWindowTitle(QStringLiteral("Select Other TestDrive"));
+    removeControlBox(*this);
     move(2805 / 15, 2745 / 15);
     setFixedSize(4020 / 15, 2175 / 15);
     QPalette grey = palette();

@@ -3,6 +3,7 @@
 #include "app/tkwbench.h"
 #include "platform/colour.h"
 #include "platform/systemsource.h"
+#include "platform/windowframe.h"
 #include "sysinfo/systemquery.h"
 
 #include <QGroupBox>
@@ -53,7 +54,7 @@ FrmMenus::FrmMenus(TKWBench &app) : QDialog(&app), m_app(app)
 {
     setObjectName(QStringLiteral("frmMenus"));
     setWindowTitle(QStringLiteral("SysInfo about this computer"));
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    removeControlBox(*this);
     setBackground(this, rgbColour(0, 128, 0));
     QFont font(QStringLiteral("DejaVu Sans"));
     font.setStyleHint(QFont::SansSerif);
