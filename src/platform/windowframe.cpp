@@ -3,6 +3,7 @@
 #include <QEvent>
 #include <QGuiApplication>
 #include <QWidget>
+#include <QWindow>
 
 #include <xcb/xcb.h>
 
@@ -61,6 +62,46 @@ public:
 private:
     QWidget &m_window;
 };
+void setClientSize(QWidget &window, QSize size, bool fixed)
+{
+    if (fixed)
+        window.setFixedSize(size);
+    else
+        window.resize(size);
+}
+
+// Fits the client size to the frame the first time the window manager reports one, which
+// comes with the move of the window into its frame.
+class OuterSizeKeeper : public QObject
+{
+public:
+    OuterSizeKeeper(QWidget &window, QSize outer, bool fixed)
+        : QObject(&window), m_window(window), m_outer(outer), m_fixed(fixed)
+    {
+    }
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        const bool framing = event->type() == QEvent::Show || event->type() == QEvent::Move;
+        if (!m_fitted && watched == &m_window && framing && m_window.windowHandle()) {
+            const QMargins frame = m_window.windowHandle()->frameMargins();
+            if (!frame.isNull()) {
+                m_fitted = true;
+                // A size given since then stays.
+                if (m_window.size() == m_outer)
+                    setClientSize(m_window, m_outer.shrunkBy(frame).expandedTo(QSize(1, 1)),
+                                  m_fixed);
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QWidget &m_window;
+    QSize m_outer;
+    bool m_fixed;
+    bool m_fitted = false;
+};
 } // namespace
 
 MotifWmHints noControlBoxHints(bool frameless)
@@ -78,4 +119,10 @@ void removeControlBox(QWidget &window)
                           (flags & Qt::FramelessWindowHint ? Qt::WindowFlags()
                                                            : Qt::WindowTitleHint));
     window.installEventFilter(new ControlBoxRemover(window));
+}
+
+void setOuterSize(QWidget &window, QSize outer, bool fixed)
+{
+    setClientSize(window, outer, fixed);
+    window.installEventFilter(new OuterSizeKeeper(window, outer, fixed));
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QtGlobal>
+#include <QSize>
 
 #include <array>
 
@@ -21,3 +21,8 @@ MotifWmHints noControlBoxHints(bool frameless);
 // without buttons Qt writes only the functions, and window managers that go by the
 // decorations then draw every button.
 void removeControlBox(QWidget &window);
+
+// Sizes window so that its outside, the window manager's frame included, is outer: the
+// frame is what the window manager reports once it has framed the window, and nothing
+// before (or without a window manager). A fixed window cannot be resized by the user.
+void setOuterSize(QWidget &window, QSize outer, bool fixed);

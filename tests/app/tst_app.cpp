@@ -40,6 +40,7 @@ private slots:
     void everyMenuItemDoesSomething_data();
     void everyMenuItemDoesSomething();
     void exitHidesTheWindow();
+    void windowOutsideIsTheDesignedSize();
     void windowsWithoutControlBox_data();
     void windowsWithoutControlBox();
     void realProgramShowsItsWindowAndQuits();
@@ -315,6 +316,19 @@ void TestApp::exitHidesTheWindow()
     app.show();
     app.menuItem("MNU_File_Exit")->trigger();
     QVERIFY(!app.isVisible());
+}
+
+void TestApp::windowOutsideIsTheDesignedSize()
+{
+    FakePlatform fake;
+    TKWBench app(fake.platform());
+    app.startUp();
+    app.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&app));
+
+    // 855, 1755, 7935 x 4395 twips at 96 dpi, around the offscreen platform's frame.
+    QCOMPARE(app.frameGeometry(), QRect(57, 117, 529, 293));
+    QVERIFY(app.size().width() < 529);
 }
 
 void TestApp::windowsWithoutControlBox_data()
