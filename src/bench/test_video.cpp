@@ -77,8 +77,7 @@ private:
 } // namespace
 
 Test_Video::Test_Video(TKWBench &app)
-    : QDialog(&app, Qt::Dialog | Qt::WindowDoesNotAcceptFocus),
-      m_surface(new DrawingSurface(this))
+    : QDialog(&app, Qt::Dialog | Qt::WindowDoesNotAcceptFocus), m_surface(new DrawingSurface(this))
 {
     setObjectName(QStringLiteral("Test_Video"));
     setWindowTitle(QStringLiteral("Testing Speed..."));

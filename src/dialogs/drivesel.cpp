@@ -28,8 +28,8 @@ QString currentTestDriveText(const QString &drive)
 } // namespace
 
 DriveSel::DriveSel(TKWBench &app)
-    : QDialog(&app, Qt::Dialog), m_app(app),
-      m_driveText(new QLabel(this)), m_drives(new QComboBox(this))
+    : QDialog(&app, Qt::Dialog), m_app(app), m_driveText(new QLabel(this)),
+      m_drives(new QComboBox(this))
 {
     setObjectName(QStringLiteral("DriveSel"));
     setWindowTitle(QStringLiteral("Select Other TestDrive"));

@@ -39,8 +39,8 @@ void writeMotifHints(QWidget &window, const MotifWmHints &hints)
     static const xcb_atom_t atom = motifHintsAtom(connection);
     if (atom == XCB_ATOM_NONE)
         return;
-    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, xcb_window_t(window.winId()), atom,
-                        atom, 32, hints.size(), hints.data());
+    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, xcb_window_t(window.winId()), atom, atom,
+                        32, hints.size(), hints.data());
     xcb_flush(connection);
 }
 
@@ -115,9 +115,9 @@ void removeControlBox(QWidget &window)
     const Qt::WindowFlags flags = window.windowFlags();
     const Qt::WindowFlags kept =
         flags & (Qt::WindowType_Mask | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus);
-    window.setWindowFlags(kept | Qt::CustomizeWindowHint |
-                          (flags & Qt::FramelessWindowHint ? Qt::WindowFlags()
-                                                           : Qt::WindowTitleHint));
+    window.setWindowFlags(
+        kept | Qt::CustomizeWindowHint |
+        (flags & Qt::FramelessWindowHint ? Qt::WindowFlags() : Qt::WindowTitleHint));
     window.installEventFilter(new ControlBoxRemover(window));
 }
 

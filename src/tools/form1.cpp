@@ -54,8 +54,7 @@ QString beforeFirstDot(const QString &name)
 } // namespace
 
 Form1::Form1(Platform &platform, QWidget *parent)
-    : QMainWindow(parent, Qt::Window),
-      m_platform(platform), m_image1(new QLabel)
+    : QMainWindow(parent, Qt::Window), m_platform(platform), m_image1(new QLabel)
 {
     setObjectName(QStringLiteral("Form1"));
     setAttribute(Qt::WA_DeleteOnClose);

@@ -4,10 +4,10 @@
 #include "platform/testing/fakeplatform.h"
 
 #include <QAction>
+#include <QDirIterator>
 #include <QFile>
 #include <QImage>
 #include <QRegularExpression>
-#include <QDirIterator>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -96,13 +96,17 @@ void TestOutput::bitmapName_data()
     QTest::newRow("tilde") << "~tkw" << notValid << ""
                            << "";
     QTest::newRow("backslash reaches a directory below the root")
-        << "sub\\pic" << "BMP-picture: SUB\\PIC.BMP is saved with success." << ""
+        << "sub\\pic"
+        << "BMP-picture: SUB\\PIC.BMP is saved with success."
+        << ""
         << "SUB/PIC.BMP";
     QTest::newRow("backslash into a directory that is not there")
         << "nodir\\x" << SaveFailed << "Disk Error nr: 76"
         << "";
     QTest::newRow("leading backslash stays in the root")
-        << "\\pic" << "BMP-picture: \\PIC.BMP is saved with success." << ""
+        << "\\pic"
+        << "BMP-picture: \\PIC.BMP is saved with success."
+        << ""
         << "PIC.BMP";
     QTest::newRow("colon reaches the write, which refuses it")
         << "c:x" << SaveFailed << "Disk Error nr: 64"

@@ -99,16 +99,20 @@ void TestSurface::aSecondClearFillsTheBlankPictureAgain()
 
 void TestSurface::boxesCoverTheirCornerRowsInEitherOrder_data()
 {
-    QTest::addColumn<bool>("upwards"); // y grows upwards, one unit a pixel, as the graphs
+    QTest::addColumn<bool>("upwards");   // y grows upwards, one unit a pixel, as the graphs
     QTest::addColumn<QRectF>("corners"); // (x1, y1) top-left, (x2, y2) as width and height
     QTest::addColumn<QRect>("pixels");
 
     // At 96 dpi 15 twips make a pixel: (150, 150) to (450, 300) is pixels (10, 10) to (30, 20).
-    QTest::newRow("twips top-first") << false << QRectF(150, 150, 300, 150) << QRect(10, 10, 21, 11);
-    QTest::newRow("twips bottom-first") << false << QRectF(150, 300, 300, -150) << QRect(10, 10, 21, 11);
-    QTest::newRow("twips right-to-left") << false << QRectF(450, 150, -300, 150) << QRect(10, 10, 21, 11);
+    QTest::newRow("twips top-first")
+        << false << QRectF(150, 150, 300, 150) << QRect(10, 10, 21, 11);
+    QTest::newRow("twips bottom-first")
+        << false << QRectF(150, 300, 300, -150) << QRect(10, 10, 21, 11);
+    QTest::newRow("twips right-to-left")
+        << false << QRectF(450, 150, -300, 150) << QRect(10, 10, 21, 11);
     QTest::newRow("one pixel row") << false << QRectF(150, 150, 300, 0) << QRect(10, 10, 21, 1);
-    QTest::newRow("upwards bottom-first") << true << QRectF(10, 20, 20, 20) << QRect(10, 60, 21, 21);
+    QTest::newRow("upwards bottom-first")
+        << true << QRectF(10, 20, 20, 20) << QRect(10, 60, 21, 21);
     QTest::newRow("upwards top-first") << true << QRectF(10, 40, 20, -20) << QRect(10, 60, 21, 21);
     QTest::newRow("upwards 2-unit bar") << true << QRectF(50, 0, 10, 2) << QRect(50, 98, 11, 3);
 }
