@@ -47,7 +47,8 @@ private:
 };
 
 // The video pass written plainly on the bare window: five lines of text and a box drawn
-// with one painter, a repaint, a fill with another colour, a repaint.
+// with one painter, a repaint, a fill with another colour and the clear's fill in it, a
+// repaint.
 class BarePass
 {
 public:
@@ -74,7 +75,9 @@ public:
             painter.fillRect(m_box, nextColour());
         }
         m_window.repaint();
-        m_window.image().fill(nextColour());
+        const QColor &background = nextColour();
+        m_window.image().fill(background);
+        m_window.image().fill(background);
         m_window.repaint();
     }
 
@@ -108,6 +111,7 @@ Measure measureVideoPass()
     DrawingSurface &surface = testVideo.surface();
     surface.setBackColour(palette16(15));
     FastRandom random;
+    VideoPasses passes(testVideo);
 
     BareWindow bare(surface.size());
     const QPointF from = surface.toPixels(200, 200);
@@ -121,7 +125,7 @@ Measure measureVideoPass()
     const Rates rates = interleavedRates(
         9, 0.4, 20,
         [&] {
-            videoPass(surface, random);
+            passes.run(random);
             return true;
         },
         [&] {

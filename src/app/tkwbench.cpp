@@ -9,6 +9,7 @@
 #include "platform/doserror.h"
 #include "platform/dosfilesystem.h"
 #include "platform/drawingsurface.h"
+#include "platform/windowframe.h"
 #include "records/benchmarkfile.h"
 #include "records/computerform.h"
 #include "records/setupfile.h"
@@ -35,7 +36,7 @@ TKWBench::TKWBench(Platform &platform, QWidget *parent)
     setWindowTitle(QStringLiteral("TKW-Windows-Benchmark 3.0"));
     setWindowIcon(programIcon());
     move(twips(855), twips(1755));
-    resize(twips(7935) - 8, twips(4395) - 27);
+    setOuterSize(*this, QSize(twips(7935), twips(4395)), false);
 
     // "System" 9.75 pt bold does not exist here; a bold sans-serif of that size does.
     QFont font(QStringLiteral("DejaVu Sans"));

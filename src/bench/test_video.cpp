@@ -3,11 +3,14 @@
 #include "app/artwork.h"
 #include "app/tkwbench.h"
 #include "platform/drawingsurface.h"
+#include "platform/windowframe.h"
 
+#include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QPainter>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include <cmath>
 
@@ -74,12 +77,11 @@ private:
 } // namespace
 
 Test_Video::Test_Video(TKWBench &app)
-    : QDialog(&app, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                        Qt::WindowDoesNotAcceptFocus),
-      m_surface(new DrawingSurface(this))
+    : QDialog(&app, Qt::Dialog | Qt::WindowDoesNotAcceptFocus), m_surface(new DrawingSurface(this))
 {
     setObjectName(QStringLiteral("Test_Video"));
     setWindowTitle(QStringLiteral("Testing Speed..."));
+    removeControlBox(*this);
     setModal(false);
     setEnabled(false);
     // The main window keeps the focus, so a key press there still stops the continuous test.
@@ -112,6 +114,29 @@ void Test_Video::hideFromScreen()
     hide();
     if (QWidget *owner = parentWidget(); owner && owner->isVisible())
         owner->activateWindow();
+}
+
+bool Test_Video::stayedOnScreen()
+{
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    const bool stayed = !m_leftScreen && windowHandle() && windowHandle()->isExposed();
+    m_leftScreen = false;
+    return stayed;
+}
+
+void Test_Video::changeEvent(QEvent *event)
+{
+    QDialog::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange && isMinimized()) {
+        m_leftScreen = true;
+        showNormal();
+    }
+}
+
+void Test_Video::closeEvent(QCloseEvent *event)
+{
+    // Without a control box there is nothing to close it with; the run commands hide it.
+    event->ignore();
 }
 
 void Test_Video::showOnScreen()

@@ -19,7 +19,16 @@ public:
     void showOnScreen();
     // Hides the window and gives the main window back the keyboard.
     void hideFromScreen();
+    // Takes in what the window system reported since the last call, input left queued,
+    // and tells whether the window stayed on the screen all the while. A window manager
+    // that iconifies it anyway gets it shown again at once.
+    bool stayedOnScreen();
+
+protected:
+    void changeEvent(QEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
 
 private:
     DrawingSurface *m_surface;
+    bool m_leftScreen = false;
 };

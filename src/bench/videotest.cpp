@@ -32,20 +32,36 @@ void videoPass(DrawingSurface &window, Random &random)
     window.refreshNow();
 }
 
+void VideoPasses::run(Random &random)
+{
+    videoPass(m_testVideo.surface(), random);
+    if (++m_unconfirmed == 16)
+        settle();
+}
+
+qint64 VideoPasses::settle()
+{
+    // Drawing into a window off the screen is quicker and measures nothing.
+    if (m_testVideo.stayedOnScreen())
+        m_confirmed += m_unconfirmed;
+    m_unconfirmed = 0;
+    return m_confirmed;
+}
+
 void videoTest(TKWBench &app)
 {
     Clock &clock = app.platform().clock;
     Random &random = app.platform().random;
-    DrawingSurface &window = app.testVideo().surface();
+    Test_Video &testVideo = app.testVideo();
+    DrawingSurface &window = testVideo.surface();
     window.setBackColour(palette16(15));
     window.setForeColour(palette16(1));
 
-    qint64 count = 0;
+    VideoPasses passes(testVideo);
     const float start = clock.timer();
-    while (withinSeconds(clock, start, 6)) {
-        count += 2;
-        videoPass(window, random);
-    }
+    while (withinSeconds(clock, start, 6))
+        passes.run(random);
+    const qint64 count = 2 * passes.settle();
 
     if (!acceptScore(app.results().video[CURRENT], double(count)))
         window.clear();

@@ -1,10 +1,12 @@
 #include "drivesel.h"
 
 #include "app/tkwbench.h"
+#include "output/fileformlists.h"
 #include "platform/colour.h"
 #include "platform/dialogservice.h"
 #include "platform/dosfilesystem.h"
 #include "platform/fixedpalette.h"
+#include "platform/windowframe.h"
 
 #include <QAbstractItemView>
 #include <QAction>
@@ -20,15 +22,6 @@ QRect twipsRect(int left, int top, int width, int height)
     return QRect(left / 15, top / 15, width / 15, height / 15);
 }
 
-// As a drive list shows a drive: "c: [home]".
-QString driveEntry(const Drive &drive)
-{
-    QString entry = QString(drive.letter).toLower() + QLatin1Char(':');
-    if (!drive.label.isEmpty())
-        entry += QStringLiteral(" [") + drive.label.toLower() + QLatin1Char(']');
-    return entry;
-}
-
 QString currentTestDriveText(const QString &drive)
 {
     return QStringLiteral("Current TestDrive = ") + drive;
@@ -36,11 +29,12 @@ QString currentTestDriveText(const QString &drive)
 } // namespace
 
 DriveSel::DriveSel(TKWBench &app)
-    : QDialog(&app, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_app(app),
-      m_driveText(new QLabel(this)), m_drives(new QComboBox(this))
+    : QDialog(&app, Qt::Dialog), m_app(app), m_driveText(new QLabel(this)),
+      m_drives(new QComboBox(this))
 {
     setObjectName(QStringLiteral("DriveSel"));
     setWindowTitle(QStringLiteral("Select Other TestDrive"));
+    removeControlBox(*this);
     move(2805 / 15, 2745 / 15);
     setFixedSize(4020 / 15, 2175 / 15);
     setPalette(fixedPalette(toQColor(LightGrey), Qt::black));
@@ -62,8 +56,8 @@ DriveSel::DriveSel(TKWBench &app)
     const QChar current = app.platform().fs.currentDrive();
     int widest = 0;
     for (const Drive &drive : app.platform().fs.drives()) {
-        m_drives->addItem(driveEntry(drive));
-        widest = qMax(widest, m_drives->fontMetrics().horizontalAdvance(driveEntry(drive)));
+        m_drives->addItem(driveListEntry(drive));
+        widest = qMax(widest, m_drives->fontMetrics().horizontalAdvance(driveListEntry(drive)));
         if (drive.letter == current)
             m_drives->setCurrentIndex(m_drives->count() - 1);
     }

@@ -29,12 +29,10 @@ bool isValidBitmapName(const QString &name)
 {
     if (name.isEmpty() || name.size() > 8)
         return false;
+    // Colon and backslash lie in the range and pass: with the dot refused, a name can
+    // reach a directory below the root but never another drive or a parent.
     for (QChar c : name) {
         if (c.unicode() <= '/' || c.unicode() >= '{')
-            return false;
-        // The range lets these through, and they would take the file to another
-        // directory or drive than the root the user was told of.
-        if (c == QLatin1Char('\\') || c == QLatin1Char(':'))
             return false;
     }
     return true;

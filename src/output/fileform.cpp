@@ -5,6 +5,7 @@
 #include "platform/dialogservice.h"
 #include "platform/doserror.h"
 #include "platform/dosfilesystem.h"
+#include "platform/windowframe.h"
 
 #include <QCloseEvent>
 #include <QLabel>
@@ -38,7 +39,7 @@ FileForm::FileForm(TKWBench &app) : QDialog(&app), m_app(app)
     DosFileSystem &fs = app.platform().fs;
     setObjectName(QStringLiteral("FileForm"));
     setWindowTitle(QStringLiteral("Open File "));
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    removeControlBox(*this);
     move(twips(2190), twips(2325));
     setFixedSize(twips(5220), twips(3420));
     QFont font(QStringLiteral("DejaVu Sans"));

@@ -8,14 +8,18 @@ constexpr int PathRole = Qt::UserRole;
 const QChar Backslash = QLatin1Char('\\');
 } // namespace
 
+QString driveListEntry(const Drive &drive)
+{
+    QString entry = QString(drive.letter.toLower()) + QLatin1Char(':');
+    if (!drive.label.isEmpty())
+        entry += QStringLiteral(" [") + drive.label + QLatin1Char(']');
+    return entry;
+}
+
 DriveList::DriveList(DosFileSystem &fs, QWidget *parent) : QComboBox(parent)
 {
-    for (const Drive &d : fs.drives()) {
-        QString text = QString(d.letter.toLower()) + QLatin1Char(':');
-        if (!d.label.isEmpty())
-            text += QStringLiteral(" [") + d.label + QLatin1Char(']');
-        addItem(text, QVariant(d.letter));
-    }
+    for (const Drive &d : fs.drives())
+        addItem(driveListEntry(d), QVariant(d.letter));
     showDrive(fs.currentDrive());
     connect(this, &QComboBox::currentIndexChanged, this, [this] {
         if (!m_quiet)

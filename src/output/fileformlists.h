@@ -4,6 +4,11 @@
 #include <QListWidget>
 
 class DosFileSystem;
+struct Drive;
+
+// A drive as every drive list shows it: the letter in lower case, a colon and the volume
+// label as the volume has it, "c: [HOME]".
+QString driveListEntry(const Drive &drive);
 
 // The drive list: one entry per drive, "c: [label]".
 class DriveList : public QComboBox

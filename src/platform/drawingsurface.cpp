@@ -78,8 +78,6 @@ void DrawingSurface::setCurrentPosition(double x, double y)
 
 void DrawingSurface::setBackColour(Colour colour)
 {
-    if (colour != m_back)
-        m_blank = false;
     m_back = colour;
     clear();
 }
@@ -87,13 +85,9 @@ void DrawingSurface::setBackColour(Colour colour)
 void DrawingSurface::clear()
 {
     fitImage();
-    // A second erase in the same colour, as the video test makes after a colour change,
-    // finds nothing to erase.
-    if (!m_blank) {
-        endPainting();
-        m_image.fill(toQColor(m_back));
-        m_blank = true;
-    }
+    // A fill every time, also over a blank picture: the video test measures this erase.
+    endPainting();
+    m_image.fill(toQColor(m_back));
     m_printed.clear();
     m_tips.clear();
     m_x = m_left;
@@ -181,8 +175,12 @@ void DrawingSurface::fillBox(double x1, double y1, double x2, double y2, Colour 
         return QPoint(int(std::lround(std::clamp(at.x(), -1.0, m_image.width() + 1.0))),
                       int(std::lround(std::clamp(at.y(), -1.0, m_image.height() + 1.0))));
     };
-    // Whole pixels, both corners included, as the windowing system fills boxes.
-    const QRect pixels = QRect(pixel(x1, y1), pixel(x2, y2)).normalized();
+    // Whole pixels, both corners included, as the windowing system fills boxes, in
+    // whichever order the corners come (QRect::normalized() would drop the edge rows).
+    const QPoint a = pixel(x1, y1);
+    const QPoint b = pixel(x2, y2);
+    const QRect pixels(QPoint(qMin(a.x(), b.x()), qMin(a.y(), b.y())),
+                       QPoint(qMax(a.x(), b.x()), qMax(a.y(), b.y())));
     imagePainter().fillRect(pixels, toQColor(colour));
     m_x = x2;
     m_y = y2;
@@ -234,7 +232,6 @@ Colour DrawingSurface::pointColour(double x, double y) const
 
 QPainter &DrawingSurface::imagePainter()
 {
-    m_blank = false;
     if (!m_painter)
         m_painter = std::make_unique<QPainter>(&m_image);
     return *m_painter;
@@ -328,7 +325,6 @@ void DrawingSurface::fitImage()
         painter.drawImage(0, 0, m_image);
     }
     m_image = grown;
-    m_blank = false;
     if (m_twips)
         setTwipsScale();
 }

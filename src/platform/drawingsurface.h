@@ -122,8 +122,6 @@ private:
     mutable std::optional<Colour> m_painterPen;
     mutable std::optional<LineMetrics> m_lineMetrics;
     mutable double m_twipsPerPixel = 0;
-    // The picture is nothing but the back colour, as the last erase left it.
-    bool m_blank = false;
     bool m_updatePending = false;
     double m_left = 0, m_top = 0, m_right = 0, m_bottom = 0;
     bool m_twips = true;

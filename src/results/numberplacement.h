@@ -36,6 +36,7 @@ public:
 
 private:
     bool isClear(const TextBox &box) const;
+    bool nearestClearTop(const TextBox &box, bool downToo, double &found) const;
 
     QList<TextBox> m_taken;
     bool m_downToo;

@@ -3,10 +3,12 @@
 #include "app/tkwbench.h"
 #include "platform/colour.h"
 #include "platform/systemsource.h"
+#include "platform/windowframe.h"
 #include "sysinfo/systemquery.h"
 
 #include <QGroupBox>
 #include <QLabel>
+#include <QPainter>
 #include <QPushButton>
 #include <QStyle>
 
@@ -47,22 +49,48 @@ QString groupedThousands(quint64 value, const QLocale &locale)
     return digits;
 }
 
+// A frame as designed: light grey all over, an etched line around it and the caption on
+// the line. The style's group box would shade its inside darker.
+class GreyFrame : public QGroupBox
+{
+public:
+    GreyFrame(const QString &caption, QWidget *parent) : QGroupBox(caption, parent) {}
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        const QColor grey = toQColor(LightGrey);
+        painter.fillRect(rect(), grey);
+        const QFontMetrics metrics(font());
+        const QRect line = rect().adjusted(0, metrics.height() / 2, -2, -2);
+        painter.setPen(toQColor(palette16(8)));
+        painter.drawRect(line);
+        painter.setPen(Qt::white);
+        painter.drawRect(line.translated(1, 1));
+        if (title().isEmpty())
+            return;
+        const QRect caption(6, 0, metrics.horizontalAdvance(title()) + 4, metrics.height());
+        painter.fillRect(caption, grey);
+        painter.setPen(Qt::black);
+        painter.drawText(caption, Qt::AlignCenter, title());
+    }
+};
 } // namespace
 
 FrmMenus::FrmMenus(TKWBench &app) : QDialog(&app), m_app(app)
 {
     setObjectName(QStringLiteral("frmMenus"));
     setWindowTitle(QStringLiteral("SysInfo about this computer"));
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    removeControlBox(*this);
     setBackground(this, rgbColour(0, 128, 0));
     QFont font(QStringLiteral("DejaVu Sans"));
     font.setStyleHint(QFont::SansSerif);
     font.setPointSizeF(8);
     setFont(font);
     move(twips(2400), twips(345));
-    // The frames reach a little past the designed width: a small margin keeps their
-    // right edge in view.
-    setFixedSize(twips(FrameLeft + FrameWidth + 120), twips(6810));
+    // As designed, the frames reach a little past the window's right edge.
+    setOuterSize(*this, QSize(twips(4920), twips(6810)), true);
 
     QWidget *processor = addFrame(QStringLiteral("fraProcessor"),
                                   QStringLiteral("Processor, Memory, and System Resources"), 0,
@@ -108,7 +136,7 @@ FrmMenus::FrmMenus(TKWBench &app) : QDialog(&app), m_app(app)
 QWidget *FrmMenus::addFrame(const QString &name, const QString &caption, int top, int height,
                             QStyle::StandardPixmap icon)
 {
-    auto *frame = new QGroupBox(caption, this);
+    auto *frame = new GreyFrame(caption, this);
     frame->setObjectName(name);
     frame->setGeometry(twips(FrameLeft), twips(top), twips(FrameWidth), twips(height));
     setBackground(frame, LightGrey);

@@ -5,6 +5,7 @@
 #include "platform/platform.h"
 #include "platform/sound.h"
 #include "platform/systemsource.h"
+#include "platform/windowframe.h"
 #include "sysinfo/systemquery.h"
 #include "sysinfo/windowsdirectory.h"
 
@@ -54,12 +55,12 @@ QString beforeFirstDot(const QString &name)
 } // namespace
 
 Form1::Form1(Platform &platform, QWidget *parent)
-    : QMainWindow(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
-      m_platform(platform), m_image1(new QLabel)
+    : QMainWindow(parent, Qt::Window), m_platform(platform), m_image1(new QLabel)
 {
     setObjectName(QStringLiteral("Form1"));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Test Sound"));
+    removeControlBox(*this);
     move(pixels(3795), pixels(2655));
     resize(pixels(2190) - 8, pixels(2625) - 27);
 

@@ -2,6 +2,7 @@
 
 #include "platform/colour.h"
 #include "platform/drawingsurface.h"
+#include "platform/windowframe.h"
 #include "testpicture.h"
 
 #include <QCloseEvent>
@@ -27,6 +28,7 @@ Form2::Form2(int monitorMode, QWidget *parent)
       m_surface(new DrawingSurface(this)), m_image1(new QLabel(this))
 {
     setObjectName(QStringLiteral("Form2"));
+    removeControlBox(*this);
     setAttribute(Qt::WA_DeleteOnClose);
     setGeometry(1020 / 15, 1095 / 15, 8040 / 15, 5625 / 15);
     QPalette black = palette();

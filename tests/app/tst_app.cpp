@@ -1,7 +1,14 @@
 #include "app/menumap.h"
 #include "app/tkwbench.h"
+#include "bench/test_video.h"
+#include "dialogs/drivesel.h"
+#include "output/fileform.h"
 #include "platform/drawingsurface.h"
 #include "platform/testing/fakeplatform.h"
+#include "platform/windowframe.h"
+#include "sysinfo/frmmenus.h"
+#include "tools/form1.h"
+#include "tools/form2.h"
 
 #include <QAction>
 #include <QApplication>
@@ -33,6 +40,9 @@ private slots:
     void everyMenuItemDoesSomething_data();
     void everyMenuItemDoesSomething();
     void exitHidesTheWindow();
+    void windowOutsideIsTheDesignedSize();
+    void windowsWithoutControlBox_data();
+    void windowsWithoutControlBox();
     void realProgramShowsItsWindowAndQuits();
 };
 
@@ -306,6 +316,71 @@ void TestApp::exitHidesTheWindow()
     app.show();
     app.menuItem("MNU_File_Exit")->trigger();
     QVERIFY(!app.isVisible());
+}
+
+void TestApp::windowOutsideIsTheDesignedSize()
+{
+    FakePlatform fake;
+    TKWBench app(fake.platform());
+    app.startUp();
+    app.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&app));
+
+    // 855, 1755, 7935 x 4395 twips at 96 dpi, around the offscreen platform's frame.
+    QCOMPARE(app.frameGeometry(), QRect(57, 117, 529, 293));
+    QVERIFY(app.size().width() < 529);
+}
+
+void TestApp::windowsWithoutControlBox_data()
+{
+    QTest::addColumn<bool>("caption");
+    // _MOTIF_WM_HINTS: flags (functions and decorations), functions (move only),
+    // decorations (border and title, or nothing), input mode, status.
+    QTest::addColumn<QList<quint32>>("motifHints");
+
+    const QList<quint32> captionOnly = {0x3, 0x4, 0xA, 0, 0};
+    QTest::newRow("Test_Video") << true << captionOnly;
+    QTest::newRow("FileForm") << true << captionOnly;
+    QTest::newRow("frmMenus") << true << captionOnly;
+    QTest::newRow("DriveSel") << true << captionOnly;
+    QTest::newRow("Form1") << true << captionOnly;
+    QTest::newRow("Form2") << false << QList<quint32>{0x3, 0x4, 0, 0, 0};
+}
+
+void TestApp::windowsWithoutControlBox()
+{
+    QFETCH(bool, caption);
+    QFETCH(QList<quint32>, motifHints);
+
+    FakePlatform fake;
+    TKWBench app(fake.platform());
+    const QString name = QString::fromLatin1(QTest::currentDataTag());
+    QWidget *window = nullptr;
+    if (name == "Test_Video")
+        window = &app.testVideo();
+    else if (name == "FileForm")
+        window = &app.fileForm();
+    else if (name == "frmMenus")
+        window = &app.frmMenus();
+    else if (name == "DriveSel")
+        window = new DriveSel(app);
+    else if (name == "Form1")
+        window = new Form1(fake.platform(), &app);
+    else
+        window = new Form2(0, &app);
+    QCOMPARE(window->objectName(), name);
+
+    const Qt::WindowFlags flags = window->windowFlags();
+    QVERIFY(window->isWindow());
+    QVERIFY(flags & Qt::CustomizeWindowHint);
+    QCOMPARE(bool(flags & Qt::WindowTitleHint), caption);
+    QCOMPARE(bool(flags & Qt::FramelessWindowHint), !caption);
+    for (const Qt::WindowType button :
+         {Qt::WindowSystemMenuHint, Qt::WindowMinimizeButtonHint, Qt::WindowMaximizeButtonHint,
+          Qt::WindowCloseButtonHint, Qt::WindowContextHelpButtonHint})
+        QVERIFY2(!(flags & button), qPrintable(QString::number(button, 16)));
+    const MotifWmHints hints = noControlBoxHints(flags & Qt::FramelessWindowHint);
+    QCOMPARE(QList<quint32>(hints.begin(), hints.end()), motifHints);
 }
 
 void TestApp::realProgramShowsItsWindowAndQuits()

@@ -35,6 +35,7 @@ private slots:
     void cpuScoreFromPasses_data();
     void cpuScoreFromPasses();
     void videoCountsPassesOnScreen();
+    void videoCountsNoPassWhileIconified();
 
     void diskScoreWeighsThePhases();
     void diskErrorLeavesTheScore_data();

@@ -162,4 +162,30 @@ void TestBench::videoCountsPassesOnScreen()
     QCOMPARE(backgrounds, drawn);
 }
 
+void TestBench::videoCountsNoPassWhileIconified()
+{
+    Bench b;
+    Test_Video &window = b.app.testVideo();
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QVERIFY(!window.close());
+    long long reads = 0;
+    // As a window manager would at the 20th reading of the clock, during the 19th pass.
+    b.onClockRead(
+        [&] {
+            if (++reads == 20)
+                window.setWindowState(Qt::WindowMinimized);
+        },
+        0.05);
+
+    videoTest(b.app);
+
+    // Passes 17 to 32 lie between the two looks at the window system around it.
+    const qint64 passes = reads - 2;
+    QVERIFY(passes > 100);
+    QCOMPARE(b.app.results().video[CURRENT], 2.0 * (passes - 16));
+    QVERIFY(window.isVisible());
+    QVERIFY(!window.isMinimized());
+}
+
 QTEST_MAIN(TestBench)

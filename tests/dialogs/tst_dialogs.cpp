@@ -143,9 +143,9 @@ void TestDialogs::driveListAndLabel()
     app.menuItem("MNU_Opties_AndereDrive")->trigger();
     app.menuItem("MNU_Opties_AndereDrive")->trigger();
 
-    QCOMPARE(entries, QStringList({"c: [drive_c]", "d: [drive_d]", "e: [drive_e]"}));
-    QCOMPARE(labels, QStringList({"Current TestDrive = C:", "Current TestDrive = d: [drive_d]",
-                                  "Current TestDrive = c: [drive_c]"}));
+    QCOMPARE(entries, QStringList({"c: [DRIVE_C]", "d: [DRIVE_D]", "e: [DRIVE_E]"}));
+    QCOMPARE(labels, QStringList({"Current TestDrive = C:", "Current TestDrive = d: [DRIVE_D]",
+                                  "Current TestDrive = c: [DRIVE_C]"}));
     QVERIFY(fake.dialogs.boxes.isEmpty());
 }
 

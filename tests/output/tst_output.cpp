@@ -4,6 +4,7 @@
 #include "platform/testing/fakeplatform.h"
 
 #include <QAction>
+#include <QDirIterator>
 #include <QFile>
 #include <QImage>
 #include <QRegularExpression>
@@ -95,10 +96,22 @@ void TestOutput::bitmapName_data()
                                    << "";
     QTest::newRow("tilde") << "~tkw" << notValid << ""
                            << "";
-    QTest::newRow("backslash reaches no other directory") << "tkw\\sub" << notValid << ""
-                                                         << "";
-    QTest::newRow("colon names no drive") << "d:tkw" << notValid << ""
-                                          << "";
+    QTest::newRow("backslash reaches a directory below the root")
+        << "sub\\pic"
+        << "BMP-picture: SUB\\PIC.BMP is saved with success."
+        << ""
+        << "SUB/PIC.BMP";
+    QTest::newRow("backslash into a directory that is not there")
+        << "nodir\\x" << SaveFailed << "Disk Error nr: 76"
+        << "";
+    QTest::newRow("leading backslash stays in the root")
+        << "\\pic"
+        << "BMP-picture: \\PIC.BMP is saved with success."
+        << ""
+        << "PIC.BMP";
+    QTest::newRow("colon reaches the write, which refuses it")
+        << "c:x" << SaveFailed << "Disk Error nr: 64"
+        << "";
     QTest::newRow("question mark passes the rule, not the disk")
         << "tkw?" << SaveFailed << "Disk Error nr: 64"
         << "";
@@ -116,6 +129,7 @@ void TestOutput::bitmapName()
     app.startUp();
     fake.dialogs.beeps = 0; // the start-up's beep for the missing setup file
     drawResults(app);
+    QVERIFY(QDir(fake.drives.root('C')).mkdir("SUB"));
     fake.dialogs.inputs.enqueue(name);
     app.menuItem("MNU_File_BMP")->trigger();
 
@@ -133,7 +147,10 @@ void TestOutput::bitmapName()
     QCOMPARE(fake.dialogs.beeps, file.isEmpty() ? 1 : 0);
     QCOMPARE(fake.dialogs.hourglass, false);
 
-    const QStringList written = QDir(fake.drives.root('C')).entryList(QDir::Files);
+    QStringList written;
+    const QDir root(fake.drives.root('C'));
+    for (QDirIterator it(root.path(), QDir::Files, QDirIterator::Subdirectories); it.hasNext();)
+        written << root.relativeFilePath(it.next());
     QCOMPARE(written, file.isEmpty() ? QStringList() : QStringList{file});
 }
 

@@ -31,6 +31,9 @@ private slots:
     void aTakenPictureKeepsWhatItShowed();
     void erasing_data();
     void erasing();
+    void aSecondClearFillsTheBlankPictureAgain();
+    void boxesCoverTheirCornerRowsInEitherOrder_data();
+    void boxesCoverTheirCornerRowsInEitherOrder();
     void linesFollowTheFont();
     void drawingAfterAPaintIsPaintedAgain();
 };
@@ -79,6 +82,66 @@ void TestSurface::erasing()
     for (const QPoint at : {QPoint(0, 0), QPoint(5, 5), QPoint(100, 50), QPoint(199, 99)})
         QCOMPARE(fromQColor(picture.pixelColor(at)), second);
     QVERIFY(surface.printedTexts().isEmpty());
+}
+
+void TestSurface::aSecondClearFillsTheBlankPictureAgain()
+{
+    DrawingSurface surface;
+    surface.resize(200, 100);
+    surface.setBackColour(Red);
+    const qint64 afterColourChange = surface.picture().cacheKey();
+    surface.clear();
+
+    // The key changes only when the image is written.
+    QVERIFY(surface.picture().cacheKey() != afterColourChange);
+    QCOMPARE(fromQColor(surface.picture().pixelColor(199, 99)), Red);
+}
+
+void TestSurface::boxesCoverTheirCornerRowsInEitherOrder_data()
+{
+    QTest::addColumn<bool>("upwards");   // y grows upwards, one unit a pixel, as the graphs
+    QTest::addColumn<QRectF>("corners"); // (x1, y1) top-left, (x2, y2) as width and height
+    QTest::addColumn<QRect>("pixels");
+
+    // At 96 dpi 15 twips make a pixel: (150, 150) to (450, 300) is pixels (10, 10) to (30, 20).
+    QTest::newRow("twips top-first")
+        << false << QRectF(150, 150, 300, 150) << QRect(10, 10, 21, 11);
+    QTest::newRow("twips bottom-first")
+        << false << QRectF(150, 300, 300, -150) << QRect(10, 10, 21, 11);
+    QTest::newRow("twips right-to-left")
+        << false << QRectF(450, 150, -300, 150) << QRect(10, 10, 21, 11);
+    QTest::newRow("one pixel row") << false << QRectF(150, 150, 300, 0) << QRect(10, 10, 21, 1);
+    QTest::newRow("upwards bottom-first")
+        << true << QRectF(10, 20, 20, 20) << QRect(10, 60, 21, 21);
+    QTest::newRow("upwards top-first") << true << QRectF(10, 40, 20, -20) << QRect(10, 60, 21, 21);
+    QTest::newRow("upwards 2-unit bar") << true << QRectF(50, 0, 10, 2) << QRect(50, 98, 11, 3);
+}
+
+void TestSurface::boxesCoverTheirCornerRowsInEitherOrder()
+{
+    QFETCH(bool, upwards);
+    QFETCH(QRectF, corners);
+    QFETCH(QRect, pixels);
+
+    DrawingSurface surface;
+    surface.resize(200, 100);
+    QCOMPARE(surface.twipsPerPixel(), 15.0);
+    if (upwards)
+        surface.setScale(0, 100, 200, 0);
+    surface.setBackColour(White);
+    surface.fillBox(corners.left(), corners.top(), corners.left() + corners.width(),
+                    corners.top() + corners.height(), Blue);
+
+    const QImage &picture = surface.picture();
+    for (int y = pixels.top() - 1; y <= pixels.bottom() + 1; ++y) {
+        for (int x = pixels.left() - 1; x <= pixels.right() + 1; ++x) {
+            if (!picture.valid(x, y))
+                continue;
+            const Colour expected = pixels.contains(x, y) ? Blue : White;
+            if (fromQColor(picture.pixelColor(x, y)) != expected)
+                QFAIL(qPrintable(QStringLiteral("pixel %1, %2").arg(x).arg(y)));
+        }
+    }
 }
 
 void TestSurface::linesFollowTheFont()

@@ -32,6 +32,7 @@ private slots:
     void freeMemory();
     void noMouse();
     void reopeningShowsTheFirstValues();
+    void windowSizeAndGreyFrames();
     void thisMachineAnswers();
 };
 
@@ -363,6 +364,35 @@ void TestSysInfo::reopeningShowsTheFirstValues()
     QCOMPARE(label(window, "lblResInfo(1)"), QString("80%"));
     for (int field = 2; field <= 14; ++field)
         QCOMPARE(window.info(field), first.at(field - 2));
+}
+
+void TestSysInfo::windowSizeAndGreyFrames()
+{
+    FakePlatform fake;
+    TKWBench app(fake.platform());
+    FrmMenus &window = app.frmMenus();
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+    // 4920 twips at 96 dpi; the offscreen platform draws no frame around the window.
+    QCOMPARE(window.frameGeometry().width(), 328);
+    QCOMPARE(window.frameGeometry().height(), 454);
+    for (QGroupBox *frame : window.findChildren<QGroupBox *>()) {
+        for (QWidget *child : frame->findChildren<QWidget *>())
+            child->hide();
+        frame->setTitle(QString());
+        const QImage picture = frame->grab().toImage();
+        // Its lines aside, the whole frame is light grey.
+        int grey = 0;
+        for (int y = 0; y < picture.height(); ++y) {
+            for (int x = 0; x < picture.width(); ++x)
+                grey += (picture.pixel(x, y) & 0xFFFFFF) == 0xC0C0C0;
+        }
+        const int pixels = picture.width() * picture.height();
+        QVERIFY2(grey > pixels * 9 / 10,
+                 qPrintable(frame->objectName() +
+                            QStringLiteral(": %1 of %2 pixels grey").arg(grey).arg(pixels)));
+    }
 }
 
 void TestSysInfo::thisMachineAnswers()
