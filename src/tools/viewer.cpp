@@ -4,6 +4,7 @@
 #include "openwindow.h"
 #include "platform/clipboard.h"
 #include "platform/dialogservice.h"
+#include "platform/doserror.h"
 #include "platform/dosfilesystem.h"
 #include "platform/dostextfile.h"
 
@@ -150,12 +151,13 @@ void openConfigFile(TKWBench &app, const QString &path, const QString &caption,
 {
     Platform &platform = app.platform();
     QByteArray bytes;
-    if (platform.fs.readFile(path, bytes) != 0) {
-        platform.dialogs.message(notFoundMessage);
+    const int error = platform.fs.readFile(path, bytes, MaxViewedBytes);
+    if (error == DosError::OutOfMemory) {
+        platform.dialogs.message(QStringLiteral("File too large to view."), MsgIcon::Exclamation);
         return;
     }
-    if (bytes.size() > MaxViewedBytes) {
-        platform.dialogs.message(QStringLiteral("File too large to view."), MsgIcon::Exclamation);
+    if (error != DosError::None) {
+        platform.dialogs.message(notFoundMessage);
         return;
     }
     DosTextReader reader(bytes);

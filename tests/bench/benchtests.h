@@ -37,6 +37,11 @@ private slots:
     void videoCountsPassesOnScreen();
 
     void diskScoreWeighsThePhases();
+    void plantedScratchNameStays_data();
+    void plantedScratchNameStays();
+    void twoDiskTestsOnOneDrive();
+    void scratchFileHoldsItsLine_data();
+    void scratchFileHoldsItsLine();
     void diskErrorLeavesTheScore_data();
     void diskErrorLeavesTheScore();
     void readOnlyScan_data();

@@ -170,10 +170,11 @@ void TestPlatform::paths_data()
     QTest::newRow("create drive-relative") << "create"
                                            << ""
                                            << "C:TKW&# 1" << 0 << "C/TKW/TKW&# 1";
+    // The disk test's files are made new: an existing one is never written over.
     QTest::newRow("create over another spelling")
         << "create"
         << ""
-        << "C:\\data\\REPORT.TXT" << 0 << "C/Data/Report.Txt";
+        << "C:\\data\\REPORT.TXT" << 58 << "C/Data/Report.Txt";
     QTest::newRow("create in a missing directory") << "create"
                                                    << ""
                                                    << "C:\\NoDir\\new.txt" << 76 << "";
@@ -230,7 +231,7 @@ void TestPlatform::paths()
         QString hostPath;
         QCOMPARE(fake.fs.resolveExisting(path, hostPath), error == 75 ? 0 : error);
         QByteArray data;
-        QCOMPARE(fake.fs.readFile(path, data), error);
+        QCOMPARE(fake.fs.readFile(path, data, 1024), error);
         if (error == 0) {
             QCOMPARE(hostPath, base + host);
             QCOMPARE(data, hostBytes(base + host));
@@ -240,6 +241,8 @@ void TestPlatform::paths()
         QCOMPARE(fake.fs.createFile(path, "new"), error);
         if (error == 0)
             QCOMPARE(hostBytes(base + host), QByteArray("new"));
+        if (error == 58)
+            QCOMPARE(hostBytes(base + host), QByteArray("report"));
         if (host.startsWith("C/Data/"))
             QCOMPARE(hostEntries(base + "C/Data").size(),
                      before.size() + (before.contains(QFileInfo(host).fileName()) ? 0 : 1));
@@ -332,7 +335,7 @@ void TestPlatform::createReadDeleteCycles()
     for (int cycle = 0; cycle < 50; ++cycle) {
         QCOMPARE(fake.fs.createFile(name, line), 0);
         QByteArray data;
-        QCOMPARE(fake.fs.readFile(name, data), 0);
+        QCOMPARE(fake.fs.readFile(name, data, 65536), 0);
         QCOMPARE(data, line);
         QCOMPARE(fake.fs.deleteFile(name), 0);
     }
@@ -345,11 +348,13 @@ void TestPlatform::createMatchesAnExistingSpelling()
     FakePlatform fake;
     const QString dir = fake.drives.root('C') + "/TKW";
     QCOMPARE(fake.fs.createFile(QStringLiteral("C:\\TKW\\First.Dat"), "1"), 0);
-    // Another program makes a name in the same directory right after our own create.
+    // Another program makes a name in the same directory right after our own create:
+    // it is seen, and not written over.
     fake.writeHostFile(QStringLiteral("C:\\TKW\\tkw&# 1"), "old");
-    QCOMPARE(fake.fs.createFile(QStringLiteral("C:\\tkw\\TKW&# 1"), "new"), 0);
-    QCOMPARE(hostBytes(dir + "/tkw&# 1"), QByteArray("new"));
-    QCOMPARE(fake.fs.deleteFile(QStringLiteral("C:\\TKW\\TKW&# 1")), 0);
+    QCOMPARE(fake.fs.createFile(QStringLiteral("C:\\tkw\\TKW&# 1"), "new"), 58);
+    QCOMPARE(hostBytes(dir + "/tkw&# 1"), QByteArray("old"));
+    QCOMPARE(fake.fs.removeLeftover(QStringLiteral("C:\\TKW\\TKW&# 1")), 0);
+    QCOMPARE(hostEntries(dir), (QStringList{"First.Dat", "WINDOWS"}));
     QCOMPARE(fake.fs.createFile(QStringLiteral("C:\\TKW\\TKW&# 1"), "again"), 0);
     QCOMPARE(hostEntries(dir), (QStringList{"First.Dat", "TKW&# 1", "WINDOWS"}));
 
@@ -372,7 +377,7 @@ void TestPlatform::rootDriveOverSlash()
     QCOMPARE(fs.createFile(QStringLiteral("Z:A.TXT"), "a"), 0);
     QCOMPARE(hostBytes(temp.path() + "/Sub/A.TXT"), QByteArray("a"));
     QByteArray data;
-    QCOMPARE(fs.readFile(QStringLiteral("a.txt"), data), 0);
+    QCOMPARE(fs.readFile(QStringLiteral("a.txt"), data, 1024), 0);
     QCOMPARE(data, QByteArray("a"));
     QCOMPARE(fs.deleteFile(QStringLiteral("..\\SUB\\a.txt")), 0);
     QCOMPARE(fs.changeDirectory(QStringLiteral("Z:\\..")), 0);
@@ -557,7 +562,7 @@ void TestPlatform::readOnlyDriveTouchesNothing()
     QCOMPARE(fake.fs.resolveForCreate(QStringLiteral("D:\\x.txt"), host), 75);
     QCOMPARE(hostEntries(fake.drives.root('D')), before);
     QByteArray data;
-    QCOMPARE(fake.fs.readFile(QStringLiteral("D:\\README.TXT"), data), 0);
+    QCOMPARE(fake.fs.readFile(QStringLiteral("D:\\README.TXT"), data, 1024), 0);
     QCOMPARE(data, QByteArray("readme"));
     QCOMPARE(fake.fs.changeDrive(QStringLiteral("D:")), 0);
 }

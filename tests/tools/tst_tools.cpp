@@ -32,7 +32,7 @@ struct Bench
     QByteArray hostFile(const QString &dosPath)
     {
         QByteArray data;
-        fake.fs.readFile(dosPath, data);
+        fake.fs.readFile(dosPath, data, 1 << 24);
         return data;
     }
 
