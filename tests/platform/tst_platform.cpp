@@ -12,6 +12,10 @@
 #include <QTest>
 
 #include <cerrno>
+#include <csignal>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -60,6 +64,9 @@ private slots:
     void atomicWrite();
     void atomicWriteFailureKeepsOldFile_data();
     void atomicWriteFailureKeepsOldFile();
+    void atomicWriteTargets_data();
+    void atomicWriteTargets();
+    void killedSaveLeavesNoTemporary();
     void readOnlyDriveTouchesNothing();
     void errorTexts_data();
     void errorTexts();
@@ -547,6 +554,104 @@ void TestPlatform::atomicWriteFailureKeepsOldFile()
     QCOMPARE(hostBytes(dir + "/Bench.Tkw"), QByteArray("old\r\ncontents\r\n"));
     QCOMPARE(hostEntries(dir), (QStringList{"Bench.Tkw", "WINDOWS"}));
     QCOMPARE(hostEntries(dir + "/WINDOWS"), QStringList{"WIN.INI"});
+}
+
+void TestPlatform::atomicWriteTargets_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<int>("error");
+    QTest::addColumn<QByteArray>("written"); // what C:\Data\Real.Sys holds afterwards
+
+    QTest::newRow("link to a file") << "link" << 0 << QByteArray("new");
+    QTest::newRow("relative link to a link") << "chain" << 0 << QByteArray("new");
+    QTest::newRow("link to a missing file") << "dangling" << 0 << QByteArray("new");
+    QTest::newRow("file of mode 0444") << "0444" << 70 << QByteArray("old");
+    QTest::newRow("link to a file of mode 0444") << "link 0444" << 70 << QByteArray("old");
+    QTest::newRow("disk full after part was written") << "full" << 61 << QByteArray("old");
+    QTest::newRow("link to /dev/null") << "device" << 75 << QByteArray("old");
+}
+
+// C:\TKW\CONFIG.SYS saved in place or through a link to C:\Data\Real.Sys: the link stays,
+// the target gets the bytes and keeps its mode, and no temporary file stays anywhere.
+void TestPlatform::atomicWriteTargets()
+{
+    QFETCH(QString, kind);
+    QFETCH(int, error);
+    QFETCH(QByteArray, written);
+
+    if (kind.contains("0444") && ::geteuid() == 0)
+        QSKIP("root may write a file of mode 0444; run the tests as a user to see the refusal");
+    FakePlatform fake;
+    const QString tkw = fake.drives.root('C') + "/TKW";
+    const QString data = fake.drives.root('C') + "/Data";
+    const QString real = data + "/Real.Sys";
+    const QString config = kind == "0444" || kind == "full" ? real : tkw + "/CONFIG.SYS";
+    if (kind != "dangling")
+        fake.writeHostFile(QStringLiteral("C:\\Data\\Real.Sys"), "old");
+    else
+        QDir().mkpath(data);
+    QFile::setPermissions(real, kind.contains("0444") ? QFile::ReadOwner | QFile::ReadGroup |
+                                                            QFile::ReadOther
+                                                      : QFile::ReadOwner | QFile::WriteOwner |
+                                                            QFile::ReadGroup);
+    if (kind == "chain") {
+        QVERIFY(QFile::link("../Data/Real.Sys", data + "/../TKW/Middle.Sys"));
+        QVERIFY(::symlink("Middle.Sys", QFile::encodeName(config).constData()) == 0);
+    } else if (kind == "device") {
+        QVERIFY(QFile::link("/dev/null", config));
+    } else if (config != real) {
+        QVERIFY(QFile::link(real, config));
+    }
+    FileFaults faults;
+    faults.spaceLeft = 1;
+    if (kind == "full")
+        fake.fs.setFaults(&faults);
+    fake.fs.hostChanged();
+
+    const QString dosName = config == real ? "C:\\Data\\REAL.SYS" : "C:\\TKW\\CONFIG.SYS";
+    QCOMPARE(fake.fs.writeFileAtomically(dosName, "new"), error);
+
+    QCOMPARE(hostBytes(real), kind == "dangling" && error != 0 ? QByteArray("<missing>") : written);
+    if (config != real)
+        QVERIFY(QFileInfo(config).isSymLink());
+    struct stat st;
+    if (kind != "dangling" && kind != "device") {
+        QCOMPARE(::stat(QFile::encodeName(real).constData(), &st), 0);
+        QCOMPARE(st.st_mode & 0777, kind.contains("0444") ? 0444u : 0640u);
+    }
+    QCOMPARE(hostEntries(data), QStringList{"Real.Sys"});
+    QStringList links = {"CONFIG.SYS", "WINDOWS"};
+    if (kind == "chain")
+        links = QStringList{"CONFIG.SYS", "Middle.Sys", "WINDOWS"};
+    else if (config == real)
+        links = QStringList{"WINDOWS"};
+    QCOMPARE(hostEntries(tkw), links);
+}
+
+// A save killed at any moment leaves the old file or the new one, and nothing else.
+void TestPlatform::killedSaveLeavesNoTemporary()
+{
+    FakePlatform fake;
+    const QString dir = fake.drives.root('C') + "/TKW";
+    const QByteArray old(100000, 'o');
+    const QByteArray replacement(4 * 1024 * 1024, 'n');
+    fake.writeHostFile(QStringLiteral("C:\\TKW\\BENCH.TKW"), old);
+    for (int round = 0; round < 5; ++round) {
+        const pid_t child = ::fork();
+        QVERIFY(child >= 0);
+        if (child == 0) {
+            for (;;)
+                fake.fs.writeFileAtomically(QStringLiteral("C:\\TKW\\BENCH.TKW"), replacement);
+        }
+        QTest::qSleep(30 + 20 * round);
+        ::kill(child, SIGKILL);
+        int status = 0;
+        QCOMPARE(::waitpid(child, &status, 0), child);
+        QVERIFY(WIFSIGNALED(status));
+        QCOMPARE(hostEntries(dir), (QStringList{"BENCH.TKW", "WINDOWS"}));
+        const QByteArray now = hostBytes(dir + "/BENCH.TKW");
+        QVERIFY(now == old || now == replacement);
+    }
 }
 
 void TestPlatform::readOnlyDriveTouchesNothing()

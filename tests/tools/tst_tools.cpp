@@ -1,5 +1,6 @@
 #include "app/tkwbench.h"
 #include "platform/drawingsurface.h"
+#include "platform/systemsound.h"
 #include "platform/testing/fakeplatform.h"
 #include "tools/form1.h"
 #include "tools/form2.h"
@@ -9,7 +10,13 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QDir>
+#include <QFileInfo>
+#include <QTemporaryDir>
 #include <QTest>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 // The main window over the fake platform, started and with no boxes recorded yet.
@@ -74,12 +81,16 @@ private slots:
     void saveQuestionFollowsTypingAndClicks_data();
     void saveQuestionFollowsTypingAndClicks();
     void failedSaveKeepsTheTextOnTheClipboard();
+    void saveTargets_data();
+    void saveTargets();
     void exitLeavesTheTextOnTheClipboard();
     void fileTooLargeToView();
 
     void soundMenu_data();
     void soundMenu();
     void choosingAnEntryPlaysItsFile();
+    void soundPlaysOnlyPlainFiles_data();
+    void soundPlaysOnlyPlainFiles();
 
     void gridSpacing_data();
     void gridSpacing();
@@ -291,6 +302,53 @@ void TestTools::failedSaveKeepsTheTextOnTheClipboard()
     QCOMPARE(bench.hostFile("C:\\TKW\\WINDOWS\\system.ini"), QByteArray("[386Enh]\r\n"));
 }
 
+void TestTools::saveTargets_data()
+{
+    QTest::addColumn<bool>("link");
+    QTest::addColumn<bool>("readOnly");
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QByteArray>("saved"); // what the file behind c:\config.sys holds
+
+    const QString failed = "File could not be saved! \rThe file has been copied to the\r"
+                           "Windows Clipboard. Try again or\rleave the program and run "
+                           "Clipboard.";
+    QTest::newRow("a link to the file") << true << false << "CONFIG.SYS is successfully saved!"
+                                        << QByteArray("FILES=30\r\n\r\n");
+    QTest::newRow("a file of mode 0444") << false << true << failed << QByteArray("FILES=30\r\n");
+    QTest::newRow("a link to a file of mode 0444") << true << true << failed
+                                                   << QByteArray("FILES=30\r\n");
+}
+
+// The viewer saves through a link into its target and refuses a file the user may not write.
+void TestTools::saveTargets()
+{
+    QFETCH(bool, link);
+    QFETCH(bool, readOnly);
+    QFETCH(QString, box);
+    QFETCH(QByteArray, saved);
+
+    if (readOnly && ::geteuid() == 0)
+        QSKIP("root may write a file of mode 0444; run the tests as a user to see the refusal");
+    Bench bench;
+    const QString real = link ? "C:\\etc\\config.sys" : "C:\\config.sys";
+    bench.fake.writeHostFile(real, "FILES=30\r\n");
+    if (readOnly)
+        QFile::setPermissions(bench.fake.hostPath(real), QFile::ReadOwner | QFile::ReadGroup |
+                                                             QFile::ReadOther);
+    if (link)
+        QVERIFY(QFile::link(bench.fake.hostPath(real), bench.fake.hostPath("C:\\config.sys")));
+    bench.fake.fs.hostChanged();
+    bench.trigger("Config_Sys");
+
+    bench.viewer()->findChild<QAction *>("save")->trigger();
+    QCOMPARE(bench.fake.dialogs.boxes.size(), 2);
+    QCOMPARE(bench.fake.dialogs.boxes[1].text, box);
+    QCOMPARE(bench.hostFile(real), saved);
+    QCOMPARE(QFileInfo(bench.fake.hostPath("C:\\config.sys")).isSymLink(), link);
+    QCOMPARE(QDir(bench.fake.drives.root('C')).entryList(QDir::Files | QDir::Hidden | QDir::System),
+             QStringList{"config.sys"});
+}
+
 void TestTools::exitLeavesTheTextOnTheClipboard()
 {
     Bench bench;
@@ -408,6 +466,31 @@ void TestTools::choosingAnEntryPlaysItsFile()
 
     form->findChild<QAction *>("exit")->trigger();
     QVERIFY(!bench.window<Form1>("Form1"));
+}
+
+void TestTools::soundPlaysOnlyPlainFiles_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("a FIFO") << "fifo";
+    QTest::newRow("a link to /dev/zero") << "zero";
+    QTest::newRow("a directory") << "directory";
+}
+
+// The sound effect reads its file on a thread of its own, where a FIFO or a device would
+// hold it or fill memory: such a file is refused before any sound is set up.
+void TestTools::soundPlaysOnlyPlainFiles()
+{
+    QFETCH(QString, kind);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("TADA.WAV");
+    if (kind == "fifo")
+        QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    else if (kind == "zero")
+        QVERIFY(QFile::link("/dev/zero", path));
+    else
+        QVERIFY(QDir().mkpath(path));
+    SystemSound sound;
+    QVERIFY(!sound.playAsync(path));
 }
 
 void TestTools::gridSpacing_data()
