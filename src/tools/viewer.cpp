@@ -129,8 +129,9 @@ void Viewer::save()
                   QStringLiteral(" File?")
             : QStringLiteral("You have changed nothing. Do you\rwant to save your ") + name +
                   QStringLiteral(" File?");
+    // Every box opens over the viewer, which so stays in front of the main window.
     if (dialogs.messageBox(question, MsgButtons::OkCancel, MsgIcon::None,
-                           QStringLiteral("Save File")) == MsgAnswer::Cancel)
+                           QStringLiteral("Save File"), this) == MsgAnswer::Cancel)
         return;
 
     const QString content = text() + QStringLiteral("\r\n");
@@ -140,10 +141,11 @@ void Viewer::save()
         dialogs.message(QStringLiteral("File could not be saved! \rThe file has been copied to "
                                        "the\rWindows Clipboard. Try again or\rleave the program "
                                        "and run Clipboard."),
-                        MsgIcon::Exclamation, QStringLiteral("Error Saving File"));
+                        MsgIcon::Exclamation, QStringLiteral("Error Saving File"), this);
         return;
     }
-    dialogs.message(name + QStringLiteral(" is successfully saved!"));
+    dialogs.message(name + QStringLiteral(" is successfully saved!"), MsgIcon::None, QString(),
+                    this);
 }
 
 void openConfigFile(TKWBench &app, const QString &path, const QString &caption,

@@ -343,6 +343,9 @@ void TestTools::saveTargets()
     bench.viewer()->findChild<QAction *>("save")->trigger();
     QCOMPARE(bench.fake.dialogs.boxes.size(), 2);
     QCOMPARE(bench.fake.dialogs.boxes[1].text, box);
+    // Both boxes open over the viewer, which so stays in front of the main window.
+    QCOMPARE(bench.fake.dialogs.boxes[0].over, bench.viewer());
+    QCOMPARE(bench.fake.dialogs.boxes[1].over, bench.viewer());
     QCOMPARE(bench.hostFile(real), saved);
     QCOMPARE(QFileInfo(bench.fake.hostPath("C:\\config.sys")).isSymLink(), link);
     QCOMPARE(QDir(bench.fake.drives.root('C')).entryList(QDir::Files | QDir::Hidden | QDir::System),
