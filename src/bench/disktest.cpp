@@ -183,7 +183,7 @@ int diskCycle(DosFileSystem &fs, const QString &scratch, int phase)
     int error = fs.createFile(scratch, phaseLine(phase), &created);
     if (error == DosError::None && Phases[phase - 1].readBack) {
         QByteArray data;
-        error = fs.readFile(scratch, data, MaxScratchBytes);
+        error = fs.readBack(scratch, data, MaxScratchBytes);
         QString readText;
         if (error == DosError::None)
             error = DosTextReader(data).readField(readText);

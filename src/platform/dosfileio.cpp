@@ -123,7 +123,19 @@ int DosFileSystem::accessibleHostPath(const QString &path, bool writing, QByteAr
 
 int DosFileSystem::readFile(const QString &path, QByteArray &data, qint64 maxSize) const
 {
+    return readHostFile(path, data, maxSize, false);
+}
+
+int DosFileSystem::readBack(const QString &path, QByteArray &data, qint64 maxSize) const
+{
+    return readHostFile(path, data, maxSize, true);
+}
+
+int DosFileSystem::readHostFile(const QString &path, QByteArray &data, qint64 maxSize,
+                                bool madeHere) const
+{
     data.clear();
+    const int flags = madeHere ? ReadFlags | O_NOFOLLOW : ReadFlags;
     QByteArray host;
     qsizetype nameAt = -1;
     int error = accessibleHostPath(path, false, host, nameAt);
@@ -131,17 +143,17 @@ int DosFileSystem::readFile(const QString &path, QByteArray &data, qint64 maxSiz
         error = faultBeforeRead(path);
     if (error != DosError::None)
         return error;
-    int fd = ::open(host.isEmpty() ? "/" : host.constData(), ReadFlags);
+    int fd = ::open(host.isEmpty() ? "/" : host.constData(), flags);
     if (fd < 0 && isMissing(errno)) {
         QString hostPath;
         error = resolveExisting(path, hostPath);
         if (error != DosError::None)
             return error;
-        fd = ::open(QFile::encodeName(hostPath).constData(), ReadFlags);
+        fd = ::open(QFile::encodeName(hostPath).constData(), flags);
     }
     if (fd < 0)
         return DosError::fromErrno(errno);
-    error = readRegular(fd, data, maxSize);
+    error = madeHere ? readAll(fd, data, maxSize) : readRegular(fd, data, maxSize);
     ::close(fd);
     if (error != DosError::None)
         data.clear();

@@ -112,6 +112,10 @@ public:
     // Reads a regular file of at most maxSize bytes. Anything else is refused at once,
     // without blocking: a FIFO, device, socket or directory with 75, a larger file with 7.
     int readFile(const QString &path, QByteArray &data, qint64 maxSize) const;
+    // The same for a file this program has just made, as the disk test reads its files back
+    // in every cycle: without the type and size query, as a link put in its place fails
+    // (never followed) and a FIFO reads empty at once; at most maxSize bytes all the same.
+    int readBack(const QString &path, QByteArray &data, qint64 maxSize) const;
     // Replaces the file with data as one step: the bytes go to an unnamed file beside the
     // target that is linked in and moved over it only when complete, so neither a failure
     // nor a killed program leaves a part or a temporary file. A symbolic link is written
@@ -166,6 +170,7 @@ private:
     int accessibleHostPath(const QString &path, bool writing, QByteArray &host,
                            qsizetype &nameAt) const;
     int checkAccess(int drive, bool writing) const;
+    int readHostFile(const QString &path, QByteArray &data, qint64 maxSize, bool madeHere) const;
     // The injected faults' part of an operation, only reached while faults are set.
     int faultBeforeRead(const QString &path) const;
     int faultBeforeList() const;

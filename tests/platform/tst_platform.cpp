@@ -64,6 +64,8 @@ private slots:
     void atomicWrite();
     void atomicWriteFailureKeepsOldFile_data();
     void atomicWriteFailureKeepsOldFile();
+    void readsOnlyPlainFiles_data();
+    void readsOnlyPlainFiles();
     void atomicWriteTargets_data();
     void atomicWriteTargets();
     void killedSaveLeavesNoTemporary();
@@ -554,6 +556,52 @@ void TestPlatform::atomicWriteFailureKeepsOldFile()
     QCOMPARE(hostBytes(dir + "/Bench.Tkw"), QByteArray("old\r\ncontents\r\n"));
     QCOMPARE(hostEntries(dir), (QStringList{"Bench.Tkw", "WINDOWS"}));
     QCOMPARE(hostEntries(dir + "/WINDOWS"), QStringList{"WIN.INI"});
+}
+
+void TestPlatform::readsOnlyPlainFiles_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<int>("error");     // readFile's
+    QTest::addColumn<int>("backError"); // readBack's, for a file the program made itself
+
+    QTest::newRow("plain file") << "file" << 0 << 0;
+    QTest::newRow("link to a plain file") << "link" << 0 << 76;
+    QTest::newRow("FIFO") << "fifo" << 75 << 0;
+    QTest::newRow("link to /dev/zero") << "zero" << 75 << 76;
+    QTest::newRow("directory") << "directory" << 75 << 75;
+    QTest::newRow("one byte over the bound") << "large" << 7 << 7;
+}
+
+// Whatever holds the name, a read returns at once with at most its bound in memory.
+void TestPlatform::readsOnlyPlainFiles()
+{
+    QFETCH(QString, kind);
+    QFETCH(int, error);
+    QFETCH(int, backError);
+
+    FakePlatform fake;
+    const QString path = fake.drives.root('C') + "/TKW/NAME.TXT";
+    fake.writeHostFile(QStringLiteral("C:\\TKW\\REAL.TXT"), "real");
+    if (kind == "file")
+        fake.writeHostFile(QStringLiteral("C:\\TKW\\NAME.TXT"), "real");
+    else if (kind == "link")
+        QVERIFY(QFile::link("REAL.TXT", path));
+    else if (kind == "fifo")
+        QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    else if (kind == "zero")
+        QVERIFY(QFile::link("/dev/zero", path));
+    else if (kind == "directory")
+        QVERIFY(QDir().mkpath(path));
+    else
+        fake.writeHostFile(QStringLiteral("C:\\TKW\\NAME.TXT"), QByteArray(4097, 'x'));
+    fake.fs.hostChanged();
+
+    QByteArray data("stale");
+    QCOMPARE(fake.fs.readFile(QStringLiteral("C:\\TKW\\NAME.TXT"), data, 4096), error);
+    QCOMPARE(data, error == 0 ? QByteArray("real") : QByteArray());
+    data = "stale";
+    QCOMPARE(fake.fs.readBack(QStringLiteral("C:\\TKW\\NAME.TXT"), data, 4096), backError);
+    QCOMPARE(data, backError == 0 && kind != "fifo" ? QByteArray("real") : QByteArray());
 }
 
 void TestPlatform::atomicWriteTargets_data()

@@ -6,6 +6,7 @@
 #include "tools/form2.h"
 #include "tools/viewer.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QLabel>
 #include <QMenu>
@@ -13,6 +14,8 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <QTextBlock>
+#include <QTextDocument>
 #include <QTest>
 
 #include <sys/stat.h>
@@ -85,6 +88,7 @@ private slots:
     void saveTargets();
     void exitLeavesTheTextOnTheClipboard();
     void fileTooLargeToView();
+    void veryLongLineStaysWhole();
 
     void soundMenu_data();
     void soundMenu();
@@ -384,6 +388,43 @@ void TestTools::fileTooLargeToView()
     QCOMPARE(bench.fake.dialogs.boxes[0].text, QString("File too large to view."));
     QCOMPARE(bench.fake.dialogs.boxes[0].icon, MsgIcon::Exclamation);
     QVERIFY(!bench.viewer());
+}
+
+// One line of 5 MB: the text box never holds a row so long that laying it out, or a
+// screen reader's question about the line at the cursor, takes seconds; the text saved and
+// copied is the file's line all the same, also after the user breaks a row.
+void TestTools::veryLongLineStaysWhole()
+{
+    Bench bench;
+    const QByteArray line = QByteArray(5 * 1024 * 1024, 'x') + "END";
+    bench.fake.writeHostFile("C:\\config.sys", "FILES=30\r\n" + line + "\r\nLAST\r\n");
+    bench.trigger("Config_Sys");
+
+    QTextDocument *document = bench.text1()->document();
+    int longest = 0;
+    for (QTextBlock row = document->begin(); row.isValid(); row = row.next())
+        longest = std::max(longest, row.length());
+    QVERIFY2(longest <= 4097, qPrintable(QString::number(longest)));
+    QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(bench.text1());
+    QVERIFY(accessible && accessible->textInterface());
+    int start = 0;
+    int end = 0;
+    accessible->textInterface()->textAtOffset(3 * 1024 * 1024, QAccessible::LineBoundary, &start,
+                                              &end);
+    QVERIFY(end - start <= 4097);
+    QCOMPARE(bench.viewer()->text(), QString("FILES=30\r\n" + line + "\r\nLAST\r\n"));
+
+    // Enter in the middle of a row breaks the line there, and only there.
+    QTextCursor cursor(document);
+    // Row 513 holds the line from 512 rows of 4096 characters on, that is from 2 MiB.
+    cursor.setPosition(document->findBlockByNumber(1 + 512).position() + 10);
+    bench.text1()->setTextCursor(cursor);
+    QTest::keyClick(bench.text1(), Qt::Key_Return);
+    const QString broken = "FILES=30\r\n" + QString(2 * 1024 * 1024 + 10, 'x') + "\r\n" +
+                           QString(3 * 1024 * 1024 - 10, 'x') + "END\r\nLAST\r\n";
+    QCOMPARE(bench.viewer()->text(), broken);
+    bench.viewer()->exit();
+    QCOMPARE(bench.fake.clipboard.text(), broken);
 }
 
 void TestTools::soundMenu_data()
