@@ -75,6 +75,9 @@ int linkUnnamed(int fd, const QByteArray &temp)
     const QByteArray self = "/proc/self/fd/" + QByteArray::number(fd);
     if (::linkat(AT_FDCWD, self.constData(), AT_FDCWD, temp.constData(), AT_SYMLINK_FOLLOW) == 0)
         return 0;
+    // Without /proc, the direct form, which needs a privilege most users lack.
+    if (errno == ENOENT && ::linkat(fd, "", AT_FDCWD, temp.constData(), AT_EMPTY_PATH) == 0)
+        return 0;
     return errno;
 }
 
