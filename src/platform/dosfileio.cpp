@@ -275,8 +275,8 @@ int DosFileSystem::lockDirectory(const QString &path, DirectoryLock &lock) const
     const QByteArray dir = directoryOf(QFile::encodeName(hostPath)).toByteArray();
     // flock belongs to the open file description, so two opens in one program exclude
     // each other as two programs do.
-    const int fd = ::open(dir.isEmpty() ? "/" : dir.constData(),
-                          O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int fd =
+        ::open(dir.isEmpty() ? "/" : dir.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0)
         return DosError::None;
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {

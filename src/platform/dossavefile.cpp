@@ -6,6 +6,8 @@
 #include <QFile>
 
 #include <cerrno>
+#include <csignal>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -81,6 +83,37 @@ int linkUnnamed(int fd, const QByteArray &temp)
     return errno;
 }
 
+// Temporary files of name, "NAME.~PID-N", left by programs that no longer run.
+void removeDeadTemporaries(const QByteArray &dir, QByteArrayView name)
+{
+    DIR *d = ::opendir(dir.isEmpty() ? "/" : dir.constData());
+    if (!d)
+        return;
+    const QByteArray prefix = name.toByteArray() + ".~";
+    while (const dirent *entry = ::readdir(d)) {
+        const QByteArrayView entryName(entry->d_name);
+        if (!entryName.startsWith(prefix))
+            continue;
+        const QByteArrayView rest = entryName.sliced(prefix.size());
+        const qsizetype dash = rest.indexOf('-');
+        if (dash <= 0)
+            continue;
+        bool pidOk = false;
+        bool counterOk = false;
+        const pid_t pid = rest.first(dash).toInt(&pidOk);
+        [[maybe_unused]] const uint counter = rest.sliced(dash + 1).toUInt(&counterOk);
+        // A process that runs, or that this user may not signal, may still be saving.
+        const bool dead = pidOk && counterOk && pid > 0 && ::kill(pid, 0) != 0 && errno == ESRCH;
+        if (!dead)
+            continue;
+        const QByteArray path = dir + '/' + entryName.toByteArray();
+        struct stat st;
+        if (::lstat(path.constData(), &st) == 0 && S_ISREG(st.st_mode))
+            ::unlink(path.constData());
+    }
+    ::closedir(d);
+}
+
 QByteArray temporaryName(const QByteArray &target)
 {
     static unsigned counter = 0;
@@ -112,8 +145,10 @@ int DosFileSystem::writeFileAtomically(const QString &path, const QByteArray &da
         return DosError::fromErrno(errno);
 
     // Named only from the link to the rename, two calls apart; where the host has no
-    // unnamed files, named from the start and removed on every failure.
+    // unnamed files, named from the start and removed on every failure. A program killed
+    // in between leaves its name, which the next save of the file removes.
     const QByteArray dir = directoryOf(target).toByteArray();
+    removeDeadTemporaries(dir, nameOf(target));
     int fd = openUnnamed(dir);
     const bool unnamed = fd >= 0;
     QByteArray temp;
@@ -134,21 +169,19 @@ int DosFileSystem::writeFileAtomically(const QString &path, const QByteArray &da
     if (hostError == 0 && ::fsync(fd) != 0)
         hostError = errno;
     bool named = !unnamed;
-    for (int attempt = 0; unnamed && hostError == 0 && spaceError == DosError::None && !named &&
-                          attempt < 100;
-         ++attempt) {
-        temp = temporaryName(target);
-        hostError = linkUnnamed(fd, temp);
-        named = hostError == 0;
-        if (hostError == EEXIST)
-            hostError = 0;
-    }
-    if (unnamed && !named && hostError == 0 && spaceError == DosError::None)
+    if (unnamed && hostError == 0 && spaceError == DosError::None) {
         hostError = EEXIST;
-    if (::close(fd) != 0 && hostError == 0)
-        hostError = errno;
+        for (int attempt = 0; attempt < 100 && hostError == EEXIST; ++attempt) {
+            temp = temporaryName(target);
+            hostError = linkUnnamed(fd, temp);
+        }
+        named = hostError == 0;
+    }
+    // Renamed before the close, so that the name lives for as few instructions as it can.
     if (hostError == 0 && spaceError == DosError::None &&
         ::rename(temp.constData(), target.constData()) != 0)
+        hostError = errno;
+    if (::close(fd) != 0 && hostError == 0)
         hostError = errno;
     if (hostError != 0 || spaceError != DosError::None) {
         if (named)

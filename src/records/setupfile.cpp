@@ -67,9 +67,8 @@ bool readSetup(TKWBench &app)
 {
     AppState &state = app.state();
     QByteArray bytes;
-    bool complete =
-        app.platform().fs.readFile(state.benchmarkDir + SetupFileName, bytes, MaxRecordBytes) ==
-        DosError::None;
+    bool complete = app.platform().fs.readFile(state.benchmarkDir + SetupFileName, bytes,
+                                               MaxRecordBytes) == DosError::None;
     if (complete) {
         DosTextReader file(bytes);
         double colour = 0;

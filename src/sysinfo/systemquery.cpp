@@ -14,7 +14,6 @@ namespace {
 // Far more than any System.ini holds; a larger file is no System.ini.
 constexpr qint64 MaxSystemIniBytes = 1024 * 1024;
 
-
 QString twoDecimals(double number, const QLocale &locale)
 {
     return QString::number(number, 'f', 2).replace(QLatin1Char('.'), locale.decimalPoint());
@@ -86,9 +85,8 @@ QString systemIniValue(const Platform &platform, const QString &section, const Q
     std::optional<QString> value;
     const QString dir = windowsDirectory(platform);
     QByteArray bytes;
-    if (!dir.isEmpty() &&
-        platform.fs.readFile(dir + QStringLiteral("\\System.ini"), bytes, MaxSystemIniBytes) ==
-            DosError::None)
+    if (!dir.isEmpty() && platform.fs.readFile(dir + QStringLiteral("\\System.ini"), bytes,
+                                               MaxSystemIniBytes) == DosError::None)
         value = profileEntry(bytes, section, key);
     if (!value &&
         section.trimmed().compare(QLatin1String("boot.description"), Qt::CaseInsensitive) == 0)

@@ -137,10 +137,12 @@ void TestApp::startUpWritesOnNoDrive()
     const QString c = fake.drives.root('C');
     const QString d = fake.drives.root('D');
     const QString e = fake.drives.root('E');
-    const QByteArray mountInfo =
-        "22 1 8:1 / / rw,relatime - ext4 /dev/sda1 rw\n"
-        "40 22 8:17 / " + QFile::encodeName(d) + " ro,relatime - iso9660 /dev/sr0 ro\n"
-        "41 22 8:33 / " + QFile::encodeName(e) + " rw,relatime - vfat /dev/sdc1 rw\n";
+    const QByteArray mountInfo = "22 1 8:1 / / rw,relatime - ext4 /dev/sda1 rw\n"
+                                 "40 22 8:17 / " +
+                                 QFile::encodeName(d) +
+                                 " ro,relatime - iso9660 /dev/sr0 ro\n"
+                                 "41 22 8:33 / " +
+                                 QFile::encodeName(e) + " rw,relatime - vfat /dev/sdc1 rw\n";
     fake.fs = DosFileSystem(DosFileSystem::drivesFromMountInfo(mountInfo, c));
     QCOMPARE(fake.fs.drives().size(), 4); // C:, D:, E: and Z:, the root
     fake.writeHostFile("C:\\PRECIOUS.TXT", "precious");

@@ -638,10 +638,9 @@ void TestPlatform::atomicWriteTargets()
         fake.writeHostFile(QStringLiteral("C:\\Data\\Real.Sys"), "old");
     else
         QDir().mkpath(data);
-    QFile::setPermissions(real, kind.contains("0444") ? QFile::ReadOwner | QFile::ReadGroup |
-                                                            QFile::ReadOther
-                                                      : QFile::ReadOwner | QFile::WriteOwner |
-                                                            QFile::ReadGroup);
+    QFile::setPermissions(real, kind.contains("0444")
+                                    ? QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther
+                                    : QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup);
     if (kind == "chain") {
         QVERIFY(QFile::link("../Data/Real.Sys", data + "/../TKW/Middle.Sys"));
         QVERIFY(::symlink("Middle.Sys", QFile::encodeName(config).constData()) == 0);
@@ -676,7 +675,9 @@ void TestPlatform::atomicWriteTargets()
     QCOMPARE(hostEntries(tkw), links);
 }
 
-// A save killed at any moment leaves the old file or the new one, and nothing else.
+// A save killed at any moment leaves the old file or the new one; a temporary name it may
+// leave in the two calls from naming the finished file to renaming it over the old one is
+// gone after the next save.
 void TestPlatform::killedSaveLeavesNoTemporary()
 {
     FakePlatform fake;
@@ -684,6 +685,14 @@ void TestPlatform::killedSaveLeavesNoTemporary()
     const QByteArray old(100000, 'o');
     const QByteArray replacement(4 * 1024 * 1024, 'n');
     fake.writeHostFile(QStringLiteral("C:\\TKW\\BENCH.TKW"), old);
+    // Left by a program that no longer runs, and one that still does (this one).
+    fake.writeHostFile(QStringLiteral("C:\\TKW\\BENCH.TKW.~999999999-1"), "dead");
+    const QString mine = QString("C:\\TKW\\BENCH.TKW.~%1-999").arg(::getpid());
+    fake.writeHostFile(mine, "running");
+    QCOMPARE(fake.fs.writeFileAtomically(QStringLiteral("C:\\TKW\\BENCH.TKW"), old), 0);
+    QCOMPARE(hostEntries(dir), (QStringList{"BENCH.TKW", QFileInfo(fake.hostPath(mine)).fileName(),
+                                            "WINDOWS"}));
+    QVERIFY(QFile::remove(fake.hostPath(mine)));
     for (int round = 0; round < 5; ++round) {
         const pid_t child = ::fork();
         QVERIFY(child >= 0);
@@ -696,9 +705,10 @@ void TestPlatform::killedSaveLeavesNoTemporary()
         int status = 0;
         QCOMPARE(::waitpid(child, &status, 0), child);
         QVERIFY(WIFSIGNALED(status));
-        QCOMPARE(hostEntries(dir), (QStringList{"BENCH.TKW", "WINDOWS"}));
         const QByteArray now = hostBytes(dir + "/BENCH.TKW");
         QVERIFY(now == old || now == replacement);
+        QCOMPARE(fake.fs.writeFileAtomically(QStringLiteral("C:\\TKW\\BENCH.TKW"), old), 0);
+        QCOMPARE(hostEntries(dir), (QStringList{"BENCH.TKW", "WINDOWS"}));
     }
 }
 

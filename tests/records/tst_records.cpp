@@ -12,11 +12,11 @@
 #include <QAction>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QFileInfo>
 #include <QTest>
 
 #include <unistd.h>
@@ -601,8 +601,8 @@ void TestRecords::saveSetupCancelAndFailure()
 void TestRecords::savesThroughLinksAndRefuseReadOnlyFiles_data()
 {
     QTest::addColumn<QString>("file"); // in C:\TKW
-    QTest::addColumn<bool>("link");     // to C:\KEEP\<file>
-    QTest::addColumn<QString>("box");   // empty: saved
+    QTest::addColumn<bool>("link");    // to C:\KEEP\<file>
+    QTest::addColumn<QString>("box");  // empty: saved
 
     QTest::newRow("setup file through a link") << "TKWBENCH.INI" << true << "";
     QTest::newRow("setup file of mode 0444")

@@ -101,8 +101,8 @@ void TestReliability::badBenchmarkFiles_data()
                                      << QStringList{"Diskdrive not ready!"} << "Before" << 1.0;
     QTest::newRow("a FIFO") << Fifo << "bad" << QStringList{"Diskdrive not ready!"} << "Before"
                             << 1.0;
-    QTest::newRow("a link to /dev/zero") << LinkToDevZero << "bad"
-                                         << QStringList{"Diskdrive not ready!"} << "Before" << 1.0;
+    QTest::newRow("a link to /dev/zero")
+        << LinkToDevZero << "bad" << QStringList{"Diskdrive not ready!"} << "Before" << 1.0;
     QTest::newRow("scores of 1e308") << benchmarkFile(" 1E308  1E308  1E308 ", "Huge\r\n") << "bad"
                                      << QStringList() << "Huge" << 1e308;
     QTest::newRow("scores of -1") << benchmarkFile("-1 -1 -1 ", "Negative\r\n") << "bad"
@@ -286,7 +286,8 @@ void TestReliability::badConfigFiles_data()
     QTest::newRow("10000 lines") << manyLines("REM", 10000) << 10000 << "";
     QTest::newRow("a directory") << QByteArray() << -1 << "Could not find c:\\Autoexec.bat";
     QTest::newRow("a FIFO") << Fifo << -1 << "Could not find c:\\Autoexec.bat";
-    QTest::newRow("a link to /dev/zero") << LinkToDevZero << -1 << "Could not find c:\\Autoexec.bat";
+    QTest::newRow("a link to /dev/zero")
+        << LinkToDevZero << -1 << "Could not find c:\\Autoexec.bat";
     QTest::newRow("17 MB") << QByteArray(17 * 1024 * 1024, 'x') << -1 << "File too large to view.";
 }
 

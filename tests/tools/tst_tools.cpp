@@ -8,15 +8,15 @@
 
 #include <QAccessible>
 #include <QAction>
+#include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMenu>
 #include <QPlainTextEdit>
-#include <QDir>
-#include <QFileInfo>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTextBlock>
 #include <QTextDocument>
-#include <QTest>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -316,11 +316,11 @@ void TestTools::saveTargets_data()
     const QString failed = "File could not be saved! \rThe file has been copied to the\r"
                            "Windows Clipboard. Try again or\rleave the program and run "
                            "Clipboard.";
-    QTest::newRow("a link to the file") << true << false << "CONFIG.SYS is successfully saved!"
-                                        << QByteArray("FILES=30\r\n\r\n");
+    QTest::newRow("a link to the file")
+        << true << false << "CONFIG.SYS is successfully saved!" << QByteArray("FILES=30\r\n\r\n");
     QTest::newRow("a file of mode 0444") << false << true << failed << QByteArray("FILES=30\r\n");
-    QTest::newRow("a link to a file of mode 0444") << true << true << failed
-                                                   << QByteArray("FILES=30\r\n");
+    QTest::newRow("a link to a file of mode 0444")
+        << true << true << failed << QByteArray("FILES=30\r\n");
 }
 
 // The viewer saves through a link into its target and refuses a file the user may not write.
@@ -337,8 +337,8 @@ void TestTools::saveTargets()
     const QString real = link ? "C:\\etc\\config.sys" : "C:\\config.sys";
     bench.fake.writeHostFile(real, "FILES=30\r\n");
     if (readOnly)
-        QFile::setPermissions(bench.fake.hostPath(real), QFile::ReadOwner | QFile::ReadGroup |
-                                                             QFile::ReadOther);
+        QFile::setPermissions(bench.fake.hostPath(real),
+                              QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
     if (link)
         QVERIFY(QFile::link(bench.fake.hostPath(real), bench.fake.hostPath("C:\\config.sys")));
     bench.fake.fs.hostChanged();
