@@ -198,13 +198,10 @@ void TKWBench::findReadOnlyDrive(int driveCount)
 {
     DosFileSystem &fs = m_platform.fs;
     for (int n = 3; n <= driveCount + 1; ++n) {
-        const QString drive = QString(QChar(64 + n)) + QLatin1Char(':');
-        const QString marker = drive + QStringLiteral("\\-c-d-r-m.300");
-        const int error = fs.createFile(marker, QByteArray());
-        if (error == DosError::None)
-            fs.deleteFile(marker);
-        else if (error == DosError::PathFileAccess)
-            m_state.readOnlyDrive = drive;
+        // The error creating the marker file "\-c-d-r-m.300" would meet, without creating it.
+        const QChar letter(64 + n);
+        if (fs.driveWriteError(letter) == DosError::PathFileAccess)
+            m_state.readOnlyDrive = QString(letter) + QLatin1Char(':');
     }
 }
 

@@ -40,6 +40,9 @@ QByteArray writtenLine(const Phase &p)
     return (p.blanks ? QByteArray(p.blanks, ' ') : QByteArray("TKW")) + QByteArray("\r\n");
 }
 
+// The largest scratch file is 17002 bytes; a larger one was not written by the test.
+constexpr qint64 MaxScratchBytes = 65536;
+
 // Made once, so that a cycle is only the file work.
 const QByteArray &phaseLine(int phase)
 {
@@ -63,10 +66,24 @@ QString diskErrorText(const QString &drive, int error)
         return QStringLiteral("Diskdrive ") + drive + QStringLiteral(" is not ready!");
     case DosError::DiskFull:
         return QStringLiteral("Diskdrive ") + drive + QStringLiteral(" is full!");
+    case DosError::FileAlreadyOpen:
+        return QStringLiteral("Diskdrive ") + drive + QStringLiteral(" is in use by another test!");
     default:
         return QStringLiteral("Diskdrive ") + drive + QLatin1Char(' ') + DosError::text(error) +
                QLatin1Char('!');
     }
+}
+
+void reportDiskError(Platform &platform, const QString &drive, int error)
+{
+    platform.dialogs.beep();
+    platform.dialogs.message(diskErrorText(drive, error), MsgIcon::Exclamation,
+                             QStringLiteral("Disk Error"));
+}
+
+QString scratchName(const AppState &state, int phase)
+{
+    return state.testDrive + QStringLiteral("TKW&# ") + QString::number(phase);
 }
 
 // The weighted count of completed cycles, or -1 after a failing cycle has been reported:
@@ -76,24 +93,30 @@ qint64 writableDriveScore(TKWBench &app, const QString &drive, float phaseStart)
     Platform &platform = app.platform();
     DosFileSystem &fs = platform.fs;
     DrawingSurface &window = app.testVideo().surface();
+    // A second test in the same directory would delete the first one's files under it.
+    DirectoryLock lock;
+    if (fs.lockDirectory(scratchName(app.state(), 1), lock) != DosError::None) {
+        reportDiskError(platform, drive, DosError::FileAlreadyOpen);
+        return -1;
+    }
     qint64 score = 0;
     for (int phase = 1; phase <= 3; ++phase) {
         const Phase &p = Phases[phase - 1];
         if (p.heading) {
             window.print(QString::fromLatin1(p.heading));
             window.refreshNow();
-            phaseStart = platform.clock.timer();
         }
-        const QString name =
-            app.state().testDrive + QStringLiteral("TKW&# ") + QString::number(phase);
+        const QString name = scratchName(app.state(), phase);
+        // A file of a killed run goes; anything else of that name stays and ends the test.
+        if (const int error = fs.removeLeftover(name)) {
+            reportDiskError(platform, drive, error);
+            return -1;
+        }
+        if (p.heading)
+            phaseStart = platform.clock.timer();
         while (withinSeconds(platform.clock, phaseStart, p.seconds)) {
-            const int error = diskCycle(fs, name, phase);
-            if (error != DosError::None) {
-                if (fs.fileExists(name))
-                    fs.deleteFile(name);
-                platform.dialogs.beep();
-                platform.dialogs.message(diskErrorText(drive, error), MsgIcon::Exclamation,
-                                         QStringLiteral("Disk Error"));
+            if (const int error = diskCycle(fs, name, phase)) {
+                reportDiskError(platform, drive, error);
                 return -1;
             }
             score += p.weight;
@@ -156,16 +179,21 @@ qint64 readOnlyDeviceScore(TKWBench &app, float phaseStart)
 
 int diskCycle(DosFileSystem &fs, const QString &scratch, int phase)
 {
-    int error = fs.createFile(scratch, phaseLine(phase));
+    bool created = false;
+    int error = fs.createFile(scratch, phaseLine(phase), &created);
     if (error == DosError::None && Phases[phase - 1].readBack) {
         QByteArray data;
-        error = fs.readFile(scratch, data);
+        error = fs.readBack(scratch, data, MaxScratchBytes);
         QString readText;
         if (error == DosError::None)
             error = DosTextReader(data).readField(readText);
     }
-    if (error == DosError::None)
-        error = fs.deleteFile(scratch);
+    // Only a file this cycle made is deleted, also after a failed step.
+    if (created) {
+        const int deleteError = fs.deleteFile(scratch);
+        if (error == DosError::None)
+            error = deleteError;
+    }
     return error;
 }
 

@@ -4,7 +4,7 @@
 #include <QDialog>
 
 MsgAnswer ConsoleDialogService::messageBox(const QString &text, MsgButtons, MsgIcon icon,
-                                           const QString &title)
+                                           const QString &title, QWidget *)
 {
     if (icon == MsgIcon::Exclamation) {
         QString line = text;

@@ -10,7 +10,7 @@ class ConsoleDialogService final : public DialogService
 {
 public:
     MsgAnswer messageBox(const QString &text, MsgButtons buttons, MsgIcon icon,
-                         const QString &title) override;
+                         const QString &title, QWidget *over) override;
     QString inputBox(const QString &prompt, const QString &title,
                      const QString &defaultText) override;
     void showModal(QDialog *dialog) override;

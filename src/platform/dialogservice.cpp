@@ -46,9 +46,9 @@ void postShortcut(QWidget *window, const QKeySequence &key)
 }
 
 MsgAnswer QtDialogService::messageBox(const QString &text, MsgButtons buttons, MsgIcon icon,
-                                      const QString &title)
+                                      const QString &title, QWidget *over)
 {
-    QMessageBox box(boxParent());
+    QMessageBox box(over ? over->window() : boxParent());
     box.setWindowTitle(title.isEmpty() ? ApplicationTitle : title);
     box.setText(lineBreaks(text));
     switch (icon) {

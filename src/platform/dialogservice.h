@@ -20,8 +20,10 @@ class DialogService
 public:
     virtual ~DialogService() = default;
 
+    // over: the window that asks, which the box opens over and hands back to; without
+    // one, the active window.
     virtual MsgAnswer messageBox(const QString &text, MsgButtons buttons, MsgIcon icon,
-                                 const QString &title = QString()) = 0;
+                                 const QString &title = QString(), QWidget *over = nullptr) = 0;
     // The one-line input box; returns an empty text when cancelled.
     virtual QString inputBox(const QString &prompt, const QString &title,
                              const QString &defaultText = QString()) = 0;
@@ -36,9 +38,9 @@ public:
     virtual void sendKey(QWidget *window, const QKeySequence &key) = 0;
 
     MsgAnswer message(const QString &text, MsgIcon icon = MsgIcon::None,
-                      const QString &title = QString())
+                      const QString &title = QString(), QWidget *over = nullptr)
     {
-        return messageBox(text, MsgButtons::Ok, icon, title);
+        return messageBox(text, MsgButtons::Ok, icon, title, over);
     }
 };
 
@@ -49,7 +51,7 @@ class QtDialogService final : public DialogService
 {
 public:
     MsgAnswer messageBox(const QString &text, MsgButtons buttons, MsgIcon icon,
-                         const QString &title) override;
+                         const QString &title, QWidget *over) override;
     QString inputBox(const QString &prompt, const QString &title,
                      const QString &defaultText) override;
     void showModal(QDialog *dialog) override;

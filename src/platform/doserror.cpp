@@ -7,6 +7,8 @@ namespace DosError {
 QString text(int error)
 {
     switch (error) {
+    case OutOfMemory:
+        return QStringLiteral("Out of memory");
     case TypeMismatch:
         return QStringLiteral("Type mismatch");
     case FileNotFound:

@@ -6,6 +6,7 @@
 namespace DosError {
 enum : int {
     None = 0,
+    OutOfMemory = 7, // also: a file larger than its reader takes
     TypeMismatch = 13,
     FileNotFound = 53,
     FileAlreadyOpen = 55,

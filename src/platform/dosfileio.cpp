@@ -7,7 +7,9 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 namespace {
@@ -40,9 +42,9 @@ int writeAll(int fd, QByteArrayView data)
     return 0;
 }
 
-// A short read of a regular file is its end, which spares a size query per file
-// (pipes and /proc files, which read short anywhere, are not files of the DOS view).
-int readAll(int fd, QByteArray &data)
+// A short read of a regular file is its end, which spares a size query per file.
+// More than maxSize bytes (a file that grew since its size was taken) gives 7.
+int readAll(int fd, QByteArray &data, qint64 maxSize)
 {
     char chunk[16384];
     for (;;) {
@@ -50,24 +52,48 @@ int readAll(int fd, QByteArray &data)
         if (n < 0) {
             if (errno == EINTR)
                 continue;
-            return errno;
+            return DosError::fromErrno(errno);
         }
+        if (data.size() + n > maxSize)
+            return DosError::OutOfMemory;
         if (data.isEmpty())
             data = QByteArray(chunk, n);
         else
             data.append(chunk, n);
         if (size_t(n) < sizeof chunk)
-            return 0;
+            return DosError::None;
     }
 }
 
-// Creates or truncates the file and writes data; created tells whether it was opened.
+// Only a regular file is read; O_NONBLOCK keeps the open of a FIFO from waiting for a writer.
+int readRegular(int fd, QByteArray &data, qint64 maxSize)
+{
+    struct stat st;
+    if (::fstat(fd, &st) != 0)
+        return DosError::fromErrno(errno);
+    if (!S_ISREG(st.st_mode))
+        return DosError::PathFileAccess;
+    if (st.st_size > maxSize)
+        return DosError::OutOfMemory;
+    return readAll(fd, data, maxSize);
+}
+
+constexpr int ReadFlags = O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+
+// Creates the file new (never through a link: an existing name fails with EEXIST) and
+// writes data; created tells whether it was made.
 int createAndWrite(const QByteArray &host, QByteArrayView data, bool &created)
 {
-    const int fd = ::open(host.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    const int fd =
+        ::open(host.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
     created = fd >= 0;
-    if (fd < 0)
+    if (fd < 0) {
+        struct stat st;
+        // A directory of that name is the access error DOS gives; any other entry is 58.
+        if (errno == EEXIST && ::lstat(host.constData(), &st) == 0 && S_ISDIR(st.st_mode))
+            return DosError::PathFileAccess;
         return createError(errno);
+    }
     int writeError = writeAll(fd, data);
     if (::close(fd) != 0 && writeError == 0)
         writeError = errno;
@@ -95,9 +121,21 @@ int DosFileSystem::accessibleHostPath(const QString &path, bool writing, QByteAr
     return error == DosError::None ? checkAccess(drive, writing) : error;
 }
 
-int DosFileSystem::readFile(const QString &path, QByteArray &data) const
+int DosFileSystem::readFile(const QString &path, QByteArray &data, qint64 maxSize) const
+{
+    return readHostFile(path, data, maxSize, false);
+}
+
+int DosFileSystem::readBack(const QString &path, QByteArray &data, qint64 maxSize) const
+{
+    return readHostFile(path, data, maxSize, true);
+}
+
+int DosFileSystem::readHostFile(const QString &path, QByteArray &data, qint64 maxSize,
+                                bool madeHere) const
 {
     data.clear();
+    const int flags = madeHere ? ReadFlags | O_NOFOLLOW : ReadFlags;
     QByteArray host;
     qsizetype nameAt = -1;
     int error = accessibleHostPath(path, false, host, nameAt);
@@ -105,25 +143,27 @@ int DosFileSystem::readFile(const QString &path, QByteArray &data) const
         error = faultBeforeRead(path);
     if (error != DosError::None)
         return error;
-    int fd = ::open(host.isEmpty() ? "/" : host.constData(), O_RDONLY | O_CLOEXEC);
+    int fd = ::open(host.isEmpty() ? "/" : host.constData(), flags);
     if (fd < 0 && isMissing(errno)) {
         QString hostPath;
         error = resolveExisting(path, hostPath);
         if (error != DosError::None)
             return error;
-        fd = ::open(QFile::encodeName(hostPath).constData(), O_RDONLY | O_CLOEXEC);
+        fd = ::open(QFile::encodeName(hostPath).constData(), flags);
     }
     if (fd < 0)
         return DosError::fromErrno(errno);
-    const int hostError = readAll(fd, data);
+    error = madeHere ? readAll(fd, data, maxSize) : readRegular(fd, data, maxSize);
     ::close(fd);
-    if (hostError != 0)
+    if (error != DosError::None)
         data.clear();
-    return DosError::fromErrno(hostError);
+    return error;
 }
 
-int DosFileSystem::createFile(const QString &path, const QByteArray &data)
+int DosFileSystem::createFile(const QString &path, const QByteArray &data, bool *made)
 {
+    if (made)
+        *made = false;
     QByteArray host;
     qsizetype nameAt = -1;
     int error = accessibleHostPath(path, true, host, nameAt);
@@ -154,6 +194,8 @@ int DosFileSystem::createFile(const QString &path, const QByteArray &data)
         m_faults ? faultyCreate(host, data, created) : createAndWrite(host, data, created);
     if (created && fresh)
         m_index->noteChange(dir, name, true);
+    if (made)
+        *made = created;
     return result;
 }
 
@@ -162,6 +204,11 @@ int DosFileSystem::deleteFile(const QString &path)
     QByteArray host;
     qsizetype nameAt = -1;
     int error = accessibleHostPath(path, true, host, nameAt);
+    if (error == DosError::None && m_faults && m_faults->deleteError != DosError::None)
+        [[unlikely]] {
+        ++m_faults->hits;
+        return m_faults->deleteError;
+    }
     if (error != DosError::None)
         return error;
     if (::unlink(host.isEmpty() ? "/" : host.constData()) == 0) {
@@ -183,49 +230,64 @@ int DosFileSystem::deleteFile(const QString &path)
     return DosError::None;
 }
 
-int DosFileSystem::writeFileAtomically(const QString &path, const QByteArray &data)
+int DosFileSystem::driveWriteError(QChar letter) const
+{
+    const int i = driveIndex(letter);
+    if (i < 0)
+        return DosError::DeviceUnavailable;
+    if (const int error = checkAccess(i, true))
+        return error;
+    struct statvfs volume;
+    if (::statvfs(QFile::encodeName(m_drives.at(i).root).constData(), &volume) != 0)
+        return DosError::fromErrno(errno);
+    return (volume.f_flag & ST_RDONLY) ? DosError::PathFileAccess : DosError::None;
+}
+
+int DosFileSystem::removeLeftover(const QString &path)
 {
     QString hostPath;
     const int error = resolveForCreate(path, hostPath);
     if (error != DosError::None)
         return error;
+    const QByteArray host = QFile::encodeName(hostPath);
+    struct stat st;
+    if (::lstat(host.constData(), &st) != 0)
+        return isMissing(errno) ? DosError::None : DosError::fromErrno(errno);
+    if (!S_ISREG(st.st_mode))
+        return DosError::FileExists;
+    if (::unlink(host.constData()) != 0 && !isMissing(errno))
+        return DosError::fromErrno(errno);
+    m_index->noteChange(directoryOf(host), nameOf(host), false);
+    return DosError::None;
+}
 
-    const QByteArray target = QFile::encodeName(hostPath);
-    struct stat old;
-    const bool hadOld = ::stat(target.constData(), &old) == 0;
-    static unsigned counter = 0;
-    QByteArray temp;
-    int fd = -1;
-    if (m_faults && m_faults->createError != DosError::None) {
-        ++m_faults->hits;
-        return m_faults->createError;
-    }
-    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-        temp = target + ".~" + QByteArray::number(::getpid()) + '-' + QByteArray::number(++counter);
-        fd = ::open(temp.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd < 0 && errno != EEXIST)
-            break;
-    }
+DirectoryLock::~DirectoryLock()
+{
+    if (m_fd >= 0)
+        ::close(m_fd);
+}
+
+int DosFileSystem::lockDirectory(const QString &path, DirectoryLock &lock) const
+{
+    QString hostPath;
+    if (resolveForCreate(path, hostPath) != DosError::None)
+        return DosError::None;
+    const QByteArray dir = directoryOf(QFile::encodeName(hostPath)).toByteArray();
+    // flock belongs to the open file description, so two opens in one program exclude
+    // each other as two programs do.
+    const int fd =
+        ::open(dir.isEmpty() ? "/" : dir.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0)
-        return createError(errno);
-
-    int spaceError = DosError::None;
-    const qsizetype fits = m_faults ? faultySpace(data.size(), spaceError) : data.size();
-    int hostError = writeAll(fd, QByteArrayView(data).first(fits));
-    if (hostError == 0 && hadOld && ::fchmod(fd, old.st_mode & 07777) != 0)
-        hostError = errno;
-    if (hostError == 0 && ::fsync(fd) != 0)
-        hostError = errno;
-    if (::close(fd) != 0 && hostError == 0)
-        hostError = errno;
-    if (hostError == 0 && spaceError == DosError::None &&
-        ::rename(temp.constData(), target.constData()) != 0)
-        hostError = errno;
-    if (hostError != 0 || spaceError != DosError::None)
-        ::unlink(temp.constData());
-    else
-        m_index->noteChange(directoryOf(target), nameOf(target), true);
-    return hostError != 0 ? DosError::fromErrno(hostError) : spaceError;
+        return DosError::None;
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        const bool taken = errno == EWOULDBLOCK;
+        ::close(fd);
+        return taken ? DosError::FileAlreadyOpen : DosError::None;
+    }
+    if (lock.m_fd >= 0)
+        ::close(lock.m_fd);
+    lock.m_fd = fd;
+    return DosError::None;
 }
 
 int DosFileSystem::faultBeforeRead(const QString &path) const

@@ -12,6 +12,20 @@
 
 class DirectoryIndex;
 
+// A lock taken by DosFileSystem::lockDirectory, held while the object lives.
+class DirectoryLock
+{
+public:
+    DirectoryLock() = default;
+    DirectoryLock(const DirectoryLock &) = delete;
+    DirectoryLock &operator=(const DirectoryLock &) = delete;
+    ~DirectoryLock();
+
+private:
+    friend class DosFileSystem;
+    int m_fd = -1;
+};
+
 // Disk faults that tests inject into the file layer (DosFileSystem::setFaults); the
 // program itself never sets any. Errors are DOS error numbers, 0 = no fault.
 struct FileFaults
@@ -24,6 +38,8 @@ struct FileFaults
     int createError = 0;
     // Reading a file fails after it was opened (57: a bad sector).
     int readError = 0;
+    // Deleting a file fails (57: a bad sector).
+    int deleteError = 0;
     // The file vanishes between the program's check and its opening for reading.
     bool removeBeforeRead = false;
     // Listing a directory fails.
@@ -93,16 +109,38 @@ public:
     int listFiles(const QString &dir, const QString &pattern, QStringList &names) const;
     static bool matchesPattern(const QString &name, const QString &pattern);
 
-    int readFile(const QString &path, QByteArray &data) const;
-    // Writes data to a temporary file beside path and moves it over path only when
-    // everything was written: a failure leaves an existing file as it was.
+    // Reads a regular file of at most maxSize bytes. Anything else is refused at once,
+    // without blocking: a FIFO, device, socket or directory with 75, a larger file with 7.
+    int readFile(const QString &path, QByteArray &data, qint64 maxSize) const;
+    // The same for a file this program has just made, as the disk test reads its files back
+    // in every cycle: without the type and size query, as a link put in its place fails
+    // (never followed) and a FIFO reads empty at once; at most maxSize bytes all the same.
+    int readBack(const QString &path, QByteArray &data, qint64 maxSize) const;
+    // Replaces the file with data as one step: the bytes go to an unnamed file beside the
+    // target that is linked in and moved over it only when complete, so neither a failure
+    // nor a killed program leaves a part or a temporary file. A symbolic link is written
+    // through (its target gets the bytes, the link stays); the target keeps its mode, and
+    // one the user may not write is refused with 70.
     int writeFileAtomically(const QString &path, const QByteArray &data);
+
+    // The error creating a file in the drive's root would meet, found without writing:
+    // 75 for a volume mounted read-only, 71 not ready, 68 no such drive, else 0.
+    int driveWriteError(QChar letter) const;
 
     // Direct file work without the temporary file, for the disk test: each call
     // opens, works and closes the file. An existing entry that matches without
     // regard to case is found from a listing of the directory that is trusted for
     // a few milliseconds after it was read (see DirectoryIndex).
-    int createFile(const QString &path, const QByteArray &data);
+    // The file is made new, never through a link: an existing name gives 58. made
+    // tells whether the file was made (and so is the caller's to delete).
+    int createFile(const QString &path, const QByteArray &data, bool *made = nullptr);
+    // Removes a regular file at path left by an earlier, killed run; 0 when the name is
+    // free afterwards, 58 when something else (a link, a directory) holds it and stays.
+    int removeLeftover(const QString &path);
+    // Locks the directory of path against the same lock of any program, this one
+    // included, until lock is destroyed: 55 while another holds it. Where the host
+    // cannot lock, it goes on without the lock.
+    int lockDirectory(const QString &path, DirectoryLock &lock) const;
 
     // For tests: flags a drive read-only or not ready.
     void setDriveFlags(QChar letter, bool readOnly, bool notReady);
@@ -132,6 +170,7 @@ private:
     int accessibleHostPath(const QString &path, bool writing, QByteArray &host,
                            qsizetype &nameAt) const;
     int checkAccess(int drive, bool writing) const;
+    int readHostFile(const QString &path, QByteArray &data, qint64 maxSize, bool madeHere) const;
     // The injected faults' part of an operation, only reached while faults are set.
     int faultBeforeRead(const QString &path) const;
     int faultBeforeList() const;

@@ -13,6 +13,9 @@
 #include <QRegularExpression>
 
 namespace {
+// A benchmark file is a few hundred bytes; anything larger is not one.
+constexpr qint64 MaxRecordBytes = 1024 * 1024;
+
 const QString Header = QStringLiteral("TKW Benchmark 3.0");
 
 QString benchmarkPath(const AppState &state, const QString &name)
@@ -134,7 +137,7 @@ bool loadBenchmarkFile(TKWBench &app, const QString &name)
     const ResultSet target = targetOfTitle(app.fileForm().windowTitle());
 
     QByteArray bytes;
-    const int error = app.platform().fs.readFile(benchmarkPath(state, name), bytes);
+    const int error = app.platform().fs.readFile(benchmarkPath(state, name), bytes, MaxRecordBytes);
     if (error != DosError::None) {
         reportOpenFailure(dialogs, error, name);
         if (target == CURRENT)

@@ -8,6 +8,9 @@
 #include "platform/drawingsurface.h"
 
 namespace {
+// Four short lines; a larger file is not a setup file.
+constexpr qint64 MaxRecordBytes = 1024 * 1024;
+
 const QString SetupFileName = QStringLiteral("\\TKWBENCH.INI");
 
 QString withoutTrailingBackslash(QString dir)
@@ -64,8 +67,8 @@ bool readSetup(TKWBench &app)
 {
     AppState &state = app.state();
     QByteArray bytes;
-    bool complete =
-        app.platform().fs.readFile(state.benchmarkDir + SetupFileName, bytes) == DosError::None;
+    bool complete = app.platform().fs.readFile(state.benchmarkDir + SetupFileName, bytes,
+                                               MaxRecordBytes) == DosError::None;
     if (complete) {
         DosTextReader file(bytes);
         double colour = 0;

@@ -11,6 +11,8 @@
 #include <optional>
 
 namespace {
+// Far more than any System.ini holds; a larger file is no System.ini.
+constexpr qint64 MaxSystemIniBytes = 1024 * 1024;
 
 QString twoDecimals(double number, const QLocale &locale)
 {
@@ -83,8 +85,8 @@ QString systemIniValue(const Platform &platform, const QString &section, const Q
     std::optional<QString> value;
     const QString dir = windowsDirectory(platform);
     QByteArray bytes;
-    if (!dir.isEmpty() &&
-        platform.fs.readFile(dir + QStringLiteral("\\System.ini"), bytes) == DosError::None)
+    if (!dir.isEmpty() && platform.fs.readFile(dir + QStringLiteral("\\System.ini"), bytes,
+                                               MaxSystemIniBytes) == DosError::None)
         value = profileEntry(bytes, section, key);
     if (!value &&
         section.trimmed().compare(QLatin1String("boot.description"), Qt::CaseInsensitive) == 0)

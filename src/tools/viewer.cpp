@@ -4,6 +4,7 @@
 #include "openwindow.h"
 #include "platform/clipboard.h"
 #include "platform/dialogservice.h"
+#include "platform/doserror.h"
 #include "platform/dosfilesystem.h"
 #include "platform/dostextfile.h"
 
@@ -11,9 +12,16 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QStringDecoder>
+#include <QTextBlock>
 
 namespace {
 constexpr qsizetype MaxViewedBytes = 16 * 1024 * 1024;
+// A longer line is shown in rows of this many characters: the text box lays out and
+// measures a line as a whole, so one line of megabytes took it, and a screen reader asking
+// about the line at the cursor, seconds for every question.
+constexpr qsizetype MaxShownLine = 4096;
+// The block state of a row that goes on with the line of the row above.
+constexpr int ContinuedLine = 1;
 
 int pixels(int twips)
 {
@@ -79,6 +87,20 @@ Viewer::Viewer(Platform &platform, QWidget *parent)
 QString Viewer::text() const
 {
     QString text = m_text1->toPlainText();
+    if (m_rowsSplit) {
+        // Rows of one long line join again where the row above ends.
+        QString joined;
+        joined.reserve(text.size());
+        qsizetype from = 0;
+        for (QTextBlock row = m_text1->document()->begin(); row.isValid(); row = row.next()) {
+            if (row.userState() != ContinuedLine || row.position() == 0)
+                continue;
+            joined += QStringView(text).sliced(from, row.position() - 1 - from);
+            from = row.position();
+        }
+        joined += QStringView(text).sliced(from);
+        text = joined;
+    }
     text.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
     return text;
 }
@@ -87,7 +109,25 @@ void Viewer::setText(const QString &text, bool keepUtf8)
 {
     QString lines = text;
     lines.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    m_text1->setPlainText(lines);
+    QList<int> continued; // numbers of the rows that go on with the line above
+    int row = 0;
+    QString rows;
+    for (QStringView line : QStringView(lines).tokenize(QLatin1Char('\n'))) {
+        if (row > 0)
+            rows += QLatin1Char('\n');
+        for (qsizetype at = 0; at == 0 || at < line.size(); at += MaxShownLine, ++row) {
+            if (at > 0) {
+                rows += QLatin1Char('\n');
+                continued.append(row);
+            }
+            rows += line.sliced(at, std::min(MaxShownLine, line.size() - at));
+        }
+    }
+    m_rowsSplit = !continued.isEmpty();
+    m_text1->setPlainText(m_rowsSplit ? rows : lines);
+    QTextDocument *document = m_text1->document();
+    for (int number : std::as_const(continued))
+        document->findBlockByNumber(number).setUserState(ContinuedLine);
     m_keepUtf8 = keepUtf8;
 }
 
@@ -128,8 +168,9 @@ void Viewer::save()
                   QStringLiteral(" File?")
             : QStringLiteral("You have changed nothing. Do you\rwant to save your ") + name +
                   QStringLiteral(" File?");
+    // Every box opens over the viewer, which so stays in front of the main window.
     if (dialogs.messageBox(question, MsgButtons::OkCancel, MsgIcon::None,
-                           QStringLiteral("Save File")) == MsgAnswer::Cancel)
+                           QStringLiteral("Save File"), this) == MsgAnswer::Cancel)
         return;
 
     const QString content = text() + QStringLiteral("\r\n");
@@ -139,10 +180,11 @@ void Viewer::save()
         dialogs.message(QStringLiteral("File could not be saved! \rThe file has been copied to "
                                        "the\rWindows Clipboard. Try again or\rleave the program "
                                        "and run Clipboard."),
-                        MsgIcon::Exclamation, QStringLiteral("Error Saving File"));
+                        MsgIcon::Exclamation, QStringLiteral("Error Saving File"), this);
         return;
     }
-    dialogs.message(name + QStringLiteral(" is successfully saved!"));
+    dialogs.message(name + QStringLiteral(" is successfully saved!"), MsgIcon::None, QString(),
+                    this);
 }
 
 void openConfigFile(TKWBench &app, const QString &path, const QString &caption,
@@ -150,12 +192,13 @@ void openConfigFile(TKWBench &app, const QString &path, const QString &caption,
 {
     Platform &platform = app.platform();
     QByteArray bytes;
-    if (platform.fs.readFile(path, bytes) != 0) {
-        platform.dialogs.message(notFoundMessage);
+    const int error = platform.fs.readFile(path, bytes, MaxViewedBytes);
+    if (error == DosError::OutOfMemory) {
+        platform.dialogs.message(QStringLiteral("File too large to view."), MsgIcon::Exclamation);
         return;
     }
-    if (bytes.size() > MaxViewedBytes) {
-        platform.dialogs.message(QStringLiteral("File too large to view."), MsgIcon::Exclamation);
+    if (error != DosError::None) {
+        platform.dialogs.message(notFoundMessage);
         return;
     }
     DosTextReader reader(bytes);

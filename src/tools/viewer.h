@@ -39,6 +39,7 @@ private:
     QString m_viewerDirectory;
     int m_textChanged = 0;
     bool m_keepUtf8 = false;
+    bool m_rowsSplit = false; // some line is shown in several rows
 };
 
 // Shows a start-up configuration file in the viewer, or notFoundMessage when it

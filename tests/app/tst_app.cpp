@@ -13,12 +13,15 @@
 #include <QAction>
 #include <QApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTest>
+
+#include <sys/stat.h>
 
 class TestApp : public QObject
 {
@@ -31,6 +34,7 @@ private slots:
     void commandLineFileWithItsFolder();
     void findReadOnlyDrive_data();
     void findReadOnlyDrive();
+    void startUpWritesOnNoDrive();
     void menuBarMatchesTheMap();
     void shortcutsReachTheirCommands_data();
     void shortcutsReachTheirCommands();
@@ -133,6 +137,48 @@ void TestApp::findReadOnlyDrive()
     QCOMPARE(app.state().readOnlyDrive, expected);
     QVERIFY(!QFile::exists(fake.drives.root('C') + "/-c-d-r-m.300"));
     QVERIFY(!QFile::exists(fake.drives.root('D') + "/-c-d-r-m.300"));
+}
+
+// The read-only mount of the drive table is found from the table alone: a marker name
+// planted as a link, or left as a file, stays as it is, and no drive's root changes.
+void TestApp::startUpWritesOnNoDrive()
+{
+    FakePlatform fake(QStringLiteral("CDE"));
+    const QString c = fake.drives.root('C');
+    const QString d = fake.drives.root('D');
+    const QString e = fake.drives.root('E');
+    const QByteArray mountInfo = "22 1 8:1 / / rw,relatime - ext4 /dev/sda1 rw\n"
+                                 "40 22 8:17 / " +
+                                 QFile::encodeName(d) +
+                                 " ro,relatime - iso9660 /dev/sr0 ro\n"
+                                 "41 22 8:33 / " +
+                                 QFile::encodeName(e) + " rw,relatime - vfat /dev/sdc1 rw\n";
+    fake.fs = DosFileSystem(DosFileSystem::drivesFromMountInfo(mountInfo, c));
+    QCOMPARE(fake.fs.drives().size(), 4); // C:, D:, E: and Z:, the root
+    fake.writeHostFile("C:\\PRECIOUS.TXT", "precious");
+    QVERIFY(QFile::link(c + "/PRECIOUS.TXT", c + "/-c-d-r-m.300"));
+    fake.writeHostFile("E:\\-c-d-r-m.300", "keep");
+    const auto changed = [](const QString &dir) {
+        struct stat st;
+        ::stat(QFile::encodeName(dir).constData(), &st);
+        return QString("%1.%2").arg(st.st_mtim.tv_sec).arg(st.st_mtim.tv_nsec);
+    };
+    const QStringList before = {changed(c), changed(d), changed(e)};
+    QTest::qSleep(20);
+
+    TKWBench app(fake.platform());
+    app.startUp();
+
+    QCOMPARE(app.state().readOnlyDrive, QString("D:"));
+    QCOMPARE((QStringList{changed(c), changed(d), changed(e)}), before);
+    QVERIFY(QFileInfo(c + "/-c-d-r-m.300").isSymLink());
+    QFile precious(c + "/PRECIOUS.TXT");
+    QVERIFY(precious.open(QIODevice::ReadOnly));
+    QCOMPARE(precious.readAll(), QByteArray("precious"));
+    QFile marker(e + "/-c-d-r-m.300");
+    QVERIFY(marker.open(QIODevice::ReadOnly));
+    QCOMPARE(marker.readAll(), QByteArray("keep"));
+    QVERIFY(!QFile::exists(d + "/-c-d-r-m.300"));
 }
 
 void TestApp::menuBarMatchesTheMap()

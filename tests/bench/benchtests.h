@@ -38,6 +38,11 @@ private slots:
     void videoCountsNoPassWhileIconified();
 
     void diskScoreWeighsThePhases();
+    void plantedScratchNameStays_data();
+    void plantedScratchNameStays();
+    void twoDiskTestsOnOneDrive();
+    void scratchFileHoldsItsLine_data();
+    void scratchFileHoldsItsLine();
     void diskErrorLeavesTheScore_data();
     void diskErrorLeavesTheScore();
     void readOnlyScan_data();

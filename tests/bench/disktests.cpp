@@ -10,6 +10,8 @@
 
 #include <filesystem>
 
+#include <sys/stat.h>
+
 namespace {
 QByteArray hostFile(const QString &path)
 {
@@ -32,7 +34,7 @@ void TestBench::diskScoreWeighsThePhases()
     b.app.state().testDrive = "D:";
     b.fake.writeHostFile("D:\\WORK\\KEEP.TXT", "x");
     QCOMPARE(b.fake.fs.changeDirectory("D:\\WORK"), 0);
-    // A hard link to each scratch file keeps what its first cycle wrote after the delete.
+    // Files left by a killed run, hard-linked: removed, and never written through.
     for (int n = 1; n <= 3; ++n) {
         const QString scratch = QString("D:\\WORK\\TKW&# %1").arg(n);
         b.fake.writeHostFile(scratch, QByteArray());
@@ -61,13 +63,142 @@ void TestBench::diskScoreWeighsThePhases()
     QVERIFY(small > 200 && medium > 200 && large > 100);
     QCOMPARE(b.app.results().disk[CURRENT], double(small + medium + 2 * large));
 
-    QCOMPARE(hostFile(b.fake.hostPath("D:\\KEEP1")), QByteArray("TKW\r\n"));
-    QCOMPARE(hostFile(b.fake.hostPath("D:\\KEEP2")), QByteArray(1024, ' ') + "\r\n");
-    QCOMPARE(hostFile(b.fake.hostPath("D:\\KEEP3")), QByteArray(17000, ' ') + "\r\n");
+    for (int n = 1; n <= 3; ++n)
+        QCOMPARE(hostFile(b.fake.hostPath(QString("D:\\KEEP%1").arg(n))), QByteArray());
     QCOMPARE(b.filesOn("D:\\WORK", "TKW&#*"), QStringList());
     QCOMPARE(b.filesOn("D:\\", "TKW&#*"), QStringList());
     // A stored score keeps the progress on the window.
     QCOMPARE(printedLines(b.app).last(), QString("Read/Write 20kb blocks..."));
+}
+
+void TestBench::scratchFileHoldsItsLine_data()
+{
+    QTest::addColumn<QString>("heading");
+    QTest::addColumn<int>("phase");
+    QTest::addColumn<QByteArray>("line");
+
+    QTest::newRow("0.5 kB") << "Read/Write 0.512kb blocks..." << 1 << QByteArray("TKW\r\n");
+    QTest::newRow("2 kB") << "Read/Write 2kb blocks..." << 2 << QByteArray(1024, ' ') + "\r\n";
+    QTest::newRow("20 kB") << "Read/Write 20kb blocks..." << 3 << QByteArray(17000, ' ') + "\r\n";
+}
+
+// A drive that fails to delete keeps the phase's file as its cycle wrote it.
+void TestBench::scratchFileHoldsItsLine()
+{
+    QFETCH(QString, heading);
+    QFETCH(int, phase);
+    QFETCH(QByteArray, line);
+
+    Bench b;
+    b.app.state().testDrive = "D:";
+    b.app.results().disk[CURRENT] = 123;
+    FileFaults faults;
+    b.fake.fs.setFaults(&faults);
+    b.onClockRead([&] {
+        if (printedLines(b.app).last() == heading)
+            faults.deleteError = DosError::DeviceIo;
+    });
+
+    diskTest(b.app);
+
+    b.fake.fs.setFaults(nullptr);
+    QCOMPARE(b.fake.dialogs.boxes.size(), 1);
+    QCOMPARE(b.fake.dialogs.boxes.first().text, QString("Diskdrive D: Device I/O error!"));
+    QCOMPARE(b.app.results().disk[CURRENT], 123.0);
+    QCOMPARE(b.filesOn("D:\\", "TKW&#*"), QStringList{QString("TKW&# %1").arg(phase)});
+    QCOMPARE(hostFile(b.fake.hostPath(QString("D:\\TKW&# %1").arg(phase))), line);
+}
+
+void TestBench::plantedScratchNameStays_data()
+{
+    QTest::addColumn<QString>("kind");
+
+    QTest::newRow("link to a file outside") << "link";
+    QTest::newRow("link to a missing file") << "dangling";
+    QTest::newRow("hard link to a file outside") << "hard";
+    QTest::newRow("directory") << "directory";
+    QTest::newRow("FIFO") << "fifo";
+}
+
+// Whatever holds a scratch name but a plain file stays as it is, and nothing is written
+// where it points; a plain file there is removed first (a killed run's).
+void TestBench::plantedScratchNameStays()
+{
+    QFETCH(QString, kind);
+
+    Bench b;
+    b.app.state().testDrive = "D:";
+    b.app.results().disk[CURRENT] = 123;
+    const std::string precious = b.fake.hostPath("C:\\PRECIOUS.TXT").toStdString();
+    const std::string missing = b.fake.hostPath("C:\\MISSING.TXT").toStdString();
+    const std::string scratch = b.fake.hostPath("D:\\TKW&# 2").toStdString();
+    b.fake.writeHostFile("C:\\PRECIOUS.TXT", "precious");
+    b.fake.writeHostFile("D:\\TKW&# 1", "left by a killed run");
+    if (kind == "link")
+        std::filesystem::create_symlink(precious, scratch);
+    else if (kind == "dangling")
+        std::filesystem::create_symlink(missing, scratch);
+    else if (kind == "hard")
+        std::filesystem::create_hard_link(precious, scratch);
+    else if (kind == "directory")
+        std::filesystem::create_directory(scratch);
+    else
+        QCOMPARE(::mkfifo(scratch.c_str(), 0600), 0);
+    b.fake.fs.hostChanged();
+    const auto before = std::filesystem::symlink_status(scratch).type();
+
+    diskTest(b.app);
+
+    const QString expected = kind == "hard" ? "" : "Diskdrive D: File already exists!";
+    QCOMPARE(b.fake.dialogs.boxes.isEmpty() ? QString() : b.fake.dialogs.boxes.first().text,
+             expected);
+    QCOMPARE(hostFile(QString::fromStdString(precious)), QByteArray("precious"));
+    QVERIFY(!std::filesystem::exists(std::filesystem::symlink_status(missing)));
+    if (kind == "hard") {
+        // A plain file of the name, whatever else links to it: its name goes, its bytes stay.
+        QVERIFY(b.app.results().disk[CURRENT] != 123.0);
+        QCOMPARE(b.filesOn("D:\\", "TKW&#*"), QStringList());
+        return;
+    }
+    QCOMPARE(b.app.results().disk[CURRENT], 123.0);
+    QCOMPARE(std::filesystem::symlink_status(scratch).type(), before);
+    QCOMPARE(b.filesOn("D:\\", "TKW&# 1"), QStringList());
+}
+
+void TestBench::twoDiskTestsOnOneDrive()
+{
+    Bench first;
+    first.app.state().testDrive = "D:";
+    // A second program over the same drives, started while the first one's test runs.
+    FakePlatform other;
+    other.fs = DosFileSystem(first.fake.drives.drives());
+    TKWBench second(other.platform());
+    second.startUp();
+    second.state().testDrive = "D:";
+    second.results().disk[CURRENT] = 77;
+    bool ran = false;
+    first.onClockRead([&] {
+        if (!ran && printedLines(first.app).last() == "Read/Write 2kb blocks...") {
+            ran = true;
+            diskTest(second);
+        }
+    });
+
+    diskTest(first.app);
+
+    QVERIFY(ran);
+    QCOMPARE(other.dialogs.boxes.size(), 1);
+    QCOMPARE(other.dialogs.boxes.first().text, QString("Diskdrive D: is in use by another test!"));
+    QCOMPARE(other.dialogs.boxes.first().title, QString("Disk Error"));
+    QCOMPARE(second.results().disk[CURRENT], 77.0);
+    QVERIFY(first.fake.dialogs.boxes.isEmpty());
+    QVERIFY(first.app.results().disk[CURRENT] > 200);
+    QCOMPARE(first.filesOn("D:\\", "TKW&#*"), QStringList());
+
+    // Once the first test is over, the drive is free again.
+    diskTest(second);
+    QCOMPARE(other.dialogs.boxes.size(), 1);
+    QVERIFY(second.results().disk[CURRENT] > 200);
 }
 
 void TestBench::diskErrorLeavesTheScore_data()

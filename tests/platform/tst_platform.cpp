@@ -12,6 +12,10 @@
 #include <QTest>
 
 #include <cerrno>
+#include <csignal>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -60,6 +64,11 @@ private slots:
     void atomicWrite();
     void atomicWriteFailureKeepsOldFile_data();
     void atomicWriteFailureKeepsOldFile();
+    void readsOnlyPlainFiles_data();
+    void readsOnlyPlainFiles();
+    void atomicWriteTargets_data();
+    void atomicWriteTargets();
+    void killedSaveLeavesNoTemporary();
     void readOnlyDriveTouchesNothing();
     void errorTexts_data();
     void errorTexts();
@@ -170,10 +179,11 @@ void TestPlatform::paths_data()
     QTest::newRow("create drive-relative") << "create"
                                            << ""
                                            << "C:TKW&# 1" << 0 << "C/TKW/TKW&# 1";
+    // The disk test's files are made new: an existing one is never written over.
     QTest::newRow("create over another spelling")
         << "create"
         << ""
-        << "C:\\data\\REPORT.TXT" << 0 << "C/Data/Report.Txt";
+        << "C:\\data\\REPORT.TXT" << 58 << "C/Data/Report.Txt";
     QTest::newRow("create in a missing directory") << "create"
                                                    << ""
                                                    << "C:\\NoDir\\new.txt" << 76 << "";
@@ -230,7 +240,7 @@ void TestPlatform::paths()
         QString hostPath;
         QCOMPARE(fake.fs.resolveExisting(path, hostPath), error == 75 ? 0 : error);
         QByteArray data;
-        QCOMPARE(fake.fs.readFile(path, data), error);
+        QCOMPARE(fake.fs.readFile(path, data, 1024), error);
         if (error == 0) {
             QCOMPARE(hostPath, base + host);
             QCOMPARE(data, hostBytes(base + host));
@@ -240,6 +250,8 @@ void TestPlatform::paths()
         QCOMPARE(fake.fs.createFile(path, "new"), error);
         if (error == 0)
             QCOMPARE(hostBytes(base + host), QByteArray("new"));
+        if (error == 58)
+            QCOMPARE(hostBytes(base + host), QByteArray("report"));
         if (host.startsWith("C/Data/"))
             QCOMPARE(hostEntries(base + "C/Data").size(),
                      before.size() + (before.contains(QFileInfo(host).fileName()) ? 0 : 1));
@@ -332,7 +344,7 @@ void TestPlatform::createReadDeleteCycles()
     for (int cycle = 0; cycle < 50; ++cycle) {
         QCOMPARE(fake.fs.createFile(name, line), 0);
         QByteArray data;
-        QCOMPARE(fake.fs.readFile(name, data), 0);
+        QCOMPARE(fake.fs.readFile(name, data, 65536), 0);
         QCOMPARE(data, line);
         QCOMPARE(fake.fs.deleteFile(name), 0);
     }
@@ -345,11 +357,13 @@ void TestPlatform::createMatchesAnExistingSpelling()
     FakePlatform fake;
     const QString dir = fake.drives.root('C') + "/TKW";
     QCOMPARE(fake.fs.createFile(QStringLiteral("C:\\TKW\\First.Dat"), "1"), 0);
-    // Another program makes a name in the same directory right after our own create.
+    // Another program makes a name in the same directory right after our own create:
+    // it is seen, and not written over.
     fake.writeHostFile(QStringLiteral("C:\\TKW\\tkw&# 1"), "old");
-    QCOMPARE(fake.fs.createFile(QStringLiteral("C:\\tkw\\TKW&# 1"), "new"), 0);
-    QCOMPARE(hostBytes(dir + "/tkw&# 1"), QByteArray("new"));
-    QCOMPARE(fake.fs.deleteFile(QStringLiteral("C:\\TKW\\TKW&# 1")), 0);
+    QCOMPARE(fake.fs.createFile(QStringLiteral("C:\\tkw\\TKW&# 1"), "new"), 58);
+    QCOMPARE(hostBytes(dir + "/tkw&# 1"), QByteArray("old"));
+    QCOMPARE(fake.fs.removeLeftover(QStringLiteral("C:\\TKW\\TKW&# 1")), 0);
+    QCOMPARE(hostEntries(dir), (QStringList{"First.Dat", "WINDOWS"}));
     QCOMPARE(fake.fs.createFile(QStringLiteral("C:\\TKW\\TKW&# 1"), "again"), 0);
     QCOMPARE(hostEntries(dir), (QStringList{"First.Dat", "TKW&# 1", "WINDOWS"}));
 
@@ -372,7 +386,7 @@ void TestPlatform::rootDriveOverSlash()
     QCOMPARE(fs.createFile(QStringLiteral("Z:A.TXT"), "a"), 0);
     QCOMPARE(hostBytes(temp.path() + "/Sub/A.TXT"), QByteArray("a"));
     QByteArray data;
-    QCOMPARE(fs.readFile(QStringLiteral("a.txt"), data), 0);
+    QCOMPARE(fs.readFile(QStringLiteral("a.txt"), data, 1024), 0);
     QCOMPARE(data, QByteArray("a"));
     QCOMPARE(fs.deleteFile(QStringLiteral("..\\SUB\\a.txt")), 0);
     QCOMPARE(fs.changeDirectory(QStringLiteral("Z:\\..")), 0);
@@ -544,6 +558,160 @@ void TestPlatform::atomicWriteFailureKeepsOldFile()
     QCOMPARE(hostEntries(dir + "/WINDOWS"), QStringList{"WIN.INI"});
 }
 
+void TestPlatform::readsOnlyPlainFiles_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<int>("error");     // readFile's
+    QTest::addColumn<int>("backError"); // readBack's, for a file the program made itself
+
+    QTest::newRow("plain file") << "file" << 0 << 0;
+    QTest::newRow("link to a plain file") << "link" << 0 << 76;
+    QTest::newRow("FIFO") << "fifo" << 75 << 0;
+    QTest::newRow("link to /dev/zero") << "zero" << 75 << 76;
+    QTest::newRow("directory") << "directory" << 75 << 75;
+    QTest::newRow("one byte over the bound") << "large" << 7 << 7;
+}
+
+// Whatever holds the name, a read returns at once with at most its bound in memory.
+void TestPlatform::readsOnlyPlainFiles()
+{
+    QFETCH(QString, kind);
+    QFETCH(int, error);
+    QFETCH(int, backError);
+
+    FakePlatform fake;
+    const QString path = fake.drives.root('C') + "/TKW/NAME.TXT";
+    fake.writeHostFile(QStringLiteral("C:\\TKW\\REAL.TXT"), "real");
+    if (kind == "file")
+        fake.writeHostFile(QStringLiteral("C:\\TKW\\NAME.TXT"), "real");
+    else if (kind == "link")
+        QVERIFY(QFile::link("REAL.TXT", path));
+    else if (kind == "fifo")
+        QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    else if (kind == "zero")
+        QVERIFY(QFile::link("/dev/zero", path));
+    else if (kind == "directory")
+        QVERIFY(QDir().mkpath(path));
+    else
+        fake.writeHostFile(QStringLiteral("C:\\TKW\\NAME.TXT"), QByteArray(4097, 'x'));
+    fake.fs.hostChanged();
+
+    QByteArray data("stale");
+    QCOMPARE(fake.fs.readFile(QStringLiteral("C:\\TKW\\NAME.TXT"), data, 4096), error);
+    QCOMPARE(data, error == 0 ? QByteArray("real") : QByteArray());
+    data = "stale";
+    QCOMPARE(fake.fs.readBack(QStringLiteral("C:\\TKW\\NAME.TXT"), data, 4096), backError);
+    QCOMPARE(data, backError == 0 && kind != "fifo" ? QByteArray("real") : QByteArray());
+}
+
+void TestPlatform::atomicWriteTargets_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<int>("error");
+    QTest::addColumn<QByteArray>("written"); // what C:\Data\Real.Sys holds afterwards
+
+    QTest::newRow("link to a file") << "link" << 0 << QByteArray("new");
+    QTest::newRow("relative link to a link") << "chain" << 0 << QByteArray("new");
+    QTest::newRow("link to a missing file") << "dangling" << 0 << QByteArray("new");
+    QTest::newRow("file of mode 0444") << "0444" << 70 << QByteArray("old");
+    QTest::newRow("link to a file of mode 0444") << "link 0444" << 70 << QByteArray("old");
+    QTest::newRow("disk full after part was written") << "full" << 61 << QByteArray("old");
+    QTest::newRow("link to /dev/null") << "device" << 75 << QByteArray("old");
+}
+
+// C:\TKW\CONFIG.SYS saved in place or through a link to C:\Data\Real.Sys: the link stays,
+// the target gets the bytes and keeps its mode, and no temporary file stays anywhere.
+void TestPlatform::atomicWriteTargets()
+{
+    QFETCH(QString, kind);
+    QFETCH(int, error);
+    QFETCH(QByteArray, written);
+
+    if (kind.contains("0444") && ::geteuid() == 0)
+        QSKIP("root may write a file of mode 0444; run the tests as a user to see the refusal");
+    FakePlatform fake;
+    const QString tkw = fake.drives.root('C') + "/TKW";
+    const QString data = fake.drives.root('C') + "/Data";
+    const QString real = data + "/Real.Sys";
+    const QString config = kind == "0444" || kind == "full" ? real : tkw + "/CONFIG.SYS";
+    if (kind != "dangling")
+        fake.writeHostFile(QStringLiteral("C:\\Data\\Real.Sys"), "old");
+    else
+        QDir().mkpath(data);
+    QFile::setPermissions(real, kind.contains("0444")
+                                    ? QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther
+                                    : QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup);
+    if (kind == "chain") {
+        QVERIFY(QFile::link("../Data/Real.Sys", data + "/../TKW/Middle.Sys"));
+        QVERIFY(::symlink("Middle.Sys", QFile::encodeName(config).constData()) == 0);
+    } else if (kind == "device") {
+        QVERIFY(QFile::link("/dev/null", config));
+    } else if (config != real) {
+        QVERIFY(QFile::link(real, config));
+    }
+    FileFaults faults;
+    faults.spaceLeft = 1;
+    if (kind == "full")
+        fake.fs.setFaults(&faults);
+    fake.fs.hostChanged();
+
+    const QString dosName = config == real ? "C:\\Data\\REAL.SYS" : "C:\\TKW\\CONFIG.SYS";
+    QCOMPARE(fake.fs.writeFileAtomically(dosName, "new"), error);
+
+    QCOMPARE(hostBytes(real), kind == "dangling" && error != 0 ? QByteArray("<missing>") : written);
+    if (config != real)
+        QVERIFY(QFileInfo(config).isSymLink());
+    struct stat st;
+    if (kind != "dangling" && kind != "device") {
+        QCOMPARE(::stat(QFile::encodeName(real).constData(), &st), 0);
+        QCOMPARE(st.st_mode & 0777, kind.contains("0444") ? 0444u : 0640u);
+    }
+    QCOMPARE(hostEntries(data), QStringList{"Real.Sys"});
+    QStringList links = {"CONFIG.SYS", "WINDOWS"};
+    if (kind == "chain")
+        links = QStringList{"CONFIG.SYS", "Middle.Sys", "WINDOWS"};
+    else if (config == real)
+        links = QStringList{"WINDOWS"};
+    QCOMPARE(hostEntries(tkw), links);
+}
+
+// A save killed at any moment leaves the old file or the new one; a temporary name it may
+// leave in the two calls from naming the finished file to renaming it over the old one is
+// gone after the next save.
+void TestPlatform::killedSaveLeavesNoTemporary()
+{
+    FakePlatform fake;
+    const QString dir = fake.drives.root('C') + "/TKW";
+    const QByteArray old(100000, 'o');
+    const QByteArray replacement(4 * 1024 * 1024, 'n');
+    fake.writeHostFile(QStringLiteral("C:\\TKW\\BENCH.TKW"), old);
+    // Left by a program that no longer runs, and one that still does (this one).
+    fake.writeHostFile(QStringLiteral("C:\\TKW\\BENCH.TKW.~999999999-1"), "dead");
+    const QString mine = QString("C:\\TKW\\BENCH.TKW.~%1-999").arg(::getpid());
+    fake.writeHostFile(mine, "running");
+    QCOMPARE(fake.fs.writeFileAtomically(QStringLiteral("C:\\TKW\\BENCH.TKW"), old), 0);
+    QCOMPARE(hostEntries(dir), (QStringList{"BENCH.TKW", QFileInfo(fake.hostPath(mine)).fileName(),
+                                            "WINDOWS"}));
+    QVERIFY(QFile::remove(fake.hostPath(mine)));
+    for (int round = 0; round < 5; ++round) {
+        const pid_t child = ::fork();
+        QVERIFY(child >= 0);
+        if (child == 0) {
+            for (;;)
+                fake.fs.writeFileAtomically(QStringLiteral("C:\\TKW\\BENCH.TKW"), replacement);
+        }
+        QTest::qSleep(30 + 20 * round);
+        ::kill(child, SIGKILL);
+        int status = 0;
+        QCOMPARE(::waitpid(child, &status, 0), child);
+        QVERIFY(WIFSIGNALED(status));
+        const QByteArray now = hostBytes(dir + "/BENCH.TKW");
+        QVERIFY(now == old || now == replacement);
+        QCOMPARE(fake.fs.writeFileAtomically(QStringLiteral("C:\\TKW\\BENCH.TKW"), old), 0);
+        QCOMPARE(hostEntries(dir), (QStringList{"BENCH.TKW", "WINDOWS"}));
+    }
+}
+
 void TestPlatform::readOnlyDriveTouchesNothing()
 {
     FakePlatform fake;
@@ -557,7 +725,7 @@ void TestPlatform::readOnlyDriveTouchesNothing()
     QCOMPARE(fake.fs.resolveForCreate(QStringLiteral("D:\\x.txt"), host), 75);
     QCOMPARE(hostEntries(fake.drives.root('D')), before);
     QByteArray data;
-    QCOMPARE(fake.fs.readFile(QStringLiteral("D:\\README.TXT"), data), 0);
+    QCOMPARE(fake.fs.readFile(QStringLiteral("D:\\README.TXT"), data, 1024), 0);
     QCOMPARE(data, QByteArray("readme"));
     QCOMPARE(fake.fs.changeDrive(QStringLiteral("D:")), 0);
 }

@@ -12,11 +12,14 @@
 #include <QAction>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
+
+#include <unistd.h>
 
 namespace {
 const QString ProgramDir = QStringLiteral("C:\\TKW");
@@ -135,6 +138,8 @@ private slots:
     void settingTexts();
     void saveSetupWritesFourLines();
     void saveSetupCancelAndFailure();
+    void savesThroughLinksAndRefuseReadOnlyFiles_data();
+    void savesThroughLinksAndRefuseReadOnlyFiles();
 
     void currentFormRefusalAndTitles();
     void referenceFormRefusal();
@@ -673,6 +678,58 @@ void TestRecords::saveSetupCancelAndFailure()
     QCOMPARE(w.fake.dialogs.beeps, 1);
     QCOMPARE(boxOf(w.fake.dialogs.boxes.last()),
              QString("Disk Error nr: 75 | exclamation | Could not save file!"));
+}
+
+void TestRecords::savesThroughLinksAndRefuseReadOnlyFiles_data()
+{
+    QTest::addColumn<QString>("file"); // in C:\TKW
+    QTest::addColumn<bool>("link");    // to C:\KEEP\<file>
+    QTest::addColumn<QString>("box");  // empty: saved
+
+    QTest::newRow("setup file through a link") << "TKWBENCH.INI" << true << "";
+    QTest::newRow("setup file of mode 0444")
+        << "TKWBENCH.INI" << false << "Disk Error nr: 70 | exclamation | Could not save file!";
+    QTest::newRow("benchmark file through a link") << "X.TKW" << true << "";
+    QTest::newRow("benchmark file of mode 0444")
+        << "X.TKW" << false << " | exclamation | Could not save file!";
+}
+
+void TestRecords::savesThroughLinksAndRefuseReadOnlyFiles()
+{
+    QFETCH(QString, file);
+    QFETCH(bool, link);
+    QFETCH(QString, box);
+
+    if (!link && ::geteuid() == 0)
+        QSKIP("root may write a file of mode 0444; run the tests as a user to see the refusal");
+    RunWindow w;
+    const QString name = w.fake.hostPath("C:\\TKW\\" + file);
+    const QString real = link ? w.fake.hostPath("C:\\KEEP\\" + file) : name;
+    w.fake.writeHostFile(link ? "C:\\KEEP\\" + file : "C:\\TKW\\" + file, "old\r\n");
+    if (link)
+        QVERIFY(QFile::link(real, name));
+    else
+        QFile::setPermissions(real, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
+    w.fake.fs.hostChanged();
+    w.fake.dialogs.boxes.clear();
+    w.fake.dialogs.beeps = 0;
+
+    if (file == "X.TKW") {
+        QCOMPARE(saveBenchmarkFile(w.app, file), box.isEmpty());
+    } else {
+        w.app.state().setupDir = QStringLiteral("C:\\TKW");
+        w.app.menuItem("MNU_Opties_BewaarInst")->trigger();
+    }
+
+    QString failure;
+    for (const FakeDialogService::Box &shown : std::as_const(w.fake.dialogs.boxes)) {
+        if (shown.icon == MsgIcon::Exclamation)
+            failure = boxOf(shown);
+    }
+    QCOMPARE(failure, box);
+    QCOMPARE(hostFile(real) == "old\r\n", !box.isEmpty());
+    QCOMPARE(QFileInfo(name).isSymLink(), link);
+    QCOMPARE(QDir(w.fake.hostPath("C:\\TKW")).entryList(QDir::Files | QDir::Hidden).size(), 1);
 }
 
 void TestRecords::currentFormRefusalAndTitles()

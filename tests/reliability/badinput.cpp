@@ -8,12 +8,21 @@
 
 #include <QAction>
 #include <QDir>
+#include <QFileInfo>
 #include <QPlainTextEdit>
 #include <QTest>
+
+#include <sys/stat.h>
 
 namespace {
 const QByteArray Garbage("\x00\xff\x01\x80\x9d\xfe\x1b[2J\x00\xc3\x28", 13);
 const QByteArray MegaLine(1024 * 1024, 'x');
+// A line of 1 MB that leaves room for the rest in a file of at most 1 MiB.
+const QByteArray LongLine(1000 * 1000, 'x');
+// Contents that put something other than a small plain file at the name.
+const QByteArray Fifo("<fifo>");
+const QByteArray LinkToDevZero("<link to /dev/zero>");
+const QByteArray OverMiB(1024 * 1024 + 1, 'x');
 
 QByteArray manyLines(const QByteArray &line, int count)
 {
@@ -23,12 +32,20 @@ QByteArray manyLines(const QByteArray &line, int count)
     return text;
 }
 
-// Puts content at dosPath; a null content makes a directory of that name.
+// Puts content at dosPath; a null content makes a directory of that name, Fifo a FIFO
+// and LinkToDevZero a symbolic link to /dev/zero.
 void putFile(Machine &m, const QString &dosPath, const QByteArray &content)
 {
-    if (content.isNull())
-        QDir().mkpath(m.fake.hostPath(dosPath));
-    else
+    const QString host = m.fake.hostPath(dosPath);
+    if (content.isNull()) {
+        QDir().mkpath(host);
+    } else if (content == Fifo) {
+        QDir().mkpath(QFileInfo(host).path());
+        QCOMPARE(::mkfifo(QFile::encodeName(host).constData(), 0600), 0);
+    } else if (content == LinkToDevZero) {
+        QDir().mkpath(QFileInfo(host).path());
+        QVERIFY(QFile::link("/dev/zero", host));
+    } else
         m.fake.writeHostFile(dosPath, content);
     m.fake.fs.hostChanged();
 }
@@ -73,13 +90,19 @@ void TestReliability::badBenchmarkFiles_data()
         << trailing << "bad" << QStringList() << "Old PC" << 310.0;
     QTest::newRow("binary garbage")
         << Garbage << "bad" << QStringList{sorry, noFile} << "Before" << 1.0;
-    QTest::newRow("header of 1 MB") << MegaLine + "\r\n" + benchmarkFile(scores, "") << "bad"
+    QTest::newRow("header of 1 MB") << LongLine + "\r\n" + benchmarkFile(scores, "") << "bad"
                                     << QStringList{sorry, noFile} << "Before" << 1.0;
-    QTest::newRow("note line of 1 MB") << benchmarkFile(scores, MegaLine + "\r\n") << "bad"
+    QTest::newRow("note line of 1 MB") << benchmarkFile(scores, LongLine + "\r\n") << "bad"
                                        << QStringList() << QString(30, 'x') << 310.0;
     QTest::newRow("information line of 1 MB")
-        << benchmarkFile(scores, "Old PC\r\n").replace("Info 5", MegaLine) << "bad" << QStringList()
+        << benchmarkFile(scores, "Old PC\r\n").replace("Info 5", LongLine) << "bad" << QStringList()
         << "Old PC" << 310.0;
+    QTest::newRow("file over 1 MiB") << benchmarkFile(scores, OverMiB + "\r\n") << "bad"
+                                     << QStringList{"Diskdrive not ready!"} << "Before" << 1.0;
+    QTest::newRow("a FIFO") << Fifo << "bad" << QStringList{"Diskdrive not ready!"} << "Before"
+                            << 1.0;
+    QTest::newRow("a link to /dev/zero")
+        << LinkToDevZero << "bad" << QStringList{"Diskdrive not ready!"} << "Before" << 1.0;
     QTest::newRow("scores of 1e308") << benchmarkFile(" 1E308  1E308  1E308 ", "Huge\r\n") << "bad"
                                      << QStringList() << "Huge" << 1e308;
     QTest::newRow("scores of -1") << benchmarkFile("-1 -1 -1 ", "Negative\r\n") << "bad"
@@ -143,7 +166,7 @@ void TestReliability::badSetupFiles_data()
         << "";
     QTest::newRow("binary garbage") << Garbage << false << none << ""
                                     << "";
-    QTest::newRow("reference name of 1 MB") << MegaLine + rest << true << "D: 255 3"
+    QTest::newRow("reference name of 1 MB") << LongLine + rest << true << "D: 255 3"
                                             << ""
                                             << "Filename incorrect!";
     QTest::newRow("colour of 1e308")
@@ -172,6 +195,12 @@ void TestReliability::badSetupFiles_data()
                                  << "";
     QTest::newRow("a directory") << QByteArray() << false << none << ""
                                  << "";
+    QTest::newRow("file over 1 MiB") << "REF.TKW" + rest + OverMiB << false << none << ""
+                                     << "";
+    QTest::newRow("a FIFO") << Fifo << false << none << ""
+                            << "";
+    QTest::newRow("a link to /dev/zero") << LinkToDevZero << false << none << ""
+                                         << "";
     QTest::newRow("name DOS refuses") << "RE|F.TKW" + rest << true << "D: 255 3"
                                       << ""
                                       << "Filename incorrect!";
@@ -214,12 +243,15 @@ void TestReliability::badSystemIni_data()
     QTest::newRow("binary garbage") << Garbage << "unknown";
     QTest::newRow("garbage in the section") << header + Garbage + "\r\ndisplay.drv=vga.drv\r\n"
                                             << "vga.drv";
-    QTest::newRow("value of 1 MB") << header + "display.drv=" + MegaLine + "\r\n"
+    QTest::newRow("value of 1 MB") << header + "display.drv=" + LongLine + "\r\n"
                                    << QString(254, 'x');
     QTest::newRow("key after 10000 lines")
         << header + manyLines("x=y", 10000) + "display.drv=vga.drv\r\n"
         << "vga.drv";
     QTest::newRow("a directory") << QByteArray() << "unknown";
+    QTest::newRow("file over 1 MiB") << header + "display.drv=vga.drv\r\n" + OverMiB << "unknown";
+    QTest::newRow("a FIFO") << Fifo << "unknown";
+    QTest::newRow("a link to /dev/zero") << LinkToDevZero << "unknown";
     QTest::newRow("characters DOS refuses") << header + "display.drv=a|b<c>*?\r\n"
                                             << "a|b<c>*?";
 }
@@ -253,6 +285,9 @@ void TestReliability::badConfigFiles_data()
     QTest::newRow("a line of 1 MB") << MegaLine << 1 << "";
     QTest::newRow("10000 lines") << manyLines("REM", 10000) << 10000 << "";
     QTest::newRow("a directory") << QByteArray() << -1 << "Could not find c:\\Autoexec.bat";
+    QTest::newRow("a FIFO") << Fifo << -1 << "Could not find c:\\Autoexec.bat";
+    QTest::newRow("a link to /dev/zero")
+        << LinkToDevZero << -1 << "Could not find c:\\Autoexec.bat";
     QTest::newRow("17 MB") << QByteArray(17 * 1024 * 1024, 'x') << -1 << "File too large to view.";
 }
 

@@ -1,15 +1,25 @@
 #include "app/tkwbench.h"
 #include "platform/drawingsurface.h"
+#include "platform/systemsound.h"
 #include "platform/testing/fakeplatform.h"
 #include "tools/form1.h"
 #include "tools/form2.h"
 #include "tools/viewer.h"
 
+#include <QAccessible>
 #include <QAction>
+#include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextDocument>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 // The main window over the fake platform, started and with no boxes recorded yet.
@@ -32,7 +42,7 @@ struct Bench
     QByteArray hostFile(const QString &dosPath)
     {
         QByteArray data;
-        fake.fs.readFile(dosPath, data);
+        fake.fs.readFile(dosPath, data, 1 << 24);
         return data;
     }
 
@@ -74,12 +84,17 @@ private slots:
     void saveQuestionFollowsTypingAndClicks_data();
     void saveQuestionFollowsTypingAndClicks();
     void failedSaveKeepsTheTextOnTheClipboard();
+    void saveTargets_data();
+    void saveTargets();
     void exitLeavesTheTextOnTheClipboard();
     void fileTooLargeToView();
+    void veryLongLineStaysWhole();
 
     void soundMenu_data();
     void soundMenu();
     void choosingAnEntryPlaysItsFile();
+    void soundPlaysOnlyPlainFiles_data();
+    void soundPlaysOnlyPlainFiles();
 
     void gridSpacing_data();
     void gridSpacing();
@@ -291,6 +306,56 @@ void TestTools::failedSaveKeepsTheTextOnTheClipboard()
     QCOMPARE(bench.hostFile("C:\\TKW\\WINDOWS\\system.ini"), QByteArray("[386Enh]\r\n"));
 }
 
+void TestTools::saveTargets_data()
+{
+    QTest::addColumn<bool>("link");
+    QTest::addColumn<bool>("readOnly");
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QByteArray>("saved"); // what the file behind c:\config.sys holds
+
+    const QString failed = "File could not be saved! \rThe file has been copied to the\r"
+                           "Windows Clipboard. Try again or\rleave the program and run "
+                           "Clipboard.";
+    QTest::newRow("a link to the file")
+        << true << false << "CONFIG.SYS is successfully saved!" << QByteArray("FILES=30\r\n\r\n");
+    QTest::newRow("a file of mode 0444") << false << true << failed << QByteArray("FILES=30\r\n");
+    QTest::newRow("a link to a file of mode 0444")
+        << true << true << failed << QByteArray("FILES=30\r\n");
+}
+
+// The viewer saves through a link into its target and refuses a file the user may not write.
+void TestTools::saveTargets()
+{
+    QFETCH(bool, link);
+    QFETCH(bool, readOnly);
+    QFETCH(QString, box);
+    QFETCH(QByteArray, saved);
+
+    if (readOnly && ::geteuid() == 0)
+        QSKIP("root may write a file of mode 0444; run the tests as a user to see the refusal");
+    Bench bench;
+    const QString real = link ? "C:\\etc\\config.sys" : "C:\\config.sys";
+    bench.fake.writeHostFile(real, "FILES=30\r\n");
+    if (readOnly)
+        QFile::setPermissions(bench.fake.hostPath(real),
+                              QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
+    if (link)
+        QVERIFY(QFile::link(bench.fake.hostPath(real), bench.fake.hostPath("C:\\config.sys")));
+    bench.fake.fs.hostChanged();
+    bench.trigger("Config_Sys");
+
+    bench.viewer()->findChild<QAction *>("save")->trigger();
+    QCOMPARE(bench.fake.dialogs.boxes.size(), 2);
+    QCOMPARE(bench.fake.dialogs.boxes[1].text, box);
+    // Both boxes open over the viewer, which so stays in front of the main window.
+    QCOMPARE(bench.fake.dialogs.boxes[0].over, bench.viewer());
+    QCOMPARE(bench.fake.dialogs.boxes[1].over, bench.viewer());
+    QCOMPARE(bench.hostFile(real), saved);
+    QCOMPARE(QFileInfo(bench.fake.hostPath("C:\\config.sys")).isSymLink(), link);
+    QCOMPARE(QDir(bench.fake.drives.root('C')).entryList(QDir::Files | QDir::Hidden | QDir::System),
+             QStringList{"config.sys"});
+}
+
 void TestTools::exitLeavesTheTextOnTheClipboard()
 {
     Bench bench;
@@ -323,6 +388,43 @@ void TestTools::fileTooLargeToView()
     QCOMPARE(bench.fake.dialogs.boxes[0].text, QString("File too large to view."));
     QCOMPARE(bench.fake.dialogs.boxes[0].icon, MsgIcon::Exclamation);
     QVERIFY(!bench.viewer());
+}
+
+// One line of 5 MB: the text box never holds a row so long that laying it out, or a
+// screen reader's question about the line at the cursor, takes seconds; the text saved and
+// copied is the file's line all the same, also after the user breaks a row.
+void TestTools::veryLongLineStaysWhole()
+{
+    Bench bench;
+    const QByteArray line = QByteArray(5 * 1024 * 1024, 'x') + "END";
+    bench.fake.writeHostFile("C:\\config.sys", "FILES=30\r\n" + line + "\r\nLAST\r\n");
+    bench.trigger("Config_Sys");
+
+    QTextDocument *document = bench.text1()->document();
+    int longest = 0;
+    for (QTextBlock row = document->begin(); row.isValid(); row = row.next())
+        longest = std::max(longest, row.length());
+    QVERIFY2(longest <= 4097, qPrintable(QString::number(longest)));
+    QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(bench.text1());
+    QVERIFY(accessible && accessible->textInterface());
+    int start = 0;
+    int end = 0;
+    accessible->textInterface()->textAtOffset(3 * 1024 * 1024, QAccessible::LineBoundary, &start,
+                                              &end);
+    QVERIFY(end - start <= 4097);
+    QCOMPARE(bench.viewer()->text(), QString("FILES=30\r\n" + line + "\r\nLAST\r\n"));
+
+    // Enter in the middle of a row breaks the line there, and only there.
+    QTextCursor cursor(document);
+    // Row 513 holds the line from 512 rows of 4096 characters on, that is from 2 MiB.
+    cursor.setPosition(document->findBlockByNumber(1 + 512).position() + 10);
+    bench.text1()->setTextCursor(cursor);
+    QTest::keyClick(bench.text1(), Qt::Key_Return);
+    const QString broken = "FILES=30\r\n" + QString(2 * 1024 * 1024 + 10, 'x') + "\r\n" +
+                           QString(3 * 1024 * 1024 - 10, 'x') + "END\r\nLAST\r\n";
+    QCOMPARE(bench.viewer()->text(), broken);
+    bench.viewer()->exit();
+    QCOMPARE(bench.fake.clipboard.text(), broken);
 }
 
 void TestTools::soundMenu_data()
@@ -416,6 +518,31 @@ void TestTools::choosingAnEntryPlaysItsFile()
     QVERIFY(form);
     QTest::keyClick(form, Qt::Key_Escape);
     QVERIFY(!bench.window<Form1>("Form1"));
+}
+
+void TestTools::soundPlaysOnlyPlainFiles_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("a FIFO") << "fifo";
+    QTest::newRow("a link to /dev/zero") << "zero";
+    QTest::newRow("a directory") << "directory";
+}
+
+// The sound effect reads its file on a thread of its own, where a FIFO or a device would
+// hold it or fill memory: such a file is refused before any sound is set up.
+void TestTools::soundPlaysOnlyPlainFiles()
+{
+    QFETCH(QString, kind);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("TADA.WAV");
+    if (kind == "fifo")
+        QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    else if (kind == "zero")
+        QVERIFY(QFile::link("/dev/zero", path));
+    else
+        QVERIFY(QDir().mkpath(path));
+    SystemSound sound;
+    QVERIFY(!sound.playAsync(path));
 }
 
 void TestTools::gridSpacing_data()

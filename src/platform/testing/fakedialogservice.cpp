@@ -4,9 +4,9 @@
 #include <QDialog>
 
 MsgAnswer FakeDialogService::messageBox(const QString &text, MsgButtons buttons, MsgIcon icon,
-                                        const QString &title)
+                                        const QString &title, QWidget *over)
 {
-    boxes.append({text, title, icon, buttons});
+    boxes.append({text, title, icon, buttons, over});
     return answers.isEmpty() ? MsgAnswer::Ok : answers.dequeue();
 }
 

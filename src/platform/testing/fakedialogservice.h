@@ -16,6 +16,7 @@ public:
         QString title; // as given; empty means the application's title
         MsgIcon icon;
         MsgButtons buttons;
+        QWidget *over; // the window that asked, if it said
     };
     struct Input
     {
@@ -25,7 +26,7 @@ public:
     };
 
     MsgAnswer messageBox(const QString &text, MsgButtons buttons, MsgIcon icon,
-                         const QString &title) override;
+                         const QString &title, QWidget *over) override;
     QString inputBox(const QString &prompt, const QString &title,
                      const QString &defaultText) override;
     // Runs the next queued script on the dialog; without one the dialog is closed.
