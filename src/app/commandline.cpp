@@ -1,6 +1,7 @@
 #include "commandline.h"
 
 #include <QCommandLineParser>
+#include <QFileInfo>
 
 namespace {
 CommandLine failure(const QString &message)
@@ -125,7 +126,9 @@ CommandLine parseCommandLine(const QStringList &arguments)
         if (positional.size() != 2)
             return failure(QStringLiteral("--compare needs two benchmark files"));
         result.mode = CommandLine::Mode::Compare;
-        result.files = positional;
+        // Relative to the shell's folder: the DOS view later moves the working directory.
+        for (const QString &file : positional)
+            result.files << QFileInfo(file).absoluteFilePath();
     } else if (parser.isSet(run)) {
         if (!positional.isEmpty())
             return failure(QStringLiteral("unexpected argument: %1").arg(positional.first()));

@@ -11,6 +11,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTest>
@@ -30,6 +31,7 @@ private slots:
     void jsonRunHasTheDocumentedSchema();
     void compareShowsBothFilesWithRatios();
     void compareReportsTheReadersMessage();
+    void compareTakesNamesFromTheShellsFolder();
     void unknownDriveIsAnError();
     void badCommandLineExitsWithStatusTwo_data();
     void badCommandLineExitsWithStatusTwo();
@@ -340,6 +342,16 @@ void TestCli::compareReportsTheReadersMessage()
     QCOMPARE(runCompare(parseCommandLine({"--compare", other, other}), fake.platform(), second), 1);
     QCOMPARE(second.err,
              QString("tkwbench: %1: Error opening file: No TKW-Benchmark file.\n").arg(other));
+}
+
+void TestCli::compareTakesNamesFromTheShellsFolder()
+{
+    QProcess program;
+    program.setWorkingDirectory(QFileInfo(TKW_EXECUTABLE).absolutePath());
+    program.start(TKW_EXECUTABLE, {"--compare", "REF486.TKW", "REF486.TKW"});
+    QVERIFY(program.waitForFinished(30000));
+    QCOMPARE(program.exitCode(), 0);
+    QVERIFY(QString::fromUtf8(program.readAllStandardOutput()).contains("CPU  300  300  1.0 ×"));
 }
 
 void TestCli::unknownDriveIsAnError()
