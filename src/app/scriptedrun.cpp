@@ -22,6 +22,16 @@
 #include <cmath>
 
 namespace {
+// Qt writes "Z" for UTC; a numeric offset reads the same everywhere else too.
+QString isoTimeWithOffset(const QDateTime &time)
+{
+    const int offset = time.offsetFromUtc() / 60;
+    return time.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss")) + (offset < 0 ? u'-' : u'+') +
+           QStringLiteral("%1:%2")
+               .arg(std::abs(offset) / 60, 2, 10, QLatin1Char('0'))
+               .arg(std::abs(offset) % 60, 2, 10, QLatin1Char('0'));
+}
+
 struct TestKind
 {
     const char *name;  // as the command line and JSON name it
@@ -143,8 +153,7 @@ QString jsonText(TKWBench &app, const QList<Measured> &results, int repeat, cons
     QJsonObject root{
         {"program", "TKW-Windows-Benchmark"},
         {"version", "3.0"},
-        {"timestamp",
-         now.toOffsetFromUtc(now.offsetFromUtc()).toString(Qt::ISODate)},
+        {"timestamp", isoTimeWithOffset(now)},
         {"host", machine.host},
         {"machine", machineJson(machine)},
         {"drive", driveJson(app)},

@@ -251,7 +251,7 @@ void TestCli::jsonRunHasTheDocumentedSchema()
     QCOMPARE(json["program"].toString(), QString("TKW-Windows-Benchmark"));
     QCOMPARE(json["version"].toString(), QString("3.0"));
     const QString timestamp = json["timestamp"].toString();
-    QVERIFY2(QRegularExpression("^\\d{4}-\\d\\d-\\d\\dT\\d\\d:\\d\\d:\\d\\d(Z|[+-]\\d\\d:\\d\\d)$")
+    QVERIFY2(QRegularExpression("^\\d{4}-\\d\\d-\\d\\dT\\d\\d:\\d\\d:\\d\\d[+-]\\d\\d:\\d\\d$")
                  .match(timestamp)
                  .hasMatch(),
              qPrintable(timestamp));
