@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -94,6 +95,13 @@ void TestInstall::copiesOfReadOnlyShippedFilesAreTheUsers()
 
 void TestInstall::installedFilesAreCompleteAndValid()
 {
+    // The checkers come with the test extras; a build from "run" alone has none of them.
+    for (const char *tool :
+         {"desktop-file-validate", "appstreamcli", "update-mime-database", "groff"}) {
+        if (QStandardPaths::findExecutable(tool).isEmpty())
+            QSKIP(qPrintable(QStringLiteral("%1 is missing: scripts/tkw.sh test installs it")
+                                 .arg(tool)));
+    }
     QTemporaryDir prefix;
     QProcess install;
     install.start("cmake", {"--install", TKW_BUILD_DIR, "--prefix", prefix.path()});
