@@ -1,21 +1,14 @@
 #pragma once
 
-#include "app/appstate.h"
-#include "platform/platform.h"
-#include "results/benchresults.h"
+#include "core/appcontext.h"
 
 #include <QMainWindow>
 
-class ComputerForm;
-class DrawingSurface;
-class FileForm;
-class FrmMenus;
 class QLabel;
-class Test_Video;
 
 // The main window: owns the application state, the results and the secondary
-// windows, which it creates on first use.
-class TKWBench : public QMainWindow
+// windows, which it creates on first use, and wires the menu to the commands.
+class TKWBench : public QMainWindow, public Windows
 {
     Q_OBJECT
 
@@ -25,13 +18,9 @@ public:
 
     // The start-up sequence; runs once, before the window is first shown.
     void startUp();
-    // Probes drives C: to driveCount + 1 for the read-only device.
-    void findReadOnlyDrive(int driveCount);
-    // Drive1's entry count as the probe counts it: a drive list starts at A:, this
-    // machine's has no A: and B:, so they are added or the last two drives go unprobed.
-    int driveListCount() const;
 
-    Platform &platform() { return m_platform; }
+    AppContext &context() { return m_context; }
+    Platform &platform() { return m_context.platform; }
     AppState &state() { return m_state; }
     BenchResults &results() { return m_results; }
     DrawingSurface &surface() { return *m_surface; }
@@ -43,11 +32,18 @@ public:
     // Hides the window and ends the program.
     void exitProgram();
 
-    FrmMenus &frmMenus();
-    ComputerForm &currentForm();
-    ComputerForm &referenceForm();
-    FileForm &fileForm();
-    Test_Video &testVideo();
+    FrmMenus &frmMenus() { return systemInfo(); }
+    ComputerForm &currentForm() { return computerForm(CURRENT); }
+    ComputerForm &referenceForm() { return computerForm(REFERENCE); }
+
+    QWidget *owner() override { return this; }
+    DrawingSurface &resultsSurface() override { return *m_surface; }
+    void hideStartupPicture() override;
+    void setDiskItemCaption(const QString &caption) override;
+    Test_Video &testVideo() override;
+    ComputerForm &computerForm(ResultSet set) override;
+    FrmMenus &systemInfo() override;
+    FileForm &fileForm() override;
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -57,18 +53,17 @@ protected:
 
 private:
     void buildMenus();
-    QString commandLineFileName(const QString &text);
-    void connectOwnCommands();
+    void wireMenus();
+    void checkGraphItems();
     void redrawIfShown();
 
-    Platform &m_platform;
     AppState m_state;
     BenchResults m_results;
+    AppContext m_context;
     DrawingSurface *m_surface;
     QLabel *m_picture1;
     FrmMenus *m_frmMenus = nullptr;
-    ComputerForm *m_currentForm = nullptr;
-    ComputerForm *m_referenceForm = nullptr;
+    ComputerForm *m_computerForms[2] = {nullptr, nullptr};
     FileForm *m_fileForm = nullptr;
     Test_Video *m_testVideo = nullptr;
 };

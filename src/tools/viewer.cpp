@@ -1,6 +1,6 @@
 #include "viewer.h"
 
-#include "app/tkwbench.h"
+#include "core/appcontext.h"
 #include "openwindow.h"
 #include "platform/clipboard.h"
 #include "platform/dialogservice.h"
@@ -187,10 +187,10 @@ void Viewer::save()
                     this);
 }
 
-void openConfigFile(TKWBench &app, const QString &path, const QString &caption,
+void openConfigFile(AppContext &context, const QString &path, const QString &caption,
                     const QString &saveDirectory, const QString &notFoundMessage)
 {
-    Platform &platform = app.platform();
+    Platform &platform = context.platform;
     QByteArray bytes;
     const int error = platform.fs.readFile(path, bytes, MaxViewedBytes);
     if (error == DosError::OutOfMemory) {
@@ -208,9 +208,9 @@ void openConfigFile(TKWBench &app, const QString &path, const QString &caption,
         text += line + QStringLiteral("\r\n");
 
     // A second opening while the viewer is up reuses it as it is.
-    Viewer *viewer = openWindow<Viewer>(app);
+    Viewer *viewer = openWindow<Viewer>(*context.windows.owner());
     if (!viewer)
-        viewer = new Viewer(platform, &app);
+        viewer = new Viewer(platform, context.windows.owner());
     viewer->setWindowTitle(caption);
     viewer->setViewerDirectory(saveDirectory);
     viewer->show();

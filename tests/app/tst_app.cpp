@@ -1,6 +1,7 @@
 #include "app/menumap.h"
 #include "app/tkwbench.h"
 #include "bench/test_video.h"
+#include "core/readonlydrive.h"
 #include "dialogs/drivesel.h"
 #include "output/fileform.h"
 #include "platform/drawingsurface.h"
@@ -130,11 +131,8 @@ void TestApp::findReadOnlyDrive()
     FakePlatform fake(QStringLiteral("CD"));
     for (QChar letter : readOnlyLetters)
         fake.fs.setDriveFlags(letter, true, false);
-    TKWBench app(fake.platform());
     // Three entries reach E:, which does not exist.
-    app.findReadOnlyDrive(3);
-
-    QCOMPARE(app.state().readOnlyDrive, expected);
+    QCOMPARE(::findReadOnlyDrive(fake.fs, 3), expected);
     QVERIFY(!QFile::exists(fake.drives.root('C') + "/-c-d-r-m.300"));
     QVERIFY(!QFile::exists(fake.drives.root('D') + "/-c-d-r-m.300"));
 }
@@ -409,7 +407,7 @@ void TestApp::windowsWithoutControlBox()
     else if (name == "frmMenus")
         window = &app.frmMenus();
     else if (name == "DriveSel")
-        window = new DriveSel(app);
+        window = new DriveSel(app.context());
     else if (name == "Form1")
         window = new Form1(fake.platform(), &app);
     else

@@ -51,7 +51,7 @@ void TestBench::diskScoreWeighsThePhases()
             startLines = lines;
         ++readsByHeading[lines.last()];
     });
-    diskTest(b.app);
+    diskTest(b.app.context());
 
     QCOMPARE(startLines, QStringList({" Testing Diskdrive D:...", "(Do not move Mouse)",
                                       "Read/Write 0.512kb blocks..."}));
@@ -99,7 +99,7 @@ void TestBench::scratchFileHoldsItsLine()
             faults.deleteError = DosError::DeviceIo;
     });
 
-    diskTest(b.app);
+    diskTest(b.app.context());
 
     b.fake.fs.setFaults(nullptr);
     QCOMPARE(b.fake.dialogs.boxes.size(), 1);
@@ -147,7 +147,7 @@ void TestBench::plantedScratchNameStays()
     b.fake.fs.hostChanged();
     const auto before = std::filesystem::symlink_status(scratch).type();
 
-    diskTest(b.app);
+    diskTest(b.app.context());
 
     const QString expected = kind == "hard" ? "" : "Diskdrive D: File already exists!";
     QCOMPARE(b.fake.dialogs.boxes.isEmpty() ? QString() : b.fake.dialogs.boxes.first().text,
@@ -180,11 +180,11 @@ void TestBench::twoDiskTestsOnOneDrive()
     first.onClockRead([&] {
         if (!ran && printedLines(first.app).last() == "Read/Write 2kb blocks...") {
             ran = true;
-            diskTest(second);
+            diskTest(second.context());
         }
     });
 
-    diskTest(first.app);
+    diskTest(first.app.context());
 
     QVERIFY(ran);
     QCOMPARE(other.dialogs.boxes.size(), 1);
@@ -196,7 +196,7 @@ void TestBench::twoDiskTestsOnOneDrive()
     QCOMPARE(first.filesOn("D:\\", "TKW&#*"), QStringList());
 
     // Once the first test is over, the drive is free again.
-    diskTest(second);
+    diskTest(second.context());
     QCOMPARE(other.dialogs.boxes.size(), 1);
     QVERIFY(second.results().disk[CURRENT] > 200);
 }
@@ -235,7 +235,7 @@ void TestBench::diskErrorLeavesTheScore()
         });
     }
 
-    diskTest(b.app);
+    diskTest(b.app.context());
 
     QCOMPARE(b.app.results().disk[CURRENT], 123.0);
     QCOMPARE(b.fake.dialogs.beeps, 1);
@@ -289,7 +289,7 @@ void TestBench::readOnlyScan()
     QCOMPARE(b.fake.fs.changeDrive("D:"), 0);
     b.fake.clock.setStep(seconds);
 
-    diskTest(b.app);
+    diskTest(b.app.context());
 
     QCOMPARE(b.app.results().disk[CURRENT], score);
     // The hidden lists walk the device without moving the current drive.
@@ -310,7 +310,7 @@ void TestBench::unreadableDevice()
     b.app.state().readOnlyDrive = "D:";
     b.app.results().disk[CURRENT] = 55;
 
-    diskTest(b.app);
+    diskTest(b.app.context());
 
     QCOMPARE(b.app.results().disk[CURRENT], 55.0);
     QCOMPARE(b.fake.dialogs.boxes.size(), 1);

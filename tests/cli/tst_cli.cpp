@@ -205,7 +205,7 @@ void TestCli::savedRunLoadsBackWithTheSameScores()
     TKWBench app(fake.platform());
     app.startUp();
     app.fileForm().setWindowTitle("Load");
-    loadBenchmarkFile(app, "RUN.TKW");
+    loadBenchmarkFile(app.context(), "RUN.TKW");
     QCOMPARE(app.state().loadFailed, 0);
     QCOMPARE(QString("CPU %1").arg(app.results().cpu[CURRENT]), lines.at(0));
     QCOMPARE(QString("VIDEO %1").arg(app.results().video[CURRENT]), lines.at(1));

@@ -1,6 +1,6 @@
 #include "app/tkwbench.h"
+#include "core/fileformlists.h"
 #include "output/fileform.h"
-#include "output/fileformlists.h"
 #include "platform/doserror.h"
 #include "platform/testing/fakeplatform.h"
 

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QList>
+#include <QStringList>
+
+class TKWBench;
+
+// What a menu item does when it is chosen.
+using MenuCommand = void (*)(TKWBench &);
+
+struct MenuCommandEntry
+{
+    const char *name; // the menu item's name in menuMap()
+    MenuCommand command;
+};
+
+// Every menu item's command, the one place a handler is found.
+const QList<MenuCommandEntry> &menuCommands();
+
+// What is wrong between the menu and its commands: a command for an item the menu does
+// not have, a menu item without a command, an item with two. Empty when they match.
+QStringList menuWiringFaults();
