@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Fails when a file in src/ includes one of our headers from a module it may not use.
+# Fails when a file in src/ includes one of our headers from a module it may not use,
+# or when includes go round in a circle larger than a header and its source.
 # Each module may include itself, the modules listed here and Qt.
 set -euo pipefail
 src=${1:?usage: layering.sh SRC_DIR}
@@ -36,4 +37,28 @@ while IFS= read -r file; do
         fi
     done < <(sed -n 's|^[[:space:]]*#[[:space:]]*include[[:space:]]*"\([a-z_]*\)/.*|\1|p' "$file")
 done < <(find "$src" -name '*.h' -o -name '*.cpp' | sort)
+
+# A header and its source are one unit; an edge is a unit including another.
+edges=()
+while IFS= read -r file; do
+    rel=${file#"$src"/}
+    unit=${rel%.*}
+    dir=$(dirname "$rel")
+    while IFS= read -r included; do
+        if [[ -f $src/$included ]]; then
+            target=$included
+        elif [[ -f $src/$dir/$included ]]; then
+            target=$dir/$included
+        else
+            continue
+        fi
+        target=${target%.*}
+        [[ $target == "$unit" ]] || edges+=("$unit $target")
+    done < <(sed -n 's|^[[:space:]]*#[[:space:]]*include[[:space:]]*"\([^"]*\)".*|\1|p' "$file")
+done < <(find "$src" -name '*.h' -o -name '*.cpp' | sort)
+if ((${#edges[@]})) && ! loops=$(printf '%s\n' "${edges[@]}" | tsort 2>&1 >/dev/null); then
+    echo "includes go round in a circle:" >&2
+    echo "$loops" >&2
+    status=1
+fi
 exit $status

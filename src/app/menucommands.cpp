@@ -1,8 +1,8 @@
 #include "menucommands.h"
 
 #include "app/menumap.h"
-#include "app/tkwbench.h"
 #include "bench/testruns.h"
+#include "core/appcontext.h"
 #include "dialogs/drivesel.h"
 #include "dialogs/kleurset.h"
 #include "help/helpmessages.h"
@@ -19,33 +19,33 @@
 #include <QSet>
 
 namespace {
-template <void (*Command)(AppContext &)> void inContext(TKWBench &window)
+template <void (*Command)(AppContext &)> void inContext(MenuHost &window)
 {
     Command(window.context());
 }
 
-template <int Index> void runSelection(TKWBench &window)
+template <int Index> void runSelection(MenuHost &window)
 {
     runTestSelection(window.context(), Index);
 }
 
-void showHowToUseHelp(TKWBench &window)
+void showHowToUseHelp(MenuHost &window)
 {
-    window.platform().dialogs.message(
+    window.context().platform.dialogs.message(
         QStringLiteral("Help is always one key away: press F1 (Help, Index) and choose a "
                        "topic in the help window.\rThe Help menu also explains the keyboard "
                        "and what a benchmark is."),
         MsgIcon::Information, QStringLiteral("How to use Help"));
 }
 
-void showHelpKeyboardBox(TKWBench &window)
+void showHelpKeyboardBox(MenuHost &window)
 {
-    showHelpKeyboard(window.platform().dialogs);
+    showHelpKeyboard(window.context().platform.dialogs);
 }
 
-void showHelpWhatIsBox(TKWBench &window)
+void showHelpWhatIsBox(MenuHost &window)
 {
-    showHelpWhatIs(window.platform().dialogs);
+    showHelpWhatIs(window.context().platform.dialogs);
 }
 } // namespace
 
@@ -58,7 +58,7 @@ const QList<MenuCommandEntry> &menuCommands()
         {"MNU_File_BMP", inContext<saveAsBitmap>},
         {"MNU_File_Link", inContext<copyToClipboard>},
         {"MNU_File_Print", inContext<printBenchmark>},
-        {"MNU_File_Exit", [](TKWBench &window) { window.exitProgram(); }},
+        {"MNU_File_Exit", [](MenuHost &window) { window.exitProgram(); }},
         {"MNU_Benchselectie(0)", runSelection<0>},
         {"MNU_Benchselectie(2)", runSelection<2>},
         {"MNU_Benchselectie(3)", runSelection<3>},
@@ -70,8 +70,8 @@ const QList<MenuCommandEntry> &menuCommands()
         {"MNU_Info_Invoer", inContext<addNoteToComputerForm>},
         {"MNU_Opties_AndereDrive", inContext<chooseTestDrive>},
         {"MNU_Opties_KleurScherm", inContext<chooseScreenColour>},
-        {"MNU_Opties_Blokgrafiek", [](TKWBench &window) { window.setGraphType(2); }},
-        {"MNU_Opties_Lijngrafiek", [](TKWBench &window) { window.setGraphType(3); }},
+        {"MNU_Opties_Blokgrafiek", [](MenuHost &window) { window.setGraphType(2); }},
+        {"MNU_Opties_Lijngrafiek", [](MenuHost &window) { window.setGraphType(3); }},
         {"MNU_Opties_Bekijkinst", inContext<showSetup>},
         {"MNU_Opties_BewaarInst", inContext<saveSetup>},
         {"Config_Sys", inContext<viewConfigSys>},

@@ -3,10 +3,23 @@
 #include <QList>
 #include <QStringList>
 
-class TKWBench;
+struct AppContext;
+
+// What the menu's commands need of the window that carries the menu.
+class MenuHost
+{
+public:
+    virtual AppContext &context() = 0;
+    virtual void setGraphType(int graphType) = 0;
+    // Hides the window and ends the program.
+    virtual void exitProgram() = 0;
+
+protected:
+    ~MenuHost() = default;
+};
 
 // What a menu item does when it is chosen.
-using MenuCommand = void (*)(TKWBench &);
+using MenuCommand = void (*)(MenuHost &);
 
 struct MenuCommandEntry
 {

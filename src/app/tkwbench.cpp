@@ -1,6 +1,5 @@
 #include "tkwbench.h"
 
-#include "app/menucommands.h"
 #include "app/menumap.h"
 #include "app/startup.h"
 #include "bench/test_video.h"

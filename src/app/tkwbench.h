@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/menucommands.h"
 #include "core/appcontext.h"
 
 #include <QMainWindow>
@@ -8,7 +9,7 @@ class QLabel;
 
 // The main window: owns the application state, the results and the secondary
 // windows, which it creates on first use, and wires the menu to the commands.
-class TKWBench : public QMainWindow, public Windows
+class TKWBench : public QMainWindow, public Windows, public MenuHost
 {
     Q_OBJECT
 
@@ -19,7 +20,7 @@ public:
     // The start-up sequence; runs once, before the window is first shown.
     void startUp();
 
-    AppContext &context() { return m_context; }
+    AppContext &context() override { return m_context; }
     Platform &platform() { return m_context.platform; }
     AppState &state() { return m_state; }
     BenchResults &results() { return m_results; }
@@ -28,9 +29,8 @@ public:
 
     // A menu item by its name ("MNU_File_Open", "MNU_Benchselectie(3)").
     QAction *menuItem(const QString &name) const;
-    void setGraphType(int graphType);
-    // Hides the window and ends the program.
-    void exitProgram();
+    void setGraphType(int graphType) override;
+    void exitProgram() override;
 
     FrmMenus &frmMenus() { return systemInfo(); }
     ComputerForm &currentForm() { return computerForm(CURRENT); }
