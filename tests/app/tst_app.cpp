@@ -1,3 +1,4 @@
+#include "app/menucommands.h"
 #include "app/menumap.h"
 #include "app/tkwbench.h"
 #include "bench/test_video.h"
@@ -44,6 +45,7 @@ private slots:
     void separatorsStartNothing();
     void everyMenuItemDoesSomething_data();
     void everyMenuItemDoesSomething();
+    void menuAndCommandsMatch();
     void exitHidesTheWindow();
     void windowOutsideIsTheDesignedSize();
     void windowsWithoutControlBox_data();
@@ -350,6 +352,12 @@ void TestApp::everyMenuItemDoesSomething()
                           app.menuItem(item)->isChecked() != checkedBefore ||
                           fake.sound.deviceQueries > 0;
     QVERIFY2(answered, qPrintable(item));
+}
+
+// Every item of the menu has exactly one command, and every command an item.
+void TestApp::menuAndCommandsMatch()
+{
+    QCOMPARE(menuWiringFaults(), QStringList());
 }
 
 void TestApp::exitHidesTheWindow()

@@ -2,10 +2,13 @@
 
 #include "bench/disktest.h"
 #include "bench/test_video.h"
+#include "common/fakewindows.h"
 #include "platform/drawingsurface.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QMainWindow>
 #include <QTest>
 
 #include <filesystem>
@@ -19,10 +22,10 @@ QByteArray hostFile(const QString &path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(missing)");
 }
 
-QStringList printedLines(TKWBench &app)
+QStringList printedLines(Windows &windows)
 {
     QStringList lines;
-    for (const DrawingSurface::PrintedText &line : app.testVideo().surface().printedTexts())
+    for (const DrawingSurface::PrintedText &line : windows.testVideo().surface().printedTexts())
         lines << line.text;
     return lines;
 }
@@ -318,4 +321,35 @@ void TestBench::unreadableDevice()
     QCOMPARE(b.fake.dialogs.boxes.first().title, QString("Test CDROM"));
     QCOMPARE(b.fake.dialogs.boxes.first().icon, MsgIcon::Exclamation);
     QCOMPARE(printedLines(b.app).first(), QString(" Testing Read-Only Device D:..."));
+}
+
+// The disk test needs only its context: it draws in its own test window and no main
+// window is made for it.
+void TestBench::diskTestNeedsNoMainWindow()
+{
+    FakePlatform fake;
+    FakeContext c(fake);
+    c.state.testDrive = "D:";
+    QStringList startLines;
+    bool mainWindowSeen = false;
+    fake.clock.setStepFunction([&](long long) {
+        if (startLines.isEmpty())
+            startLines = printedLines(c.windows);
+        for (QWidget *window : QApplication::topLevelWidgets())
+            mainWindowSeen = mainWindowSeen || qobject_cast<QMainWindow *>(window);
+        return 0.01;
+    });
+
+    diskTest(c.context);
+
+    QCOMPARE(startLines, QStringList({" Testing Diskdrive D:...", "(Do not move Mouse)",
+                                      "Read/Write 0.512kb blocks..."}));
+    QCOMPARE(printedLines(c.windows).last(), QString("Read/Write 20kb blocks..."));
+    QVERIFY(c.results.disk[CURRENT] > 2);
+    QVERIFY(!mainWindowSeen);
+    QVERIFY(fake.dialogs.boxes.isEmpty());
+    fake.fs.setDriveFlags('D', false, false);
+    QStringList left;
+    fake.fs.listFiles("D:\\", "TKW&#*", left);
+    QCOMPARE(left, QStringList());
 }
