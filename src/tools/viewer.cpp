@@ -6,6 +6,7 @@
 #include "platform/dialogservice.h"
 #include "platform/doserror.h"
 #include "platform/dosfilesystem.h"
+#include "platform/dospath.h"
 #include "platform/dostextfile.h"
 
 #include <QKeyEvent>
@@ -175,7 +176,7 @@ void Viewer::save()
 
     const QString content = text() + QStringLiteral("\r\n");
     const QByteArray bytes = m_keepUtf8 ? content.toUtf8() : encodeDosText(content);
-    if (m_platform.fs.writeFileAtomically(m_viewerDirectory + name, bytes) != 0) {
+    if (m_platform.fs.writeFileAtomically(dosJoin(m_viewerDirectory, name), bytes) != 0) {
         m_platform.clipboard.setText(text());
         dialogs.message(QStringLiteral("File could not be saved! \rThe file has been copied to "
                                        "the\rWindows Clipboard. Try again or\rleave the program "
