@@ -5,8 +5,8 @@
 #include <functional>
 
 class Clipboard;
-class ClockedLoop;
 class Clock;
+class ClockedLoop;
 class DialogService;
 class DosFileSystem;
 class Printer;
