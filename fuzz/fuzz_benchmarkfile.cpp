@@ -48,7 +48,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         app.fileForm().setWindowTitle(set == CURRENT ? QStringLiteral("Load Benchmark file")
                                                      : QStringLiteral("Load Reference computer"));
 
-        loadBenchmarkFile(app, QStringLiteral("FUZZ.TKW"));
+        loadBenchmarkFile(app.context(), QStringLiteral("FUZZ.TKW"));
 
         const BenchResults &results = app.results();
         const QString &name = results.computerName[set];
@@ -67,7 +67,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     }
 
     // What "&Load..." does next: the screen must take whatever scores were read.
-    showResults(app);
+    showResults(app.context());
     const BenchResults &results = app.results();
     if (!std::isfinite(results.graphScale) || results.graphScale < 0.1)
         __builtin_trap();

@@ -43,7 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     state.graphType = 0;
     const int beeps = fake.dialogs.beeps;
 
-    const bool complete = readSetup(app);
+    const bool complete = readSetup(app.context());
     if (complete == (fake.dialogs.beeps != beeps))
         __builtin_trap(); // one beep exactly when the read failed
     if (!complete && state.screenColour != palette16(7))
@@ -51,13 +51,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     if (complete && !state.referenceFile.isEmpty()) {
         // The name comes from the file: it may name anything, anywhere.
         app.fileForm().setWindowTitle(QStringLiteral("Loading reference"));
-        loadBenchmarkFile(app, state.referenceFile);
+        loadBenchmarkFile(app.context(), state.referenceFile);
     }
     if (state.screenColour < 0)
         state.screenColour = palette16(7);
     if (state.graphType == 0)
         state.graphType = 2;
-    showResults(app);
+    showResults(app.context());
     fake.dialogs.boxes.clear();
     return 0;
 }

@@ -38,7 +38,7 @@ std::vector<Measure> measureShowResults()
             results.graphScale = 0;
             // The drawing and the repaint that puts it on the screen.
             times.push_back(1000 * secondsOf([&] {
-                                showResults(app);
+                                showResults(app.context());
                                 app.surface().repaint();
                             }));
         }

@@ -1,13 +1,15 @@
 #include "comparerun.h"
 
 #include "app/commandline.h"
+#include "app/headlessapp.h"
 #include "app/scriptedrun.h"
-#include "app/tkwbench.h"
 #include "output/fileform.h"
 #include "platform/consoledialogservice.h"
 #include "platform/dosfilesystem.h"
+#include "platform/dospath.h"
 #include "platform/platform.h"
 #include "records/benchmarkfile.h"
+#include "results/resultstexts.h"
 
 #include <QFileInfo>
 #include <QJsonArray>
@@ -19,7 +21,6 @@
 namespace {
 const char *const Names[] = {"cpu", "disk", "video", "total"};
 const char *const Labels[] = {"CPU", "DISK", "VIDEO", "TOTAL"};
-const double NoResult = 2;
 
 struct Loaded
 {
@@ -29,32 +30,30 @@ struct Loaded
 };
 
 // The reader takes a name in the benchmark directory: point that at the file's folder.
-bool load(TKWBench &app, ConsoleDialogService &console, const QString &hostPath, ResultSet set,
-          Loaded &loaded, ScriptedOutput &output)
+bool load(AppContext &context, ConsoleDialogService &console, const QString &hostPath,
+          ResultSet set, Loaded &loaded, ScriptedOutput &output)
 {
     const QFileInfo info(hostPath);
-    QString dir = app.platform().fs.toDosPath(info.absolutePath());
-    if (dir.endsWith(QLatin1Char('\\')))
-        dir.chop(1);
-    app.state().benchmarkDir = dir;
-    app.fileForm().setWindowTitle(set == CURRENT ? QStringLiteral("Load")
-                                                 : QStringLiteral("Loading reference"));
-    app.state().loadFailed = 0;
-    loadBenchmarkFile(app, info.fileName());
+    context.state.benchmarkDir =
+        withoutTrailingBackslash(context.platform.fs.toDosPath(info.absolutePath()));
+    context.windows.fileForm().setWindowTitle(set == CURRENT ? QStringLiteral("Load")
+                                                             : QStringLiteral("Loading reference"));
+    context.state.loadFailed = 0;
+    loadBenchmarkFile(context, info.fileName());
     const QStringList errors = console.takeErrors();
-    if (!errors.isEmpty() || (set == CURRENT && app.state().loadFailed)) {
+    if (!errors.isEmpty() || (set == CURRENT && context.state.loadFailed)) {
         for (const QString &error : errors)
             output.err += QStringLiteral("tkwbench: ") + hostPath + QStringLiteral(": ") + error +
                           QLatin1Char('\n');
         return false;
     }
-    const BenchResults &r = app.results();
+    const BenchResults &r = context.results;
     loaded.file = hostPath;
     loaded.computer = r.computerName[set];
     loaded.scores[0] = r.cpu[set];
     loaded.scores[1] = r.disk[set];
     loaded.scores[2] = r.video[set];
-    loaded.scores[3] = std::floor((r.cpu[set] + r.disk[set] + r.video[set]) / 3);
+    loaded.scores[3] = totalOf(r, set);
     return true;
 }
 
@@ -114,11 +113,12 @@ int runCompare(const CommandLine &command, Platform &platform, ScriptedOutput &o
     Platform scripted{console,        platform.clock,     platform.random,
                       platform.fs,    platform.clipboard, platform.printer,
                       platform.sound, platform.system,    platform.programDir,
-                      QString()};
-    TKWBench app(scripted);
+                      QString(),      platform.runClocked};
+    HeadlessApp headless(scripted);
+    AppContext &context = headless.context();
     Loaded a, b;
-    if (!load(app, console, command.files.at(0), CURRENT, a, output) ||
-        !load(app, console, command.files.at(1), REFERENCE, b, output))
+    if (!load(context, console, command.files.at(0), CURRENT, a, output) ||
+        !load(context, console, command.files.at(1), REFERENCE, b, output))
         return 1;
     output.out += command.json ? compareJson(a, b) : compareText(a, b);
     return 0;

@@ -1,7 +1,8 @@
 #include "scriptedrun.h"
 
 #include "app/commandline.h"
-#include "app/tkwbench.h"
+#include "app/headlessapp.h"
+#include "app/startup.h"
 #include "bench/cputest.h"
 #include "bench/disktest.h"
 #include "bench/test_video.h"
@@ -11,6 +12,7 @@
 #include "platform/platform.h"
 #include "platform/systemsource.h"
 #include "records/benchmarkfile.h"
+#include "results/resultstexts.h"
 #include "sysinfo/frmmenus.h"
 
 #include <QDateTime>
@@ -36,7 +38,7 @@ struct TestKind
 {
     const char *name;  // as the command line and JSON name it
     const char *label; // as the printed line names it
-    void (*run)(TKWBench &);
+    void (*run)(AppContext &);
     double *(*score)(BenchResults &);
 };
 
@@ -72,15 +74,15 @@ QString scoreText(double score)
 
 // Each run starts from no score, so every repeat is a measurement of its own; within
 // the run the test applies its acceptance rule as the menu commands do.
-bool measure(TKWBench &app, ConsoleDialogService &console, const TestKind &kind, int repeat,
+bool measure(AppContext &context, ConsoleDialogService &console, const TestKind &kind, int repeat,
              Measured &measured, ScriptedOutput &output)
 {
-    double *score = kind.score(app.results());
+    double *score = kind.score(context.results);
     for (int i = 0; i < repeat; ++i) {
         *score = 0;
-        app.testVideo().showOnScreen();
-        kind.run(app);
-        app.testVideo().hideFromScreen();
+        context.windows.testVideo().showOnScreen();
+        kind.run(context);
+        context.windows.testVideo().hideFromScreen();
         const QStringList errors = console.takeErrors();
         if (!errors.isEmpty()) {
             for (const QString &error : errors)
@@ -119,18 +121,19 @@ QJsonObject machineJson(const MachineIdentity &machine)
                        {"videoDriver", machine.videoDriver}};
 }
 
-QJsonObject driveJson(TKWBench &app)
+QJsonObject driveJson(AppContext &context)
 {
-    const QString letter = app.state().testDrive;
-    const Drive *drive = letter.isEmpty() ? nullptr : app.platform().fs.drive(letter.at(0));
+    const QString letter = context.state.testDrive;
+    const Drive *drive = letter.isEmpty() ? nullptr : context.platform.fs.drive(letter.at(0));
     const QString root = drive ? drive->root : QString();
     return QJsonObject{{"letter", letter},
                        {"hostPath", root},
                        {"fileSystemType",
-                        root.isEmpty() ? QString() : app.platform().system.fileSystemType(root)}};
+                        root.isEmpty() ? QString() : context.platform.system.fileSystemType(root)}};
 }
 
-QString jsonText(TKWBench &app, const QList<Measured> &results, int repeat, const qint64 *total)
+QString jsonText(AppContext &context, const QList<Measured> &results, int repeat,
+                 const qint64 *total)
 {
     QJsonObject scores;
     for (const Measured &m : results) {
@@ -147,19 +150,18 @@ QString jsonText(TKWBench &app, const QList<Measured> &results, int repeat, cons
     }
     QJsonArray information;
     for (int field = 2; field <= 14; ++field)
-        information.append(app.frmMenus().info(field));
-    const MachineIdentity machine = app.platform().system.machine();
+        information.append(context.windows.systemInfo().info(field));
+    const MachineIdentity machine = context.platform.system.machine();
     const QDateTime now = QDateTime::currentDateTime();
-    QJsonObject root{
-        {"program", "TKW-Windows-Benchmark"},
-        {"version", "3.0"},
-        {"timestamp", isoTimeWithOffset(now)},
-        {"host", machine.host},
-        {"machine", machineJson(machine)},
-        {"drive", driveJson(app)},
-        {"repeat", repeat},
-        {"scores", scores},
-        {"information", information}};
+    QJsonObject root{{"program", "TKW-Windows-Benchmark"},
+                     {"version", "3.0"},
+                     {"timestamp", isoTimeWithOffset(now)},
+                     {"host", machine.host},
+                     {"machine", machineJson(machine)},
+                     {"drive", driveJson(context)},
+                     {"repeat", repeat},
+                     {"scores", scores},
+                     {"information", information}};
     if (total)
         root.insert(QStringLiteral("total"), *total);
     return QString::fromUtf8(QJsonDocument(root).toJson(QJsonDocument::Indented));
@@ -169,12 +171,13 @@ QString jsonText(TKWBench &app, const QList<Measured> &results, int repeat, cons
 int runScripted(const CommandLine &command, Platform &platform, ScriptedOutput &output)
 {
     ConsoleDialogService console;
-    Platform scripted{console,         platform.clock,     platform.random,
-                      platform.fs,     platform.clipboard, platform.printer,
-                      platform.sound,  platform.system,    platform.programDir,
-                      QString()};
-    TKWBench app(scripted);
-    app.startUp();
+    Platform scripted{console,        platform.clock,     platform.random,
+                      platform.fs,    platform.clipboard, platform.printer,
+                      platform.sound, platform.system,    platform.programDir,
+                      QString(),      platform.runClocked};
+    HeadlessApp headless(scripted);
+    AppContext &context = headless.context();
+    startUp(context);
     // What start-up reports (a reference that cannot be loaded) is no failure of this run.
     console.takeErrors();
 
@@ -183,7 +186,7 @@ int runScripted(const CommandLine &command, Platform &platform, ScriptedOutput &
             output.err = QStringLiteral("tkwbench: drive %1 does not exist\n").arg(command.drive);
             return 2;
         }
-        app.state().testDrive = command.drive;
+        context.state.testDrive = command.drive;
     }
 
     QList<Measured> results;
@@ -192,7 +195,7 @@ int runScripted(const CommandLine &command, Platform &platform, ScriptedOutput &
         if (command.tests != QLatin1String("all") && command.tests != QLatin1String(kind.name))
             continue;
         Measured measured{&kind, {}};
-        if (!measure(app, console, kind, command.repeat, measured, output)) {
+        if (!measure(context, console, kind, command.repeat, measured, output)) {
             failed = true;
             break;
         }
@@ -201,21 +204,21 @@ int runScripted(const CommandLine &command, Platform &platform, ScriptedOutput &
 
     qint64 totalValue = 0;
     const qint64 *total = nullptr;
-    const BenchResults &r = app.results();
-    if (results.size() == 3 && r.cpu[CURRENT] > 2 && r.disk[CURRENT] > 2 && r.video[CURRENT] > 2) {
-        totalValue = qint64(std::floor((r.cpu[CURRENT] + r.disk[CURRENT] + r.video[CURRENT]) / 3));
+    const BenchResults &r = context.results;
+    if (results.size() == 3 && resultCount(r, CURRENT) == 3) {
+        totalValue = qint64(totalOf(r, CURRENT));
         total = &totalValue;
     }
-    output.out += command.json ? jsonText(app, results, command.repeat, total)
+    output.out += command.json ? jsonText(context, results, command.repeat, total)
                                : textLines(results, command.repeat, total);
     if (failed)
         return 1;
 
     if (!command.save.isEmpty()) {
-        app.results().computerName[CURRENT] = QStringLiteral("This computer");
-        app.state().computerNotes = QStringLiteral("This computer");
-        app.state().resultsOnScreen = 1;
-        if (!saveBenchmarkFile(app, command.save.toUpper())) {
+        context.results.computerName[CURRENT] = QStringLiteral("This computer");
+        context.state.computerNotes = QStringLiteral("This computer");
+        context.state.resultsOnScreen = 1;
+        if (!saveBenchmarkFile(context, command.save.toUpper())) {
             for (const QString &error : console.takeErrors())
                 output.err += QStringLiteral("tkwbench: ") + error + QLatin1Char('\n');
             if (output.err.isEmpty())

@@ -1,18 +1,13 @@
 #include "tkwbench.h"
 
-#include "app/artwork.h"
-#include "app/commandwiring.h"
 #include "app/menumap.h"
+#include "app/startup.h"
 #include "bench/test_video.h"
+#include "core/artwork.h"
 #include "output/fileform.h"
-#include "platform/dialogservice.h"
-#include "platform/doserror.h"
-#include "platform/dosfilesystem.h"
 #include "platform/drawingsurface.h"
 #include "platform/windowframe.h"
-#include "records/benchmarkfile.h"
 #include "records/computerform.h"
-#include "records/setupfile.h"
 #include "results/showresults.h"
 #include "sysinfo/frmmenus.h"
 
@@ -29,8 +24,8 @@ int twips(int value)
 } // namespace
 
 TKWBench::TKWBench(Platform &platform, QWidget *parent)
-    : QMainWindow(parent), m_platform(platform), m_surface(new DrawingSurface(this)),
-      m_picture1(new QLabel(m_surface))
+    : QMainWindow(parent), m_context{platform, m_state, m_results, *this},
+      m_surface(new DrawingSurface(this)), m_picture1(new QLabel(m_surface))
 {
     setObjectName(QStringLiteral("TKWBench"));
     setWindowTitle(QStringLiteral("TKW-Windows-Benchmark 3.0"));
@@ -57,14 +52,7 @@ TKWBench::TKWBench(Platform &platform, QWidget *parent)
     m_picture1->adjustSize();
 
     buildMenus();
-    connectOwnCommands();
-    connectBenchCommands(*this);
-    connectRecordsCommands(*this);
-    connectOutputCommands(*this);
-    connectSysInfoCommands(*this);
-    connectDialogsCommands(*this);
-    connectToolsCommands(*this);
-    connectHelpCommands(*this);
+    wireMenus();
 }
 
 TKWBench::~TKWBench() = default;
@@ -93,123 +81,61 @@ void TKWBench::buildMenus()
     }
 }
 
+void TKWBench::wireMenus()
+{
+#ifndef QT_NO_DEBUG
+    const QStringList faults = menuWiringFaults();
+    if (!faults.isEmpty())
+        qFatal("The menu and its commands differ: %s",
+               qPrintable(faults.join(QStringLiteral("; "))));
+#endif
+    for (const MenuCommandEntry &entry : menuCommands()) {
+        QAction *item = menuItem(QString::fromLatin1(entry.name));
+        if (!item)
+            continue;
+        const MenuCommand command = entry.command;
+        connect(item, &QAction::triggered, this, [this, command] { command(*this); });
+    }
+}
+
 QAction *TKWBench::menuItem(const QString &name) const
 {
     return findChild<QAction *>(name, Qt::FindDirectChildrenOnly);
 }
 
-void TKWBench::connectOwnCommands()
-{
-    connect(menuItem(QStringLiteral("MNU_Opties_Blokgrafiek")), &QAction::triggered, this,
-            [this] { setGraphType(2); });
-    connect(menuItem(QStringLiteral("MNU_Opties_Lijngrafiek")), &QAction::triggered, this,
-            [this] { setGraphType(3); });
-    connect(menuItem(QStringLiteral("MNU_File_Exit")), &QAction::triggered, this,
-            &TKWBench::exitProgram);
-    connect(menuItem(QStringLiteral("MNU_Help_Windows")), &QAction::triggered, this, [this] {
-        m_platform.dialogs.message(
-            QStringLiteral("Help is always one key away: press F1 (Help, Index) and choose a "
-                           "topic in the help window.\rThe Help menu also explains the keyboard "
-                           "and what a benchmark is."),
-            MsgIcon::Information, QStringLiteral("How to use Help"));
-    });
-}
-
 void TKWBench::setGraphType(int graphType)
 {
     m_state.graphType = graphType;
-    menuItem(QStringLiteral("MNU_Opties_Blokgrafiek"))->setChecked(graphType == 2);
-    menuItem(QStringLiteral("MNU_Opties_Lijngrafiek"))->setChecked(graphType == 3);
+    checkGraphItems();
     redrawIfShown();
+}
+
+void TKWBench::checkGraphItems()
+{
+    menuItem(QStringLiteral("MNU_Opties_Blokgrafiek"))->setChecked(m_state.graphType == 2);
+    menuItem(QStringLiteral("MNU_Opties_Lijngrafiek"))->setChecked(m_state.graphType == 3);
 }
 
 void TKWBench::redrawIfShown()
 {
     if (m_state.resultsOnScreen || m_state.currentLoaded)
-        showResults(*this);
+        showResults(m_context);
 }
 
 void TKWBench::startUp()
 {
-    DosFileSystem &fs = m_platform.fs;
-    const QString programDir = fs.toDosPath(m_platform.programDir);
-    m_state.benchmarkDir = programDir;
-    m_state.setupDir = programDir;
-    fs.changeDrive(programDir);
-    fs.changeDirectory(programDir);
-
-    findReadOnlyDrive(driveListCount());
-
-    const QString commandLine = m_platform.commandLine.toUpper();
-    if (m_state.benchmarkDir.endsWith(QLatin1Char('\\')))
-        m_state.benchmarkDir.chop(1);
-
-    if (readSetup(*this) && commandLine.isEmpty() && !m_state.referenceFile.isEmpty()) {
-        m_state.loadedReferenceFile = m_state.referenceFile;
-        fileForm().setWindowTitle(QStringLiteral("Loading reference"));
-        loadBenchmarkFile(*this, m_state.referenceFile);
-    }
-
-    if (m_state.testDrive.isEmpty())
-        m_state.testDrive = fs.currentDirectory().left(2).toUpper();
-    if (m_state.screenColour < 0)
-        m_state.screenColour = palette16(7);
-    if (m_state.graphType == 0)
-        m_state.graphType = 2;
-
-    m_surface->setBackColour(Colour(m_state.screenColour));
-    menuItem(QStringLiteral("MNU_Opties_Blokgrafiek"))->setChecked(m_state.graphType == 2);
-    menuItem(QStringLiteral("MNU_Opties_Lijngrafiek"))->setChecked(m_state.graphType == 3);
-    menuItem(QStringLiteral("MNU_Benchselectie(3)"))
-        ->setText(QStringLiteral("&Diskdrive ") + m_state.testDrive);
-
-    if (!commandLine.isEmpty()) {
-        fileForm().setWindowTitle(QStringLiteral("Load"));
-        m_state.referenceFile = commandLine;
-        loadBenchmarkFile(*this, commandLineFileName(m_platform.commandLine));
-        if (m_state.loadFailed == 0) {
-            showResults(*this);
-            m_state.currentLoaded = 1;
-            m_platform.dialogs.sendKey(this, QKeySequence(Qt::Key_F5));
-        }
-    }
+    ::startUp(m_context);
+    checkGraphItems();
 }
 
-QString TKWBench::commandLineFileName(const QString &text)
+void TKWBench::hideStartupPicture()
 {
-    // A desktop passes a file with its full host path: the file's folder then becomes
-    // the benchmark directory, as if it had been chosen in the file dialog.
-    DosFileSystem &fs = m_platform.fs;
-    const QString path = text.startsWith(QLatin1Char('/')) ? fs.toDosPath(text) : text;
-    const qsizetype cut =
-        std::max(path.lastIndexOf(QLatin1Char('\\')), path.lastIndexOf(QLatin1Char(':')));
-    if (cut < 0)
-        return path.toUpper();
-    QString folder;
-    if (fs.resolveExisting(path.left(cut + 1), folder) == DosError::None) {
-        m_state.benchmarkDir = fs.toDosPath(folder);
-        if (m_state.benchmarkDir.endsWith(QLatin1Char('\\')))
-            m_state.benchmarkDir.chop(1);
-    }
-    return path.mid(cut + 1).toUpper();
+    m_picture1->hide();
 }
 
-void TKWBench::findReadOnlyDrive(int driveCount)
+void TKWBench::setDiskItemCaption(const QString &caption)
 {
-    DosFileSystem &fs = m_platform.fs;
-    for (int n = 3; n <= driveCount + 1; ++n) {
-        // The error creating the marker file "\-c-d-r-m.300" would meet, without creating it.
-        const QChar letter(64 + n);
-        if (fs.driveWriteError(letter) == DosError::PathFileAccess)
-            m_state.readOnlyDrive = QString(letter) + QLatin1Char(':');
-    }
-}
-
-int TKWBench::driveListCount() const
-{
-    const QList<Drive> &drives = m_platform.fs.drives();
-    const int before = drives.isEmpty() ? 0 : drives.first().letter.unicode() - 'A';
-    return int(drives.size()) + before;
+    menuItem(QStringLiteral("MNU_Benchselectie(3)"))->setText(caption);
 }
 
 void TKWBench::exitProgram()
@@ -245,37 +171,30 @@ bool TKWBench::eventFilter(QObject *watched, QEvent *event)
     return QMainWindow::eventFilter(watched, event);
 }
 
-FrmMenus &TKWBench::frmMenus()
+FrmMenus &TKWBench::systemInfo()
 {
     if (!m_frmMenus)
-        m_frmMenus = new FrmMenus(*this);
+        m_frmMenus = new FrmMenus(m_context.platform, this);
     return *m_frmMenus;
 }
 
-ComputerForm &TKWBench::currentForm()
+ComputerForm &TKWBench::computerForm(ResultSet set)
 {
-    if (!m_currentForm)
-        m_currentForm = new ComputerForm(*this, CURRENT);
-    return *m_currentForm;
-}
-
-ComputerForm &TKWBench::referenceForm()
-{
-    if (!m_referenceForm)
-        m_referenceForm = new ComputerForm(*this, REFERENCE);
-    return *m_referenceForm;
+    if (!m_computerForms[set])
+        m_computerForms[set] = new ComputerForm(set, this);
+    return *m_computerForms[set];
 }
 
 FileForm &TKWBench::fileForm()
 {
     if (!m_fileForm)
-        m_fileForm = new FileForm(*this);
+        m_fileForm = new FileForm(m_context);
     return *m_fileForm;
 }
 
 Test_Video &TKWBench::testVideo()
 {
     if (!m_testVideo)
-        m_testVideo = new Test_Video(*this);
+        m_testVideo = new Test_Video(this);
     return *m_testVideo;
 }

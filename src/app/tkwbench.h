@@ -1,21 +1,15 @@
 #pragma once
 
-#include "app/appstate.h"
-#include "platform/platform.h"
-#include "results/benchresults.h"
+#include "app/menucommands.h"
+#include "core/appcontext.h"
 
 #include <QMainWindow>
 
-class ComputerForm;
-class DrawingSurface;
-class FileForm;
-class FrmMenus;
 class QLabel;
-class Test_Video;
 
 // The main window: owns the application state, the results and the secondary
-// windows, which it creates on first use.
-class TKWBench : public QMainWindow
+// windows, which it creates on first use, and wires the menu to the commands.
+class TKWBench : public QMainWindow, public Windows, public MenuHost
 {
     Q_OBJECT
 
@@ -25,13 +19,9 @@ public:
 
     // The start-up sequence; runs once, before the window is first shown.
     void startUp();
-    // Probes drives C: to driveCount + 1 for the read-only device.
-    void findReadOnlyDrive(int driveCount);
-    // Drive1's entry count as the probe counts it: a drive list starts at A:, this
-    // machine's has no A: and B:, so they are added or the last two drives go unprobed.
-    int driveListCount() const;
 
-    Platform &platform() { return m_platform; }
+    AppContext &context() override { return m_context; }
+    Platform &platform() { return m_context.platform; }
     AppState &state() { return m_state; }
     BenchResults &results() { return m_results; }
     DrawingSurface &surface() { return *m_surface; }
@@ -39,15 +29,21 @@ public:
 
     // A menu item by its name ("MNU_File_Open", "MNU_Benchselectie(3)").
     QAction *menuItem(const QString &name) const;
-    void setGraphType(int graphType);
-    // Hides the window and ends the program.
-    void exitProgram();
+    void setGraphType(int graphType) override;
+    void exitProgram() override;
 
-    FrmMenus &frmMenus();
-    ComputerForm &currentForm();
-    ComputerForm &referenceForm();
-    FileForm &fileForm();
-    Test_Video &testVideo();
+    FrmMenus &frmMenus() { return systemInfo(); }
+    ComputerForm &currentForm() { return computerForm(CURRENT); }
+    ComputerForm &referenceForm() { return computerForm(REFERENCE); }
+
+    QWidget *owner() override { return this; }
+    DrawingSurface &resultsSurface() override { return *m_surface; }
+    void hideStartupPicture() override;
+    void setDiskItemCaption(const QString &caption) override;
+    Test_Video &testVideo() override;
+    ComputerForm &computerForm(ResultSet set) override;
+    FrmMenus &systemInfo() override;
+    FileForm &fileForm() override;
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -57,18 +53,17 @@ protected:
 
 private:
     void buildMenus();
-    QString commandLineFileName(const QString &text);
-    void connectOwnCommands();
+    void wireMenus();
+    void checkGraphItems();
     void redrawIfShown();
 
-    Platform &m_platform;
     AppState m_state;
     BenchResults m_results;
+    AppContext m_context;
     DrawingSurface *m_surface;
     QLabel *m_picture1;
     FrmMenus *m_frmMenus = nullptr;
-    ComputerForm *m_currentForm = nullptr;
-    ComputerForm *m_referenceForm = nullptr;
+    ComputerForm *m_computerForms[2] = {nullptr, nullptr};
     FileForm *m_fileForm = nullptr;
     Test_Video *m_testVideo = nullptr;
 };

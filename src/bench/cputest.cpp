@@ -1,9 +1,10 @@
 #include "cputest.h"
 
 #include "acceptscore.h"
-#include "app/tkwbench.h"
 #include "bench/test_video.h"
+#include "core/appcontext.h"
 #include "phasetimer.h"
+#include "platform/clockedloop.h"
 #include "platform/drawingsurface.h"
 #include "platform/random.h"
 
@@ -38,9 +39,21 @@ void waitOneSecond(Clock &clock)
     }
 }
 
+// The CPU test's share of the platform: the measured phase with the concrete types.
+class MeasuredPhase final : public ClockedLoop
+{
+public:
+    qint64 run(SystemClock &clock, FastRandom &random) override
+    {
+        return measuredPasses(clock, random);
+    }
+    qint64 run(Clock &clock, Random &random) override { return measuredPasses(clock, random); }
+};
+} // namespace
+
 // The elementary functions are sin and exp in single precision, the same pair every pass.
 template <typename ClockType, typename RandomType>
-qint64 passesInThreeSeconds(ClockType &clock, RandomType &random)
+qint64 measuredPasses(ClockType &clock, RandomType &random)
 {
     const std::string emptyText;
     std::string secondText;
@@ -69,23 +82,14 @@ qint64 passesInThreeSeconds(ClockType &clock, RandomType &random)
     g_accumulatorSink = accumulator;
     return passes;
 }
-} // namespace
 
-// The machine's own clock and generator are called directly, not through their
-// interfaces, so that a pass costs its work and not the calls.
-qint64 measuredPasses(Clock &clock, Random &random)
-{
-    auto *systemClock = dynamic_cast<SystemClock *>(&clock);
-    auto *fastRandom = dynamic_cast<FastRandom *>(&random);
-    if (systemClock && fastRandom)
-        return passesInThreeSeconds(*systemClock, *fastRandom);
-    return passesInThreeSeconds(clock, random);
-}
+template qint64 measuredPasses(SystemClock &clock, FastRandom &random);
+template qint64 measuredPasses(Clock &clock, Random &random);
 
-void cpuTest(TKWBench &app)
+void cpuTest(AppContext &context)
 {
-    Clock &clock = app.platform().clock;
-    DrawingSurface &window = app.testVideo().surface();
+    Clock &clock = context.platform.clock;
+    DrawingSurface &window = context.windows.testVideo().surface();
     window.setBackColour(palette16(15));
     window.setForeColour(palette16(1));
     window.setCurrentPosition(1, 1);
@@ -101,9 +105,10 @@ void cpuTest(TKWBench &app)
 
     window.print(QStringLiteral("Test calculation strength..."));
     window.refreshNow();
-    const qint64 passes = measuredPasses(clock, app.platform().random);
+    MeasuredPhase phase;
+    const qint64 passes = runClockedLoop(context.platform, phase);
 
-    acceptScore(app.results().cpu[CURRENT], std::floor(double(passes) / 6.5));
+    acceptScore(context.results.cpu[CURRENT], std::floor(double(passes) / 6.5));
     window.clear();
     window.refreshNow();
 }

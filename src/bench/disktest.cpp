@@ -1,12 +1,13 @@
 #include "disktest.h"
 
 #include "acceptscore.h"
-#include "app/tkwbench.h"
 #include "bench/test_video.h"
+#include "core/appcontext.h"
 #include "phasetimer.h"
 #include "platform/dialogservice.h"
 #include "platform/doserror.h"
 #include "platform/dosfilesystem.h"
+#include "platform/dospath.h"
 #include "platform/dostextfile.h"
 #include "platform/drawingsurface.h"
 
@@ -51,11 +52,6 @@ const QByteArray &phaseLine(int phase)
     return lines[phase - 1];
 }
 
-QString inDirectory(const QString &dir, const QString &name)
-{
-    return dir.endsWith(QLatin1Char('\\')) ? dir + name : dir + QLatin1Char('\\') + name;
-}
-
 QString diskErrorText(const QString &drive, int error)
 {
     switch (error) {
@@ -88,14 +84,14 @@ QString scratchName(const AppState &state, int phase)
 
 // The weighted count of completed cycles, or -1 after a failing cycle has been reported:
 // a drive that cannot be written gets no score.
-qint64 writableDriveScore(TKWBench &app, const QString &drive, float phaseStart)
+qint64 writableDriveScore(AppContext &context, const QString &drive, float phaseStart)
 {
-    Platform &platform = app.platform();
+    Platform &platform = context.platform;
     DosFileSystem &fs = platform.fs;
-    DrawingSurface &window = app.testVideo().surface();
+    DrawingSurface &window = context.windows.testVideo().surface();
     // A second test in the same directory would delete the first one's files under it.
     DirectoryLock lock;
-    if (fs.lockDirectory(scratchName(app.state(), 1), lock) != DosError::None) {
+    if (fs.lockDirectory(scratchName(context.state, 1), lock) != DosError::None) {
         reportDiskError(platform, drive, DosError::FileAlreadyOpen);
         return -1;
     }
@@ -106,7 +102,7 @@ qint64 writableDriveScore(TKWBench &app, const QString &drive, float phaseStart)
             window.print(QString::fromLatin1(p.heading));
             window.refreshNow();
         }
-        const QString name = scratchName(app.state(), phase);
+        const QString name = scratchName(context.state, phase);
         // A file of a killed run goes; anything else of that name stays and ends the test.
         if (const int error = fs.removeLeftover(name)) {
             reportDiskError(platform, drive, error);
@@ -135,11 +131,11 @@ qsizetype fileCount(const DosFileSystem &fs, const QString &dir)
 // Files per second of a walk over the device's tree plus directory counts, or -1 when
 // the device cannot be read (reported). The walk goes by full paths, as the hidden lists
 // do: the process's current drive and directory stay as they were.
-qint64 readOnlyDeviceScore(TKWBench &app, float phaseStart)
+qint64 readOnlyDeviceScore(AppContext &context, float phaseStart)
 {
-    Platform &platform = app.platform();
+    Platform &platform = context.platform;
     DosFileSystem &fs = platform.fs;
-    const QString device = app.state().readOnlyDrive;
+    const QString device = context.state.readOnlyDrive;
     const QString start = fs.currentDirectory(device.at(0));
     QStringList rootNames;
     const int error = fs.drive(device.at(0)) ? fs.listSubdirectories(start, rootNames)
@@ -154,7 +150,7 @@ qint64 readOnlyDeviceScore(TKWBench &app, float phaseStart)
     qint64 files = 0;
     qint64 totalSubdirs = 0;
     for (const QString &rootName : rootNames) {
-        const QString dir = inDirectory(start, rootName);
+        const QString dir = dosJoin(start, rootName);
         files += fileCount(fs, dir);
         QStringList subdirs;
         fs.listSubdirectories(dir, subdirs);
@@ -162,7 +158,7 @@ qint64 readOnlyDeviceScore(TKWBench &app, float phaseStart)
         // Positions 1 to (count mod 10), as the walk has always sampled them.
         for (qsizetype k = 1; k <= subdirs.size() % 10; ++k) {
             if (k < subdirs.size())
-                files += fileCount(fs, inDirectory(dir, subdirs.at(k)));
+                files += fileCount(fs, dosJoin(dir, subdirs.at(k)));
         }
     }
 
@@ -197,10 +193,10 @@ int diskCycle(DosFileSystem &fs, const QString &scratch, int phase)
     return error;
 }
 
-void diskTest(TKWBench &app)
+void diskTest(AppContext &context)
 {
-    const AppState &state = app.state();
-    DrawingSurface &window = app.testVideo().surface();
+    const AppState &state = context.state;
+    DrawingSurface &window = context.windows.testVideo().surface();
     window.setBackColour(palette16(15));
     window.setForeColour(palette16(1));
     window.setCurrentPosition(1, 1);
@@ -216,12 +212,12 @@ void diskTest(TKWBench &app)
                                     "(Do not move Mouse)"));
     }
     window.refreshNow();
-    const float phaseStart = app.platform().clock.timer();
+    const float phaseStart = context.platform.clock.timer();
 
-    const qint64 score = writable ? writableDriveScore(app, drive, phaseStart)
-                                  : readOnlyDeviceScore(app, phaseStart);
+    const qint64 score = writable ? writableDriveScore(context, drive, phaseStart)
+                                  : readOnlyDeviceScore(context, phaseStart);
     if (score < 0)
         return;
-    if (!acceptScore(app.results().disk[CURRENT], double(score)))
+    if (!acceptScore(context.results.disk[CURRENT], double(score)))
         window.clear();
 }

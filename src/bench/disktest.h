@@ -2,7 +2,7 @@
 
 class DosFileSystem;
 class QString;
-class TKWBench;
+struct AppContext;
 
 // One cycle of a phase (1 to 3) of the writable-drive test on the scratch file: create,
 // write and close it, read its first value back (phases 1 and 2), delete it. Returns the
@@ -12,4 +12,4 @@ int diskCycle(DosFileSystem &fs, const QString &scratch, int phase);
 
 // Measures testDrive: timed cycles of scratch files on a writable drive, or a timed
 // scan of the directory tree when it is the read-only device found at start.
-void diskTest(TKWBench &app);
+void diskTest(AppContext &context);

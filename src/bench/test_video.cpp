@@ -1,7 +1,6 @@
 #include "test_video.h"
 
-#include "app/artwork.h"
-#include "app/tkwbench.h"
+#include "core/artwork.h"
 #include "platform/drawingsurface.h"
 #include "platform/windowframe.h"
 
@@ -76,8 +75,9 @@ private:
 };
 } // namespace
 
-Test_Video::Test_Video(TKWBench &app)
-    : QDialog(&app, Qt::Dialog | Qt::WindowDoesNotAcceptFocus), m_surface(new DrawingSurface(this))
+Test_Video::Test_Video(QWidget *parent)
+    : QDialog(parent, Qt::Dialog | Qt::WindowDoesNotAcceptFocus),
+      m_surface(new DrawingSurface(this))
 {
     setObjectName(QStringLiteral("Test_Video"));
     setWindowTitle(QStringLiteral("Testing Speed..."));

@@ -3,7 +3,7 @@
 #include <QDialog>
 
 class DrawingSurface;
-class TKWBench;
+class QWidget;
 
 // "Testing Speed...": the small window the three tests print their progress on and
 // draw in. It takes no input and has no buttons; the run commands show and hide it.
@@ -12,7 +12,7 @@ class Test_Video : public QDialog
     Q_OBJECT
 
 public:
-    explicit Test_Video(TKWBench &app);
+    explicit Test_Video(QWidget *parent);
     DrawingSurface &surface() { return *m_surface; }
     // Shows the window and returns once the window system has mapped it, so that what the
     // tests draw reaches the screen while they keep the thread busy.

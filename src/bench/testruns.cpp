@@ -1,7 +1,7 @@
 #include "testruns.h"
 
-#include "app/tkwbench.h"
 #include "bench/test_video.h"
+#include "core/appcontext.h"
 #include "cputest.h"
 #include "disktest.h"
 #include "platform/clock.h"
@@ -12,51 +12,51 @@
 #include "videotest.h"
 
 namespace {
-void runContinuousTest(TKWBench &app)
+void runContinuousTest(AppContext &context)
 {
-    DialogService &dialogs = app.platform().dialogs;
+    DialogService &dialogs = context.platform.dialogs;
     const MsgAnswer answer =
         dialogs.messageBox(QStringLiteral("This option will continuous test your computer!\r"
                                           "Do you want to continue with the burn in test?"),
                            MsgButtons::OkCancel, MsgIcon::None, QStringLiteral("Burn In test"));
     if (answer != MsgAnswer::Ok)
         return;
-    AppState &state = app.state();
+    AppState &state = context.state;
     state.burnInActive = 1;
     // A click or key press in the main window, handled in the pause, ends it.
     while (state.burnInActive == 1)
-        runAllTests(app);
+        runAllTests(context);
     dialogs.processPendingEvents();
 }
 
-void describeCurrentComputer(TKWBench &app)
+void describeCurrentComputer(AppContext &context)
 {
-    BenchResults &results = app.results();
+    BenchResults &results = context.results;
     if (results.computerName[CURRENT].isEmpty())
         results.computerName[CURRENT] = QStringLiteral("This computer");
-    if (app.state().noteEntered != 0)
+    if (context.state.noteEntered != 0)
         return;
-    ComputerForm &form = app.currentForm();
-    FrmMenus &systemInfo = app.frmMenus();
+    ComputerForm &form = context.windows.computerForm(CURRENT);
+    FrmMenus &systemInfo = context.windows.systemInfo();
     for (int field = 2; field <= 14; ++field)
         form.setInfo(field, systemInfo.info(field));
     form.setInfo(7, QStringLiteral("No user computer Form has been input."));
 }
 } // namespace
 
-void runTestSelection(TKWBench &app, int index)
+void runTestSelection(AppContext &context, int index)
 {
     if (index == 6) {
-        runContinuousTest(app);
+        runContinuousTest(context);
         return;
     }
-    AppState &state = app.state();
-    BenchResults &results = app.results();
-    DialogService &dialogs = app.platform().dialogs;
+    AppState &state = context.state;
+    BenchResults &results = context.results;
+    DialogService &dialogs = context.platform.dialogs;
 
     // Results loaded from a file are never mixed with new ones.
     if (state.currentFromFile) {
-        app.currentForm().setInfo(7, QString());
+        context.windows.computerForm(CURRENT).setInfo(7, QString());
         results.computerName[CURRENT].clear();
         results.cpu[CURRENT] = 0;
         results.video[CURRENT] = 0;
@@ -66,47 +66,47 @@ void runTestSelection(TKWBench &app, int index)
 
     results.graphScale = 0;
     dialogs.setHourglass(true);
-    app.testVideo().showOnScreen();
+    context.windows.testVideo().showOnScreen();
     switch (index) {
     case 0:
-        cpuTest(app);
-        videoTest(app);
-        diskTest(app);
+        cpuTest(context);
+        videoTest(context);
+        diskTest(context);
         break;
     case 2:
-        cpuTest(app);
+        cpuTest(context);
         break;
     case 3:
-        diskTest(app);
+        diskTest(context);
         break;
     case 4:
-        videoTest(app);
+        videoTest(context);
         break;
     default:
         break;
     }
-    app.testVideo().hideFromScreen();
+    context.windows.testVideo().hideFromScreen();
     dialogs.setHourglass(false);
     state.resultsOnScreen = 1;
-    describeCurrentComputer(app);
-    showResults(app);
+    describeCurrentComputer(context);
+    showResults(context);
 }
 
-void runAllTests(TKWBench &app)
+void runAllTests(AppContext &context)
 {
-    DialogService &dialogs = app.platform().dialogs;
-    app.results().graphScale = 0;
+    DialogService &dialogs = context.platform.dialogs;
+    context.results.graphScale = 0;
     dialogs.setHourglass(true);
-    app.testVideo().showOnScreen();
-    cpuTest(app);
-    diskTest(app);
-    videoTest(app);
-    app.testVideo().hideFromScreen();
+    context.windows.testVideo().showOnScreen();
+    cpuTest(context);
+    diskTest(context);
+    videoTest(context);
+    context.windows.testVideo().hideFromScreen();
     dialogs.setHourglass(false);
-    app.state().resultsOnScreen = 1;
-    showResults(app);
+    context.state.resultsOnScreen = 1;
+    showResults(context);
 
-    Clock &clock = app.platform().clock;
+    Clock &clock = context.platform.clock;
     const float pauseStart = clock.timer();
     while (secondsSince(pauseStart, clock.timer()) < 1) {
     }

@@ -1,8 +1,8 @@
 #include "videotest.h"
 
 #include "acceptscore.h"
-#include "app/tkwbench.h"
 #include "bench/test_video.h"
+#include "core/appcontext.h"
 #include "phasetimer.h"
 #include "platform/drawingsurface.h"
 #include "platform/random.h"
@@ -48,11 +48,11 @@ qint64 VideoPasses::settle()
     return m_confirmed;
 }
 
-void videoTest(TKWBench &app)
+void videoTest(AppContext &context)
 {
-    Clock &clock = app.platform().clock;
-    Random &random = app.platform().random;
-    Test_Video &testVideo = app.testVideo();
+    Clock &clock = context.platform.clock;
+    Random &random = context.platform.random;
+    Test_Video &testVideo = context.windows.testVideo();
     DrawingSurface &window = testVideo.surface();
     window.setBackColour(palette16(15));
     window.setForeColour(palette16(1));
@@ -63,6 +63,6 @@ void videoTest(TKWBench &app)
         passes.run(random);
     const qint64 count = 2 * passes.settle();
 
-    if (!acceptScore(app.results().video[CURRENT], double(count)))
+    if (!acceptScore(context.results.video[CURRENT], double(count)))
         window.clear();
 }

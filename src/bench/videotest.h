@@ -4,7 +4,7 @@
 
 class DrawingSurface;
 class Random;
-class TKWBench;
+struct AppContext;
 class Test_Video;
 
 // One pass of the video test: text, a filled box in a random colour, a synchronous
@@ -31,4 +31,4 @@ private:
 
 // Counts, for six seconds, passes of text, a filled box, a background change and a clear
 // on the visible test window; twice the passes is the video score of the current set.
-void videoTest(TKWBench &app);
+void videoTest(AppContext &context);

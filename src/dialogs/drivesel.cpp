@@ -1,7 +1,8 @@
 #include "drivesel.h"
 
-#include "app/tkwbench.h"
-#include "output/fileformlists.h"
+#include "core/appcontext.h"
+#include "core/fileformlists.h"
+#include "core/readonlydrive.h"
 #include "platform/colour.h"
 #include "platform/dialogservice.h"
 #include "platform/dosfilesystem.h"
@@ -28,9 +29,9 @@ QString currentTestDriveText(const QString &drive)
 }
 } // namespace
 
-DriveSel::DriveSel(TKWBench &app)
-    : QDialog(&app, Qt::Dialog), m_app(app), m_driveText(new QLabel(this)),
-      m_drives(new QComboBox(this))
+DriveSel::DriveSel(AppContext &context)
+    : QDialog(context.windows.owner(), Qt::Dialog), m_context(context),
+      m_driveText(new QLabel(this)), m_drives(new QComboBox(this))
 {
     setObjectName(QStringLiteral("DriveSel"));
     setWindowTitle(QStringLiteral("Select Other TestDrive"));
@@ -53,9 +54,9 @@ DriveSel::DriveSel(TKWBench &app)
 
     m_drives->setObjectName(QStringLiteral("Drives"));
     m_drives->setGeometry(twipsRect(200, 1320, 855, 315));
-    const QChar current = app.platform().fs.currentDrive();
+    const QChar current = context.platform.fs.currentDrive();
     int widest = 0;
-    for (const Drive &drive : app.platform().fs.drives()) {
+    for (const Drive &drive : context.platform.fs.drives()) {
         m_drives->addItem(driveListEntry(drive));
         widest = qMax(widest, m_drives->fontMetrics().horizontalAdvance(driveListEntry(drive)));
         if (drive.letter == current)
@@ -79,7 +80,7 @@ DriveSel::DriveSel(TKWBench &app)
 
 void DriveSel::prepareOpening()
 {
-    const QString testDrive = m_app.state().testDrive;
+    const QString testDrive = m_context.state.testDrive;
     m_driveText->setText(currentTestDriveText(testDrive));
     m_savedTestDrive = testDrive;
     for (int i = 0; i < m_drives->count(); ++i) {
@@ -94,7 +95,7 @@ void DriveSel::drivesChange()
 {
     const QString entry = m_drives->currentText();
     m_driveText->setText(currentTestDriveText(entry));
-    m_app.state().testDrive = entry.left(2).toUpper();
+    m_context.state.testDrive = entry.left(2).toUpper();
 }
 
 // Escape is the "Exit" button: the old test drive comes back.
@@ -110,28 +111,31 @@ void DriveSel::keyPressEvent(QKeyEvent *event)
 
 void DriveSel::okClicked()
 {
-    m_app.findReadOnlyDrive(m_app.driveListCount());
+    // A probe that finds none keeps the device found before.
+    const QString readOnly = findReadOnlyDrive(m_context.platform.fs);
+    if (!readOnly.isEmpty())
+        m_context.state.readOnlyDrive = readOnly;
     accept();
 }
 
 void DriveSel::exitClicked()
 {
-    m_app.state().testDrive = m_savedTestDrive;
+    m_context.state.testDrive = m_savedTestDrive;
     reject();
 }
 
-void chooseTestDrive(TKWBench &app)
+void chooseTestDrive(AppContext &context)
 {
-    auto *dialog = app.findChild<DriveSel *>(QString(), Qt::FindDirectChildrenOnly);
+    auto *dialog =
+        context.windows.owner()->findChild<DriveSel *>(QString(), Qt::FindDirectChildrenOnly);
     if (!dialog)
-        dialog = new DriveSel(app);
+        dialog = new DriveSel(context);
     dialog->prepareOpening();
-    app.platform().dialogs.showModal(dialog);
+    context.platform.dialogs.showModal(dialog);
 
-    AppState &state = app.state();
+    AppState &state = context.state;
     const bool readOnly = state.testDrive.compare(state.readOnlyDrive, Qt::CaseInsensitive) == 0;
-    app.menuItem(QStringLiteral("MNU_Benchselectie(3)"))
-        ->setText(
-            (readOnly ? QStringLiteral("&Read-Only device ") : QStringLiteral("&Diskdrive ")) +
-            state.testDrive);
+    context.windows.setDiskItemCaption(
+        (readOnly ? QStringLiteral("&Read-Only device ") : QStringLiteral("&Diskdrive ")) +
+        state.testDrive);
 }

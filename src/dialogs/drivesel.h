@@ -4,7 +4,7 @@
 
 class QComboBox;
 class QLabel;
-class TKWBench;
+struct AppContext;
 
 // "Select Other TestDrive": the choice of the drive the disk test works on. The choice
 // takes effect at once; Exit undoes it, OK keeps it and probes for the read-only device.
@@ -13,7 +13,7 @@ class DriveSel : public QDialog
     Q_OBJECT
 
 public:
-    explicit DriveSel(TKWBench &app);
+    explicit DriveSel(AppContext &context);
 
     // The steps at every showing: label, saved drive and list selection from testDrive.
     void prepareOpening();
@@ -27,11 +27,11 @@ private:
     void okClicked();
     void exitClicked();
 
-    TKWBench &m_app;
+    AppContext &m_context;
     QLabel *m_driveText;
     QComboBox *m_drives;
     QString m_savedTestDrive;
 };
 
 // "&Other TestDrive...": shows DriveSel and names the test drive in the disk test's menu item.
-void chooseTestDrive(TKWBench &app);
+void chooseTestDrive(AppContext &context);

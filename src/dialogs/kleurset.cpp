@@ -1,6 +1,6 @@
 #include "kleurset.h"
 
-#include "app/tkwbench.h"
+#include "core/appcontext.h"
 #include "platform/colour.h"
 #include "platform/dialogservice.h"
 #include "platform/drawingsurface.h"
@@ -212,16 +212,17 @@ void KleurSet::defaultClicked()
     showChoice(palette16(7));
 }
 
-void chooseScreenColour(TKWBench &app)
+void chooseScreenColour(AppContext &context)
 {
-    auto *dialog = app.findChild<KleurSet *>(QString(), Qt::FindDirectChildrenOnly);
+    auto *dialog =
+        context.windows.owner()->findChild<KleurSet *>(QString(), Qt::FindDirectChildrenOnly);
     if (!dialog)
-        dialog = new KleurSet(&app);
-    AppState &state = app.state();
+        dialog = new KleurSet(context.windows.owner());
+    AppState &state = context.state;
     dialog->prepareOpening(state.screenColour);
-    app.platform().dialogs.showModal(dialog);
+    context.platform.dialogs.showModal(dialog);
 
     state.screenColour = dialog->chosenColour();
     if (state.resultsOnScreen || state.currentFromFile)
-        showResults(app);
+        showResults(context);
 }

@@ -6,7 +6,7 @@
 
 class DrawingSurface;
 class QLabel;
-class TKWBench;
+struct AppContext;
 
 // "Schermkleur instellen": the background colour picked from a row of swatches drawn on
 // the dialog itself. OK keeps the dialog loaded; Exit and a close unload it, so the next
@@ -58,4 +58,4 @@ private:
 QString colourNumber(qint64 colour);
 
 // "&ScreenColor...": shows KleurSet and applies the chosen background colour.
-void chooseScreenColour(TKWBench &app);
+void chooseScreenColour(AppContext &context);

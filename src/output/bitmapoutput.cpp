@@ -1,6 +1,6 @@
 #include "bitmapoutput.h"
 
-#include "app/tkwbench.h"
+#include "core/appcontext.h"
 #include "platform/clipboard.h"
 #include "platform/dialogservice.h"
 #include "platform/dosfilesystem.h"
@@ -38,10 +38,10 @@ bool isValidBitmapName(const QString &name)
     return true;
 }
 
-void saveAsBitmap(TKWBench &app)
+void saveAsBitmap(AppContext &context)
 {
-    DialogService &dialogs = app.platform().dialogs;
-    if (app.state().resultsOnScreen != 1) {
+    DialogService &dialogs = context.platform.dialogs;
+    if (context.state.resultsOnScreen != 1) {
         dialogs.message(QStringLiteral("There is no ") + CR +
                             QStringLiteral("Benchmark on screen!"),
                         MsgIcon::Exclamation, QStringLiteral("Save as BMP"));
@@ -65,8 +65,8 @@ void saveAsBitmap(TKWBench &app)
 
     const QString fileName = name.toUpper() + QStringLiteral(".BMP");
     dialogs.setHourglass(true);
-    const int error = app.platform().fs.writeFileAtomically(QStringLiteral("\\") + fileName,
-                                                            bitmapFile(app.surface().picture()));
+    const int error = context.platform.fs.writeFileAtomically(
+        QStringLiteral("\\") + fileName, bitmapFile(context.windows.resultsSurface().picture()));
     dialogs.setHourglass(false);
     if (error != 0) {
         dialogs.beep();
@@ -80,10 +80,10 @@ void saveAsBitmap(TKWBench &app)
                     QStringLiteral(" is saved with success."));
 }
 
-void copyToClipboard(TKWBench &app)
+void copyToClipboard(AppContext &context)
 {
-    DialogService &dialogs = app.platform().dialogs;
-    if (!app.platform().clipboard.setImage(app.surface().picture())) {
+    DialogService &dialogs = context.platform.dialogs;
+    if (!context.platform.clipboard.setImage(context.windows.resultsSurface().picture())) {
         dialogs.beep();
         dialogs.message(
             QStringLiteral("Sorry, not enough memory to copy to Clipboard.") + CR +

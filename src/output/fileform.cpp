@@ -1,7 +1,7 @@
 #include "fileform.h"
 
-#include "app/tkwbench.h"
-#include "output/fileformlists.h"
+#include "core/appcontext.h"
+#include "core/fileformlists.h"
 #include "platform/dialogservice.h"
 #include "platform/doserror.h"
 #include "platform/dosfilesystem.h"
@@ -34,9 +34,9 @@ bool hasWildcard(const QString &name)
 const QString AllBenchmarks = QStringLiteral("*.TKW");
 } // namespace
 
-FileForm::FileForm(TKWBench &app) : QDialog(&app), m_app(app)
+FileForm::FileForm(AppContext &context) : QDialog(context.windows.owner()), m_context(context)
 {
-    DosFileSystem &fs = app.platform().fs;
+    DosFileSystem &fs = context.platform.fs;
     setObjectName(QStringLiteral("FileForm"));
     setWindowTitle(QStringLiteral("Open File "));
     removeControlBox(*this);
@@ -102,7 +102,7 @@ FileForm::FileForm(TKWBench &app) : QDialog(&app), m_app(app)
 
 bool FileForm::fileDialogConfirmed()
 {
-    AppState &state = m_app.state();
+    AppState &state = m_context.state;
     if (!state.dialogCancelled)
         return true;
     state.dialogCancelled = 0;
@@ -139,7 +139,7 @@ void FileForm::closeEvent(QCloseEvent *event)
 {
     event->ignore();
     hide();
-    m_app.state().dialogCancelled = 1;
+    m_context.state.dialogCancelled = 1;
 }
 
 void FileForm::okClicked()
@@ -154,7 +154,7 @@ void FileForm::okClicked()
         if (accepted)
             selectAllName();
     }
-    m_app.state().benchmarkDir = m_currentDir->text();
+    m_context.state.benchmarkDir = m_currentDir->text();
     if (accepted)
         hide();
 }
@@ -163,7 +163,7 @@ void FileForm::exitClicked()
 {
     m_name->setFocus();
     hide();
-    m_app.state().dialogCancelled = 1;
+    m_context.state.dialogCancelled = 1;
 }
 
 void FileForm::directoryChanged()
@@ -171,19 +171,19 @@ void FileForm::directoryChanged()
     const QString path = m_dirs->path();
     m_files->setPath(path);
     m_currentDir->setText(path);
-    m_app.platform().fs.changeDirectory(path);
+    m_context.platform.fs.changeDirectory(path);
     m_drives->showDrive(path.at(0));
     update();
 }
 
 void FileForm::driveChosen(QChar letter)
 {
-    DosFileSystem &fs = m_app.platform().fs;
+    DosFileSystem &fs = m_context.platform.fs;
     int error = m_dirs->setPath(fs.currentDirectory(letter));
     if (error == DosError::None)
         error = fs.changeDrive(QString(letter));
     if (error != DosError::None) {
-        DialogService &dialogs = m_app.platform().dialogs;
+        DialogService &dialogs = m_context.platform.dialogs;
         dialogs.beep();
         dialogs.message(QStringLiteral("Disk not ready."), MsgIcon::Exclamation,
                         QStringLiteral("Diskerror nr: ") + QString::number(error));
@@ -204,7 +204,7 @@ void FileForm::nameChanged()
 
 void FileForm::restoreDirectory(QChar drive, const QString &dir)
 {
-    DosFileSystem &fs = m_app.platform().fs;
+    DosFileSystem &fs = m_context.platform.fs;
     fs.changeDrive(QString(drive));
     if (!dir.isEmpty())
         fs.changeDirectory(dir);
@@ -213,8 +213,8 @@ void FileForm::restoreDirectory(QChar drive, const QString &dir)
 
 bool FileForm::processDialogPath(const QString &typed)
 {
-    DosFileSystem &fs = m_app.platform().fs;
-    DialogService &dialogs = m_app.platform().dialogs;
+    DosFileSystem &fs = m_context.platform.fs;
+    DialogService &dialogs = m_context.platform.dialogs;
     const QChar startDrive = fs.currentDrive();
     const QString startDir = fs.currentDirectory();
     QString text = typed.toLower();
@@ -260,14 +260,14 @@ bool FileForm::processDialogPath(const QString &typed)
 
 bool FileForm::processDialogName(const QString &typed)
 {
-    if (typed.isEmpty() || m_app.platform().fs.isDirectory(typed))
+    if (typed.isEmpty() || m_context.platform.fs.isDirectory(typed))
         return false;
     QString name = typed;
     if (!name.contains(QLatin1Char('.')))
         name += QStringLiteral(".TKW");
     if (name.size() > 12) {
-        m_app.platform().dialogs.message(QStringLiteral("Filename to long: '") + name +
-                                         QLatin1Char('\''));
+        m_context.platform.dialogs.message(QStringLiteral("Filename to long: '") + name +
+                                           QLatin1Char('\''));
         return false;
     }
     if (hasWildcard(name)) {

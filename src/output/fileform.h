@@ -8,7 +8,7 @@ class FileList;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class TKWBench;
+struct AppContext;
 
 // The program's own modal dialog for choosing a benchmark file. Loaded once and
 // afterwards only hidden, so it keeps its directory and pattern between uses.
@@ -18,7 +18,7 @@ class FileForm : public QDialog
     Q_OBJECT
 
 public:
-    explicit FileForm(TKWBench &app);
+    explicit FileForm(AppContext &context);
 
     // True unless the dialog was left with "&Exit" or closed; that outcome is
     // cleared by asking.
@@ -49,7 +49,7 @@ private:
     void nameChanged();
     void restoreDirectory(QChar drive, const QString &dir);
 
-    TKWBench &m_app;
+    AppContext &m_context;
     QLabel *m_fileLabel;
     QLineEdit *m_name;
     FileList *m_files;

@@ -1,13 +1,13 @@
 #include "printbenchmark.h"
 
-#include "app/tkwbench.h"
+#include "core/appcontext.h"
 #include "platform/dialogservice.h"
 #include "platform/drawingsurface.h"
 #include "platform/printer.h"
 
-void printBenchmark(TKWBench &app)
+void printBenchmark(AppContext &context)
 {
-    DialogService &dialogs = app.platform().dialogs;
+    DialogService &dialogs = context.platform.dialogs;
     const MsgAnswer answer = dialogs.messageBox(
         QStringLiteral("Activate printer and press") + QChar(13) +
             QStringLiteral("OK to print the current Benchmark."),
@@ -15,7 +15,8 @@ void printBenchmark(TKWBench &app)
     if (answer != MsgAnswer::Ok)
         return;
 
-    if (app.platform().printer.printImage(app.surface().picture()) != PrintResult::Printed) {
+    if (context.platform.printer.printImage(context.windows.resultsSurface().picture()) !=
+        PrintResult::Printed) {
         dialogs.beep();
         dialogs.message(QStringLiteral("Error printing Benchmark!"));
     }

@@ -1,6 +1,6 @@
 #pragma once
 
-class TKWBench;
+struct AppContext;
 
 // "&Print Benchmark": the main window's picture on the default printer.
-void printBenchmark(TKWBench &app);
+void printBenchmark(AppContext &context);

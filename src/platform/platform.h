@@ -2,8 +2,11 @@
 
 #include <QString>
 
+#include <functional>
+
 class Clipboard;
 class Clock;
+class ClockedLoop;
 class DialogService;
 class DosFileSystem;
 class Printer;
@@ -24,4 +27,10 @@ struct Platform
     SystemSource &system;
     QString programDir;  // host path of the program's directory
     QString commandLine; // the arguments after the program name, joined by blanks
+    // Runs a timing loop with clock and random as the types they were built as; empty
+    // where they are only known by their interfaces.
+    std::function<qint64(ClockedLoop &)> runClocked;
 };
+
+// The loop run by platform.runClocked, or over the interfaces where that is empty.
+qint64 runClockedLoop(Platform &platform, ClockedLoop &loop);

@@ -1,10 +1,11 @@
 #include "benchmarkfile.h"
 
-#include "app/tkwbench.h"
+#include "core/appcontext.h"
 #include "output/fileform.h"
 #include "platform/dialogservice.h"
 #include "platform/doserror.h"
 #include "platform/dosfilesystem.h"
+#include "platform/dospath.h"
 #include "platform/dostextfile.h"
 #include "records/computerform.h"
 #include "results/showresults.h"
@@ -20,10 +21,7 @@ const QString Header = QStringLiteral("TKW Benchmark 3.0");
 
 QString benchmarkPath(const AppState &state, const QString &name)
 {
-    QString dir = state.benchmarkDir;
-    if (dir.endsWith(QLatin1Char('\\')))
-        dir.chop(1);
-    return dir + QLatin1Char('\\') + name;
+    return dosJoin(withoutTrailingBackslash(state.benchmarkDir), name);
 }
 
 ResultSet targetOfTitle(const QString &title)
@@ -104,14 +102,15 @@ bool readBenchmark(DialogService &dialogs, const QByteArray &bytes, Benchmark &b
 
 // A load changes nothing until the whole file has been read, so a file that fails
 // halfway never mixes its scores with another computer's name and notes.
-void useBenchmark(TKWBench &app, ResultSet target, const Benchmark &benchmark)
+void useBenchmark(AppContext &context, ResultSet target, const Benchmark &benchmark)
 {
-    BenchResults &results = app.results();
+    BenchResults &results = context.results;
     results.cpu[target] = benchmark.scores[0];
     results.disk[target] = benchmark.scores[1];
     results.video[target] = benchmark.scores[2];
 
-    ComputerForm &form = target == CURRENT ? app.currentForm() : app.referenceForm();
+    ComputerForm &form = target == CURRENT ? context.windows.computerForm(CURRENT)
+                                           : context.windows.computerForm(REFERENCE);
     for (int k = 2; k < 15; ++k)
         form.setInfo(k, benchmark.info[k]);
     results.computerName[target] = nameOfNotes(benchmark.notes);
@@ -121,7 +120,7 @@ void useBenchmark(TKWBench &app, ResultSet target, const Benchmark &benchmark)
     notes += benchmark.drive;
     form.setInfo(7, notes);
 
-    AppState &state = app.state();
+    AppState &state = context.state;
     if (target == CURRENT) {
         state.computerNotes = notes;
         state.currentFromFile = 1;
@@ -130,14 +129,15 @@ void useBenchmark(TKWBench &app, ResultSet target, const Benchmark &benchmark)
 }
 } // namespace
 
-bool loadBenchmarkFile(TKWBench &app, const QString &name)
+bool loadBenchmarkFile(AppContext &context, const QString &name)
 {
-    AppState &state = app.state();
-    DialogService &dialogs = app.platform().dialogs;
-    const ResultSet target = targetOfTitle(app.fileForm().windowTitle());
+    AppState &state = context.state;
+    DialogService &dialogs = context.platform.dialogs;
+    const ResultSet target = targetOfTitle(context.windows.fileForm().windowTitle());
 
     QByteArray bytes;
-    const int error = app.platform().fs.readFile(benchmarkPath(state, name), bytes, MaxRecordBytes);
+    const int error =
+        context.platform.fs.readFile(benchmarkPath(state, name), bytes, MaxRecordBytes);
     if (error != DosError::None) {
         reportOpenFailure(dialogs, error, name);
         if (target == CURRENT)
@@ -155,15 +155,15 @@ bool loadBenchmarkFile(TKWBench &app, const QString &name)
         state.loadFailed = 1;
         return false;
     }
-    useBenchmark(app, target, benchmark);
+    useBenchmark(context, target, benchmark);
     return true;
 }
 
-bool saveBenchmarkFile(TKWBench &app, const QString &name)
+bool saveBenchmarkFile(AppContext &context, const QString &name)
 {
-    FrmMenus &sysInfo = app.frmMenus();
-    const AppState &state = app.state();
-    const BenchResults &results = app.results();
+    FrmMenus &sysInfo = context.windows.systemInfo();
+    const AppState &state = context.state;
+    const BenchResults &results = context.results;
 
     QStringList lines{Header, numericPrintForm(results.cpu[CURRENT]) +
                                   numericPrintForm(results.disk[CURRENT]) +
@@ -176,14 +176,14 @@ bool saveBenchmarkFile(TKWBench &app, const QString &name)
     const QByteArray bytes =
         encodeDosText(lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
 
-    if (app.platform().fs.writeFileAtomically(benchmarkPath(state, name), bytes) !=
+    if (context.platform.fs.writeFileAtomically(benchmarkPath(state, name), bytes) !=
         DosError::None) {
-        app.platform().dialogs.message(QStringLiteral("Could not save file!"),
-                                       MsgIcon::Exclamation);
+        context.platform.dialogs.message(QStringLiteral("Could not save file!"),
+                                         MsgIcon::Exclamation);
         return false;
     }
-    showResults(app);
-    ComputerForm &form = app.currentForm();
+    showResults(context);
+    ComputerForm &form = context.windows.computerForm(CURRENT);
     for (int k = 2; k <= 14; ++k)
         form.setInfo(k, sysInfo.info(k));
     form.setInfo(7, state.computerNotes);

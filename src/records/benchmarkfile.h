@@ -2,12 +2,12 @@
 
 #include <QString>
 
-class TKWBench;
+struct AppContext;
 
 // Reads a benchmark file (name without directory, in benchmarkDir) into the set the
 // file dialog's title chooses; sets loadFailed and reports its own failures. A failed
 // load changes neither set, nor the notes and forms; false then.
-bool loadBenchmarkFile(TKWBench &app, const QString &name);
+bool loadBenchmarkFile(AppContext &context, const QString &name);
 // Writes the current set and this computer's information as NAME in benchmarkDir;
 // false when the file could not be written (the old one is left as it was).
-bool saveBenchmarkFile(TKWBench &app, const QString &name);
+bool saveBenchmarkFile(AppContext &context, const QString &name);

@@ -1,6 +1,5 @@
 #include "computerform.h"
 
-#include "app/tkwbench.h"
 #include "platform/colour.h"
 
 #include <QGroupBox>
@@ -71,7 +70,7 @@ const Layout &layoutOf(ResultSet set)
 }
 } // namespace
 
-ComputerForm::ComputerForm(TKWBench &app, ResultSet set) : QDialog(&app)
+ComputerForm::ComputerForm(ResultSet set, QWidget *parent) : QDialog(parent)
 {
     const Layout &layout = layoutOf(set);
     setObjectName(set == CURRENT ? QStringLiteral("CurrentForm") : QStringLiteral("ReferenceForm"));

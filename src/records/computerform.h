@@ -1,11 +1,11 @@
 #pragma once
 
-#include "results/benchresults.h"
+#include "core/benchresults.h"
 
 #include <QDialog>
 
 class QLabel;
-class TKWBench;
+class QWidget;
 
 // The current and the reference computer form: one window class, two layouts.
 // It is only hidden when dismissed, so its fields keep their texts.
@@ -14,7 +14,7 @@ class ComputerForm : public QDialog
     Q_OBJECT
 
 public:
-    ComputerForm(TKWBench &app, ResultSet set);
+    ComputerForm(ResultSet set, QWidget *parent);
 
     // Information fields 2 to 14 (7 holds the notes), as stored.
     QString info(int field) const;

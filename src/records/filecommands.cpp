@@ -1,6 +1,6 @@
 #include "filecommands.h"
 
-#include "app/tkwbench.h"
+#include "core/appcontext.h"
 #include "output/fileform.h"
 #include "platform/dialogservice.h"
 #include "records/benchmarkfile.h"
@@ -10,47 +10,47 @@
 namespace {
 // Shows the file dialog under title (which also chooses the set a load fills);
 // the accepted name in upper case, or an empty text when the dialog was left.
-QString askFileName(TKWBench &app, const QString &title)
+QString askFileName(AppContext &context, const QString &title)
 {
-    FileForm &dialog = app.fileForm();
+    FileForm &dialog = context.windows.fileForm();
     dialog.setWindowTitle(title);
     dialog.refreshFileList();
-    app.platform().dialogs.showModal(&dialog);
+    context.platform.dialogs.showModal(&dialog);
     if (!dialog.fileDialogConfirmed())
         return QString();
     return dialog.nameText().toUpper();
 }
 } // namespace
 
-void loadCurrentCommand(TKWBench &app)
+void loadCurrentCommand(AppContext &context)
 {
-    const QString name = askFileName(app, QStringLiteral("Load Benchmark file"));
+    const QString name = askFileName(context, QStringLiteral("Load Benchmark file"));
     if (name.isEmpty())
         return;
-    app.state().referenceFile = name;
-    loadBenchmarkFile(app, name);
-    if (app.state().loadFailed == 0) {
-        showResults(app);
-        app.state().currentLoaded = 1;
+    context.state.referenceFile = name;
+    loadBenchmarkFile(context, name);
+    if (context.state.loadFailed == 0) {
+        showResults(context);
+        context.state.currentLoaded = 1;
     }
 }
 
-void loadReferenceCommand(TKWBench &app)
+void loadReferenceCommand(AppContext &context)
 {
-    const QString name = askFileName(app, QStringLiteral("Load Reference computer"));
+    const QString name = askFileName(context, QStringLiteral("Load Reference computer"));
     if (name.isEmpty())
         return;
-    app.state().referenceFile = name;
-    app.state().loadedReferenceFile = name;
+    context.state.referenceFile = name;
+    context.state.loadedReferenceFile = name;
     // A failed load leaves the screen as it was, with the old reference on it.
-    if (loadBenchmarkFile(app, name))
-        showResults(app);
+    if (loadBenchmarkFile(context, name))
+        showResults(context);
 }
 
-void saveCommand(TKWBench &app)
+void saveCommand(AppContext &context)
 {
-    AppState &state = app.state();
-    DialogService &dialogs = app.platform().dialogs;
+    AppState &state = context.state;
+    DialogService &dialogs = context.platform.dialogs;
     if (state.resultsOnScreen != 1) {
         dialogs.message(QStringLiteral("You must first make a\rnew benchmark."),
                         MsgIcon::Exclamation, QStringLiteral("Save benchmark"));
@@ -58,20 +58,20 @@ void saveCommand(TKWBench &app)
     }
     // A set that a test run named for want of a name gets its note first; the
     // note does not rename it, so the next save asks again.
-    if (app.results().computerName[CURRENT].compare(QLatin1String("This Computer"),
-                                                    Qt::CaseInsensitive) == 0) {
-        Invoer &form = noteForm(app);
+    if (context.results.computerName[CURRENT].compare(QLatin1String("This Computer"),
+                                                      Qt::CaseInsensitive) == 0) {
+        Invoer &form = noteForm(context);
         dialogs.showModal(&form);
         state.noteDraft = form.noteText();
-        unloadNoteForm(app);
+        unloadNoteForm(context);
         if (state.noteDialogResult == 1)
             return;
     }
     dialogs.setHourglass(false);
 
-    const QString name = askFileName(app, QStringLiteral("Save Benchmark"));
+    const QString name = askFileName(context, QStringLiteral("Save Benchmark"));
     if (name.isEmpty())
         return;
     state.referenceFile = name;
-    saveBenchmarkFile(app, name);
+    saveBenchmarkFile(context, name);
 }

@@ -1,8 +1,8 @@
 #pragma once
 
-class TKWBench;
+struct AppContext;
 
 // The File menu's "&Load...", "Load &Reference..." and "&Save...".
-void loadCurrentCommand(TKWBench &app);
-void loadReferenceCommand(TKWBench &app);
-void saveCommand(TKWBench &app);
+void loadCurrentCommand(AppContext &context);
+void loadReferenceCommand(AppContext &context);
+void saveCommand(AppContext &context);

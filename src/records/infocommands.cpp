@@ -1,6 +1,6 @@
 #include "infocommands.h"
 
-#include "app/tkwbench.h"
+#include "core/appcontext.h"
 #include "platform/dialogservice.h"
 #include "records/computerform.h"
 #include "records/invoer.h"
@@ -15,36 +15,38 @@ void showModeless(QWidget &form)
 }
 } // namespace
 
-void showCurrentForm(TKWBench &app)
+void showCurrentForm(AppContext &context)
 {
-    const QString &name = app.results().computerName[CURRENT];
-    if (name.isEmpty() || app.state().resultsOnScreen == 0) {
-        app.platform().dialogs.message(
+    const QString &name = context.results.computerName[CURRENT];
+    if (name.isEmpty() || context.state.resultsOnScreen == 0) {
+        context.platform.dialogs.message(
             QStringLiteral("You must first make a benchmark\r(or load a new one from disk)\r"
                            "before you can view the Form."),
             MsgIcon::Exclamation, QStringLiteral("Current Computer Form"));
         return;
     }
-    ComputerForm &form = app.currentForm();
-    form.setWindowTitle(app.state().currentFromFile == 1 ? QStringLiteral("Computer: ") + name
-                                                         : QStringLiteral("Current Computer Form"));
+    ComputerForm &form = context.windows.computerForm(CURRENT);
+    form.setWindowTitle(context.state.currentFromFile == 1
+                            ? QStringLiteral("Computer: ") + name
+                            : QStringLiteral("Current Computer Form"));
     showModeless(form);
 }
 
-void showReferenceForm(TKWBench &app)
+void showReferenceForm(AppContext &context)
 {
-    if (app.results().computerName[REFERENCE].isEmpty()) {
-        app.platform().dialogs.message(QStringLiteral("There is no Reference benchmark loaded.\r"),
-                                       MsgIcon::Information, QStringLiteral("Reference computer"));
+    if (context.results.computerName[REFERENCE].isEmpty()) {
+        context.platform.dialogs.message(
+            QStringLiteral("There is no Reference benchmark loaded.\r"), MsgIcon::Information,
+            QStringLiteral("Reference computer"));
         return;
     }
-    showModeless(app.referenceForm());
+    showModeless(context.windows.computerForm(REFERENCE));
 }
 
-void addNoteToComputerForm(TKWBench &app)
+void addNoteToComputerForm(AppContext &context)
 {
-    AppState &state = app.state();
-    DialogService &dialogs = app.platform().dialogs;
+    AppState &state = context.state;
+    DialogService &dialogs = context.platform.dialogs;
     const QString title = QStringLiteral("Add Note to Computer Form");
     if (state.resultsOnScreen != 1) {
         dialogs.message(QStringLiteral("No benchmark has been made.\rFirst run a benchmark\r"),
@@ -53,24 +55,24 @@ void addNoteToComputerForm(TKWBench &app)
     }
     if (state.currentFromFile == 1) {
         dialogs.message(QStringLiteral("The information about computer '") +
-                            app.results().computerName[CURRENT].toUpper() +
+                            context.results.computerName[CURRENT].toUpper() +
                             QStringLiteral("' has previous been input and cannot be changed!"),
                         MsgIcon::Exclamation, title);
         return;
     }
 
     dialogs.setHourglass(true);
-    Invoer &form = noteForm(app);
+    Invoer &form = noteForm(context);
     form.prepareForCurrentComputer();
     dialogs.setHourglass(false);
     dialogs.showModal(&form);
 
     if (state.noteDialogResult == 1) {
-        unloadNoteForm(app);
+        unloadNoteForm(context);
         return;
     }
     state.noteDraft = form.noteText();
     const QString &notes = state.computerNotes;
-    app.results().computerName[CURRENT] = notes.left(notes.indexOf(QLatin1Char('\r')));
-    showResults(app);
+    context.results.computerName[CURRENT] = notes.left(notes.indexOf(QLatin1Char('\r')));
+    showResults(context);
 }

@@ -1,9 +1,9 @@
 #pragma once
 
-class TKWBench;
+struct AppContext;
 
 // The Info menu's "&Current Computer Form" (F5), "&Reference Computer Form" (F6)
 // and "&Add Note to Computer Form...".
-void showCurrentForm(TKWBench &app);
-void showReferenceForm(TKWBench &app);
-void addNoteToComputerForm(TKWBench &app);
+void showCurrentForm(AppContext &context);
+void showReferenceForm(AppContext &context);
+void addNoteToComputerForm(AppContext &context);

@@ -1,6 +1,6 @@
 #include "invoer.h"
 
-#include "app/tkwbench.h"
+#include "core/appcontext.h"
 #include "records/computerform.h"
 
 #include <QLabel>
@@ -38,7 +38,7 @@ QPushButton *button(QWidget *parent, const QString &name, const QString &text, c
 }
 } // namespace
 
-Invoer::Invoer(TKWBench &app) : QDialog(&app), m_app(app)
+Invoer::Invoer(AppContext &context) : QDialog(context.windows.owner()), m_context(context)
 {
     setObjectName(QStringLiteral("Invoer"));
     setWindowTitle(QStringLiteral("Input Note to Tested Computer Form"));
@@ -82,7 +82,7 @@ Invoer::Invoer(TKWBench &app) : QDialog(&app), m_app(app)
                       twipsRect(4440, 2760, 1215, 375));
     connect(m_cancel, &QPushButton::clicked, this, &Invoer::reject);
 
-    app.state().noteDialogResult = 0;
+    context.state.noteDialogResult = 0;
 }
 
 QString Invoer::noteText() const
@@ -99,18 +99,18 @@ void Invoer::setNoteText(const QString &text)
 void Invoer::prepareForCurrentComputer()
 {
     setWindowTitle(QStringLiteral("Input Note to Current Computer form"));
-    setNoteText(m_app.state().noteDraft);
+    setNoteText(m_context.state.noteDraft);
     m_textInfo->hide();
     m_text->show();
     m_text->setEnabled(true);
     m_cancel->show();
     m_cancel->setEnabled(true);
-    m_testDrive->setText(QStringLiteral("Tested drive = ") + m_app.state().testDrive);
+    m_testDrive->setText(QStringLiteral("Tested drive = ") + m_context.state.testDrive);
 }
 
 void Invoer::accept()
 {
-    AppState &state = m_app.state();
+    AppState &state = m_context.state;
     const QString note = noteText();
     if (note.isEmpty()) {
         hide();
@@ -118,7 +118,7 @@ void Invoer::accept()
         return;
     }
     state.computerNotes = note;
-    m_app.currentForm().setInfo(7, note);
+    m_context.windows.computerForm(CURRENT).setInfo(7, note);
     state.noteEntered = 1;
     state.noteDialogResult = 0;
     hide();
@@ -126,17 +126,19 @@ void Invoer::accept()
 
 void Invoer::reject()
 {
-    m_app.state().noteDialogResult = 1;
+    m_context.state.noteDialogResult = 1;
     hide();
 }
 
-Invoer &noteForm(TKWBench &app)
+Invoer &noteForm(AppContext &context)
 {
-    auto *form = app.findChild<Invoer *>(QStringLiteral("Invoer"), Qt::FindDirectChildrenOnly);
-    return form ? *form : *new Invoer(app);
+    auto *form = context.windows.owner()->findChild<Invoer *>(QStringLiteral("Invoer"),
+                                                              Qt::FindDirectChildrenOnly);
+    return form ? *form : *new Invoer(context);
 }
 
-void unloadNoteForm(TKWBench &app)
+void unloadNoteForm(AppContext &context)
 {
-    delete app.findChild<Invoer *>(QStringLiteral("Invoer"), Qt::FindDirectChildrenOnly);
+    delete context.windows.owner()->findChild<Invoer *>(QStringLiteral("Invoer"),
+                                                        Qt::FindDirectChildrenOnly);
 }

@@ -5,7 +5,7 @@
 class QLabel;
 class QPlainTextEdit;
 class QPushButton;
-class TKWBench;
+struct AppContext;
 
 // The note input form: the user's description of the current computer.
 class Invoer : public QDialog
@@ -13,7 +13,7 @@ class Invoer : public QDialog
     Q_OBJECT
 
 public:
-    explicit Invoer(TKWBench &app);
+    explicit Invoer(AppContext &context);
 
     // The note box's text, lines separated by carriage return and line feed.
     QString noteText() const;
@@ -26,7 +26,7 @@ public:
     void reject() override;
 
 private:
-    TKWBench &m_app;
+    AppContext &m_context;
     QPlainTextEdit *m_text;
     QLabel *m_textInfo;
     QLabel *m_testDrive;
@@ -34,5 +34,5 @@ private:
 };
 
 // The note input form, loaded if it is not; unloadNoteForm destroys it.
-Invoer &noteForm(TKWBench &app);
-void unloadNoteForm(TKWBench &app);
+Invoer &noteForm(AppContext &context);
+void unloadNoteForm(AppContext &context);

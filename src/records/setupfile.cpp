@@ -1,9 +1,10 @@
 #include "setupfile.h"
 
-#include "app/tkwbench.h"
+#include "core/appcontext.h"
 #include "platform/dialogservice.h"
 #include "platform/doserror.h"
 #include "platform/dosfilesystem.h"
+#include "platform/dospath.h"
 #include "platform/dostextfile.h"
 #include "platform/drawingsurface.h"
 
@@ -11,14 +12,7 @@ namespace {
 // Four short lines; a larger file is not a setup file.
 constexpr qint64 MaxRecordBytes = 1024 * 1024;
 
-const QString SetupFileName = QStringLiteral("\\TKWBENCH.INI");
-
-QString withoutTrailingBackslash(QString dir)
-{
-    if (dir.endsWith(QLatin1Char('\\')))
-        dir.chop(1);
-    return dir;
-}
+const QString SetupFileName = QStringLiteral("TKWBENCH.INI");
 
 // Each setting is the first field of its own line, so a comma never spills
 // into the next setting. A number line that holds no number, or one too large for
@@ -48,9 +42,9 @@ QString colourNumber(qint64 colour)
     return decimal.right(3);
 }
 
-QString settingText(TKWBench &app, const QString &colourCaption)
+QString settingText(AppContext &context, const QString &colourCaption)
 {
-    const AppState &state = app.state();
+    const AppState &state = context.state;
     QString text = QStringLiteral("Testdrive = ") + state.testDrive + QLatin1Char('\r');
     text += colourCaption + colourNumber(state.screenColour) + QLatin1Char('\r');
     text += QStringLiteral("Graph type = ");
@@ -59,16 +53,16 @@ QString settingText(TKWBench &app, const QString &colourCaption)
     else if (state.graphType == 3)
         text += QStringLiteral("Horizontal Graph\r");
     return text + QStringLiteral("Loaded Reference Computer= ") +
-           app.results().computerName[REFERENCE];
+           context.results.computerName[REFERENCE];
 }
 } // namespace
 
-bool readSetup(TKWBench &app)
+bool readSetup(AppContext &context)
 {
-    AppState &state = app.state();
+    AppState &state = context.state;
     QByteArray bytes;
-    bool complete = app.platform().fs.readFile(state.benchmarkDir + SetupFileName, bytes,
-                                               MaxRecordBytes) == DosError::None;
+    bool complete = context.platform.fs.readFile(dosJoin(state.benchmarkDir, SetupFileName), bytes,
+                                                 MaxRecordBytes) == DosError::None;
     if (complete) {
         DosTextReader file(bytes);
         double colour = 0;
@@ -82,37 +76,37 @@ bool readSetup(TKWBench &app)
             state.graphType = int(graphType);
     }
     if (!complete) {
-        app.platform().dialogs.beep();
+        context.platform.dialogs.beep();
         state.screenColour = palette16(7);
-        app.surface().setBackColour(palette16(7));
+        context.windows.resultsSurface().setBackColour(palette16(7));
     }
     return complete;
 }
 
-void showSetup(TKWBench &app)
+void showSetup(AppContext &context)
 {
-    app.platform().dialogs.messageBox(settingText(app, QStringLiteral("Screencolor = nr.")),
-                                      MsgButtons::Ok, MsgIcon::Information,
-                                      QStringLiteral("Current setup"));
+    context.platform.dialogs.messageBox(settingText(context, QStringLiteral("Screencolor = nr.")),
+                                        MsgButtons::Ok, MsgIcon::Information,
+                                        QStringLiteral("Current setup"));
 }
 
-void saveSetup(TKWBench &app)
+void saveSetup(AppContext &context)
 {
-    DialogService &dialogs = app.platform().dialogs;
-    const QString question = settingText(app, QStringLiteral("ScreenColor = nr.")) +
+    DialogService &dialogs = context.platform.dialogs;
+    const QString question = settingText(context, QStringLiteral("ScreenColor = nr.")) +
                              QStringLiteral("\r\rAre you shure to save current setup?");
     if (dialogs.messageBox(question, MsgButtons::OkCancel, MsgIcon::None,
                            QStringLiteral("Save Setup")) != MsgAnswer::Ok)
         return;
 
-    AppState &state = app.state();
+    AppState &state = context.state;
     state.setupDir = withoutTrailingBackslash(state.setupDir);
     const QString text = state.loadedReferenceFile + QStringLiteral("\r\n") + state.testDrive +
                          QStringLiteral("\r\n") + numericPrintForm(double(state.screenColour)) +
                          QStringLiteral("\r\n") + numericPrintForm(state.graphType) +
                          QStringLiteral("\r\n");
-    const int error =
-        app.platform().fs.writeFileAtomically(state.setupDir + SetupFileName, encodeDosText(text));
+    const int error = context.platform.fs.writeFileAtomically(
+        dosJoin(state.setupDir, SetupFileName), encodeDosText(text));
     if (error != DosError::None) {
         dialogs.beep();
         dialogs.message(QStringLiteral("Could not save file!"), MsgIcon::Exclamation,

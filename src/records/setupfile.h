@@ -1,10 +1,10 @@
 #pragma once
 
-class TKWBench;
+struct AppContext;
 
 // Reads the setup file into the state; on a failure applies the failure rule of
 // the start-up (beep, light grey) and returns false.
-bool readSetup(TKWBench &app);
+bool readSetup(AppContext &context);
 // "&Show current Setup" and "&Save Setup...".
-void showSetup(TKWBench &app);
-void saveSetup(TKWBench &app);
+void showSetup(AppContext &context);
+void saveSetup(AppContext &context);

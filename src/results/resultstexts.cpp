@@ -6,9 +6,6 @@
 #include <cmath>
 
 namespace {
-// A score of this or less is no result.
-constexpr double NoResult = 2;
-
 const QLocale &grouping()
 {
     static const QLocale english(QLocale::English, QLocale::UnitedStates);
@@ -46,6 +43,17 @@ QString ratioText(double ratio)
     return text;
 }
 } // namespace
+
+double totalOf(const BenchResults &results, int set)
+{
+    return std::floor((results.cpu[set] + results.disk[set] + results.video[set]) / 3);
+}
+
+int resultCount(const BenchResults &results, int set)
+{
+    return int(results.cpu[set] > NoResult) + int(results.disk[set] > NoResult) +
+           int(results.video[set] > NoResult);
+}
 
 QString groupName(int group)
 {

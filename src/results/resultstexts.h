@@ -1,8 +1,15 @@
 #pragma once
 
-#include "benchresults.h"
+#include "core/benchresults.h"
 
 #include <QString>
+
+// A score of this or less is no result.
+constexpr double NoResult = 2;
+// The TOTAL of set: the whole part of the mean of its three scores.
+double totalOf(const BenchResults &results, int set);
+// How many of set's three tests have a result; TOTAL is one only with all three.
+int resultCount(const BenchResults &results, int set);
 
 // The groups of the graphs: 0 CPU, 1 DISK, 2 VIDEO, 3 TOTAL.
 constexpr int TotalGroup = 3;

@@ -1,6 +1,6 @@
 #include "showresults.h"
 
-#include "app/tkwbench.h"
+#include "core/appcontext.h"
 #include "numberplacement.h"
 #include "platform/dialogservice.h"
 #include "platform/dostextfile.h"
@@ -17,9 +17,6 @@ namespace {
 
 constexpr Colour SetColour[2] = {rgbColour(0, 0, 255), rgbColour(255, 0, 0)};
 constexpr Colour BarShadow = rgbColour(1, 1, 1);
-
-// A score of this or less is no result.
-constexpr double NoResult = 2;
 
 void setGraphCoordinates(DrawingSurface &surface)
 {
@@ -102,13 +99,10 @@ void normaliseScores(BenchResults &results)
         results.graphScale = 0.1;
 
     for (int set : {CURRENT, REFERENCE}) {
-        const double total =
-            std::floor((results.cpu[set] + results.disk[set] + results.video[set]) / 3);
+        const double total = totalOf(results, set);
         if (std::isfinite(total))
             results.total[set] = total;
-        results.validCount[set] = int(results.cpu[set] > NoResult) +
-                                  int(results.disk[set] > NoResult) +
-                                  int(results.video[set] > NoResult);
+        results.validCount[set] = resultCount(results, set);
     }
 }
 
@@ -139,14 +133,14 @@ void drawLegend(DrawingSurface &surface, const BenchResults &results)
 
 } // namespace
 
-void showResults(TKWBench &app)
+void showResults(AppContext &context)
 {
-    DialogService &dialogs = app.platform().dialogs;
-    AppState &state = app.state();
-    DrawingSurface &surface = app.surface();
+    DialogService &dialogs = context.platform.dialogs;
+    AppState &state = context.state;
+    DrawingSurface &surface = context.windows.resultsSurface();
 
     dialogs.setHourglass(true);
-    app.picture1().hide();
+    context.windows.hideStartupPicture();
 
     if (state.screenColour < 0)
         state.screenColour = 0;
@@ -155,27 +149,27 @@ void showResults(TKWBench &app)
     setGraphCoordinates(surface);
     surface.setForeColour(palette16(9));
 
-    normaliseScores(app.results());
-    drawLegend(surface, app.results());
+    normaliseScores(context.results);
+    drawLegend(surface, context.results);
 
     if (state.graphType == 2)
-        drawVerticalGraph(app);
+        drawVerticalGraph(context);
     else if (state.graphType == 3)
-        drawHorizontalGraph(app);
+        drawHorizontalGraph(context);
     // The picture is pixels only; screen readers get the drawn scores in words.
     surface.setAccessibleName(QStringLiteral("Benchmark results"));
     surface.setAccessibleDescription(state.graphType == 2 || state.graphType == 3
-                                         ? resultsDescription(app.results())
+                                         ? resultsDescription(context.results)
                                          : QString());
 
     dialogs.setHourglass(false);
     state.resultsOnScreen = 1;
 }
 
-void drawVerticalGraph(TKWBench &app)
+void drawVerticalGraph(AppContext &context)
 {
-    DrawingSurface &surface = app.surface();
-    const BenchResults &results = app.results();
+    DrawingSurface &surface = context.windows.resultsSurface();
+    const BenchResults &results = context.results;
     // The base line is drawn over the bars' foot: a bar far below the other set's is
     // three pixels high, which leaves a row or two above the line whichever way the
     // corners round.
@@ -220,7 +214,7 @@ void drawVerticalGraph(TKWBench &app)
     drawGroupNames(surface, {{15, 14}, {45, 14}, {75, 14}, {105, 14}});
 }
 
-void drawHorizontalGraph(TKWBench &app)
+void drawHorizontalGraph(AppContext &context)
 {
     // Bottom and top of each bar, by group and set.
     static constexpr double Bars[4][2][2] = {
@@ -230,8 +224,8 @@ void drawHorizontalGraph(TKWBench &app)
         {{36, 44}, {26, 34}},
     };
 
-    DrawingSurface &surface = app.surface();
-    const BenchResults &results = app.results();
+    DrawingSurface &surface = context.windows.resultsSurface();
+    const BenchResults &results = context.results;
     QList<TextBox> taken = printedBoxes(surface);
     for (int x = 20; x <= 120; x += 10)
         taken << textBox(surface, x + 1.5, 22, scaleText(x - 20));

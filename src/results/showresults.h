@@ -1,8 +1,8 @@
 #pragma once
 
-class TKWBench;
+struct AppContext;
 
 // Normalises the scores, derives the totals and draws legend and graph on the main window.
-void showResults(TKWBench &app);
-void drawVerticalGraph(TKWBench &app);
-void drawHorizontalGraph(TKWBench &app);
+void showResults(AppContext &context);
+void drawVerticalGraph(AppContext &context);
+void drawHorizontalGraph(AppContext &context);

@@ -1,7 +1,7 @@
 #include "frmmenus.h"
 
-#include "app/tkwbench.h"
 #include "platform/colour.h"
+#include "platform/platform.h"
 #include "platform/systemsource.h"
 #include "platform/windowframe.h"
 #include "sysinfo/systemquery.h"
@@ -78,7 +78,7 @@ protected:
 };
 } // namespace
 
-FrmMenus::FrmMenus(TKWBench &app) : QDialog(&app), m_app(app)
+FrmMenus::FrmMenus(Platform &platform, QWidget *parent) : QDialog(parent), m_platform(platform)
 {
     setObjectName(QStringLiteral("frmMenus"));
     setWindowTitle(QStringLiteral("SysInfo about this computer"));
@@ -191,7 +191,7 @@ void FrmMenus::addGauge(QWidget *frame, int i, const QString &caption, int top,
 
 void FrmMenus::fill()
 {
-    const Platform &platform = m_app.platform();
+    const Platform &platform = m_platform;
     const SystemSource &system = platform.system;
 
     for (int i = 1; i <= 2; ++i) {

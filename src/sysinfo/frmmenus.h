@@ -6,7 +6,7 @@
 class QFrame;
 class QLabel;
 class QWidget;
-class TKWBench;
+struct Platform;
 
 // "SysInfo about this computer": the machine's information fields 2 to 14 and its
 // free resources, gathered once when the window is loaded.
@@ -15,7 +15,7 @@ class FrmMenus : public QDialog
     Q_OBJECT
 
 public:
-    explicit FrmMenus(TKWBench &app);
+    FrmMenus(Platform &platform, QWidget *parent);
     // Field 7 is always blank here.
     QString info(int field) const;
 
@@ -28,7 +28,7 @@ private:
                   const QString &placeholder);
     void fill();
 
-    TKWBench &m_app;
+    Platform &m_platform;
     QLabel *m_lblInfo[15] = {};
     // Gauge rows 1 = GDI, 2 = User; index 0 stays unused.
     QLabel *m_lblResInfo[3] = {};

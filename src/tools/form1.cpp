@@ -2,6 +2,7 @@
 
 #include "platform/dialogservice.h"
 #include "platform/dosfilesystem.h"
+#include "platform/dospath.h"
 #include "platform/platform.h"
 #include "platform/sound.h"
 #include "platform/systemsource.h"
@@ -135,7 +136,7 @@ void Form1::load()
 void Form1::play(const QString &fileName)
 {
     QString hostPath;
-    const QString path = windowsDirectory(m_platform) + QLatin1Char('\\') + fileName;
+    const QString path = dosJoin(windowsDirectory(m_platform), fileName);
     if (m_platform.fs.resolveExisting(path, hostPath) == 0)
         m_platform.sound.playAsync(hostPath);
 }

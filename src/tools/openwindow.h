@@ -2,7 +2,7 @@
 
 #include <QWidget>
 
-// A window of the main window's that is up; one that was closed is only waiting
+// A window of owner's that is up; one that was closed is only waiting
 // to be destroyed and does not count.
 template <class Window> Window *openWindow(QWidget &owner)
 {

@@ -1,11 +1,12 @@
 #include "viewer.h"
 
-#include "app/tkwbench.h"
+#include "core/appcontext.h"
 #include "openwindow.h"
 #include "platform/clipboard.h"
 #include "platform/dialogservice.h"
 #include "platform/doserror.h"
 #include "platform/dosfilesystem.h"
+#include "platform/dospath.h"
 #include "platform/dostextfile.h"
 
 #include <QKeyEvent>
@@ -175,7 +176,7 @@ void Viewer::save()
 
     const QString content = text() + QStringLiteral("\r\n");
     const QByteArray bytes = m_keepUtf8 ? content.toUtf8() : encodeDosText(content);
-    if (m_platform.fs.writeFileAtomically(m_viewerDirectory + name, bytes) != 0) {
+    if (m_platform.fs.writeFileAtomically(dosJoin(m_viewerDirectory, name), bytes) != 0) {
         m_platform.clipboard.setText(text());
         dialogs.message(QStringLiteral("File could not be saved! \rThe file has been copied to "
                                        "the\rWindows Clipboard. Try again or\rleave the program "
@@ -187,10 +188,10 @@ void Viewer::save()
                     this);
 }
 
-void openConfigFile(TKWBench &app, const QString &path, const QString &caption,
+void openConfigFile(AppContext &context, const QString &path, const QString &caption,
                     const QString &saveDirectory, const QString &notFoundMessage)
 {
-    Platform &platform = app.platform();
+    Platform &platform = context.platform;
     QByteArray bytes;
     const int error = platform.fs.readFile(path, bytes, MaxViewedBytes);
     if (error == DosError::OutOfMemory) {
@@ -208,9 +209,9 @@ void openConfigFile(TKWBench &app, const QString &path, const QString &caption,
         text += line + QStringLiteral("\r\n");
 
     // A second opening while the viewer is up reuses it as it is.
-    Viewer *viewer = openWindow<Viewer>(app);
+    Viewer *viewer = openWindow<Viewer>(*context.windows.owner());
     if (!viewer)
-        viewer = new Viewer(platform, &app);
+        viewer = new Viewer(platform, context.windows.owner());
     viewer->setWindowTitle(caption);
     viewer->setViewerDirectory(saveDirectory);
     viewer->show();

@@ -3,7 +3,7 @@
 #include <QMainWindow>
 
 class QPlainTextEdit;
-class TKWBench;
+struct AppContext;
 struct Platform;
 
 // The configuration file viewer: one start-up file as plain text, to read, edit and
@@ -44,5 +44,5 @@ private:
 
 // Shows a start-up configuration file in the viewer, or notFoundMessage when it
 // cannot be read.
-void openConfigFile(TKWBench &app, const QString &path, const QString &caption,
+void openConfigFile(AppContext &context, const QString &path, const QString &caption,
                     const QString &saveDirectory, const QString &notFoundMessage);

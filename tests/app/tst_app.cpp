@@ -1,6 +1,8 @@
+#include "app/menucommands.h"
 #include "app/menumap.h"
 #include "app/tkwbench.h"
 #include "bench/test_video.h"
+#include "core/readonlydrive.h"
 #include "dialogs/drivesel.h"
 #include "output/fileform.h"
 #include "platform/drawingsurface.h"
@@ -43,6 +45,7 @@ private slots:
     void separatorsStartNothing();
     void everyMenuItemDoesSomething_data();
     void everyMenuItemDoesSomething();
+    void menuAndCommandsMatch();
     void exitHidesTheWindow();
     void windowOutsideIsTheDesignedSize();
     void windowsWithoutControlBox_data();
@@ -130,11 +133,8 @@ void TestApp::findReadOnlyDrive()
     FakePlatform fake(QStringLiteral("CD"));
     for (QChar letter : readOnlyLetters)
         fake.fs.setDriveFlags(letter, true, false);
-    TKWBench app(fake.platform());
     // Three entries reach E:, which does not exist.
-    app.findReadOnlyDrive(3);
-
-    QCOMPARE(app.state().readOnlyDrive, expected);
+    QCOMPARE(::findReadOnlyDrive(fake.fs, 3), expected);
     QVERIFY(!QFile::exists(fake.drives.root('C') + "/-c-d-r-m.300"));
     QVERIFY(!QFile::exists(fake.drives.root('D') + "/-c-d-r-m.300"));
 }
@@ -354,6 +354,12 @@ void TestApp::everyMenuItemDoesSomething()
     QVERIFY2(answered, qPrintable(item));
 }
 
+// Every item of the menu has exactly one command, and every command an item.
+void TestApp::menuAndCommandsMatch()
+{
+    QCOMPARE(menuWiringFaults(), QStringList());
+}
+
 void TestApp::exitHidesTheWindow()
 {
     FakePlatform fake;
@@ -409,7 +415,7 @@ void TestApp::windowsWithoutControlBox()
     else if (name == "frmMenus")
         window = &app.frmMenus();
     else if (name == "DriveSel")
-        window = new DriveSel(app);
+        window = new DriveSel(app.context());
     else if (name == "Form1")
         window = new Form1(fake.platform(), &app);
     else

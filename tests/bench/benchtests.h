@@ -48,6 +48,7 @@ private slots:
     void readOnlyScan_data();
     void readOnlyScan();
     void unreadableDevice();
+    void diskTestNeedsNoMainWindow();
 
     void testOrders_data();
     void testOrders();

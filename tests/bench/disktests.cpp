@@ -2,10 +2,13 @@
 
 #include "bench/disktest.h"
 #include "bench/test_video.h"
+#include "common/fakewindows.h"
 #include "platform/drawingsurface.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QMainWindow>
 #include <QTest>
 
 #include <filesystem>
@@ -19,10 +22,10 @@ QByteArray hostFile(const QString &path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(missing)");
 }
 
-QStringList printedLines(TKWBench &app)
+QStringList printedLines(Windows &windows)
 {
     QStringList lines;
-    for (const DrawingSurface::PrintedText &line : app.testVideo().surface().printedTexts())
+    for (const DrawingSurface::PrintedText &line : windows.testVideo().surface().printedTexts())
         lines << line.text;
     return lines;
 }
@@ -51,7 +54,7 @@ void TestBench::diskScoreWeighsThePhases()
             startLines = lines;
         ++readsByHeading[lines.last()];
     });
-    diskTest(b.app);
+    diskTest(b.app.context());
 
     QCOMPARE(startLines, QStringList({" Testing Diskdrive D:...", "(Do not move Mouse)",
                                       "Read/Write 0.512kb blocks..."}));
@@ -99,7 +102,7 @@ void TestBench::scratchFileHoldsItsLine()
             faults.deleteError = DosError::DeviceIo;
     });
 
-    diskTest(b.app);
+    diskTest(b.app.context());
 
     b.fake.fs.setFaults(nullptr);
     QCOMPARE(b.fake.dialogs.boxes.size(), 1);
@@ -147,7 +150,7 @@ void TestBench::plantedScratchNameStays()
     b.fake.fs.hostChanged();
     const auto before = std::filesystem::symlink_status(scratch).type();
 
-    diskTest(b.app);
+    diskTest(b.app.context());
 
     const QString expected = kind == "hard" ? "" : "Diskdrive D: File already exists!";
     QCOMPARE(b.fake.dialogs.boxes.isEmpty() ? QString() : b.fake.dialogs.boxes.first().text,
@@ -180,11 +183,11 @@ void TestBench::twoDiskTestsOnOneDrive()
     first.onClockRead([&] {
         if (!ran && printedLines(first.app).last() == "Read/Write 2kb blocks...") {
             ran = true;
-            diskTest(second);
+            diskTest(second.context());
         }
     });
 
-    diskTest(first.app);
+    diskTest(first.app.context());
 
     QVERIFY(ran);
     QCOMPARE(other.dialogs.boxes.size(), 1);
@@ -196,7 +199,7 @@ void TestBench::twoDiskTestsOnOneDrive()
     QCOMPARE(first.filesOn("D:\\", "TKW&#*"), QStringList());
 
     // Once the first test is over, the drive is free again.
-    diskTest(second);
+    diskTest(second.context());
     QCOMPARE(other.dialogs.boxes.size(), 1);
     QVERIFY(second.results().disk[CURRENT] > 200);
 }
@@ -235,7 +238,7 @@ void TestBench::diskErrorLeavesTheScore()
         });
     }
 
-    diskTest(b.app);
+    diskTest(b.app.context());
 
     QCOMPARE(b.app.results().disk[CURRENT], 123.0);
     QCOMPARE(b.fake.dialogs.beeps, 1);
@@ -289,7 +292,7 @@ void TestBench::readOnlyScan()
     QCOMPARE(b.fake.fs.changeDrive("D:"), 0);
     b.fake.clock.setStep(seconds);
 
-    diskTest(b.app);
+    diskTest(b.app.context());
 
     QCOMPARE(b.app.results().disk[CURRENT], score);
     // The hidden lists walk the device without moving the current drive.
@@ -310,7 +313,7 @@ void TestBench::unreadableDevice()
     b.app.state().readOnlyDrive = "D:";
     b.app.results().disk[CURRENT] = 55;
 
-    diskTest(b.app);
+    diskTest(b.app.context());
 
     QCOMPARE(b.app.results().disk[CURRENT], 55.0);
     QCOMPARE(b.fake.dialogs.boxes.size(), 1);
@@ -318,4 +321,35 @@ void TestBench::unreadableDevice()
     QCOMPARE(b.fake.dialogs.boxes.first().title, QString("Test CDROM"));
     QCOMPARE(b.fake.dialogs.boxes.first().icon, MsgIcon::Exclamation);
     QCOMPARE(printedLines(b.app).first(), QString(" Testing Read-Only Device D:..."));
+}
+
+// The disk test needs only its context: it draws in its own test window and no main
+// window is made for it.
+void TestBench::diskTestNeedsNoMainWindow()
+{
+    FakePlatform fake;
+    FakeContext c(fake);
+    c.state.testDrive = "D:";
+    QStringList startLines;
+    bool mainWindowSeen = false;
+    fake.clock.setStepFunction([&](long long) {
+        if (startLines.isEmpty())
+            startLines = printedLines(c.windows);
+        for (QWidget *window : QApplication::topLevelWidgets())
+            mainWindowSeen = mainWindowSeen || qobject_cast<QMainWindow *>(window);
+        return 0.01;
+    });
+
+    diskTest(c.context);
+
+    QCOMPARE(startLines, QStringList({" Testing Diskdrive D:...", "(Do not move Mouse)",
+                                      "Read/Write 0.512kb blocks..."}));
+    QCOMPARE(printedLines(c.windows).last(), QString("Read/Write 20kb blocks..."));
+    QVERIFY(c.results.disk[CURRENT] > 2);
+    QVERIFY(!mainWindowSeen);
+    QVERIFY(fake.dialogs.boxes.isEmpty());
+    fake.fs.setDriveFlags('D', false, false);
+    QStringList left;
+    fake.fs.listFiles("D:\\", "TKW&#*", left);
+    QCOMPARE(left, QStringList());
 }

@@ -5,6 +5,7 @@
 #include "bench/test_video.h"
 #include "bench/testruns.h"
 #include "bench/videotest.h"
+#include "platform/clockedloop.h"
 #include "platform/dostextfile.h"
 #include "platform/drawingsurface.h"
 #include "records/computerform.h"
@@ -216,11 +217,11 @@ void TestBench::phaseAcrossMidnightEnds()
     b.app.testVideo().show();
     try {
         if (run == "cpu")
-            cpuTest(b.app);
+            cpuTest(b.app.context());
         else if (run == "disk")
-            diskTest(b.app);
+            diskTest(b.app.context());
         else if (run == "video")
-            videoTest(b.app);
+            videoTest(b.app.context());
         else
             b.app.menuItem("MNU_Benchselectie(6)")->trigger();
     } catch (const std::runtime_error &error) {
@@ -235,8 +236,17 @@ void TestBench::allOnTheRealClock()
     SystemClock clock;
     FastRandom random;
     const Platform &base = fake.platform();
-    Platform platform{base.dialogs, clock,      random,      base.fs,         base.clipboard,
-                      base.printer, base.sound, base.system, base.programDir, QString()};
+    Platform platform{base.dialogs,
+                      clock,
+                      random,
+                      base.fs,
+                      base.clipboard,
+                      base.printer,
+                      base.sound,
+                      base.system,
+                      base.programDir,
+                      QString(),
+                      [&](ClockedLoop &loop) { return loop.run(clock, random); }};
     TKWBench app(platform);
     app.startUp();
     app.show();

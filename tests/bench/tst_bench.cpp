@@ -95,7 +95,7 @@ void TestBench::cpuScoreFromPasses()
         return read >= 5 && read < 5 + passes ? 0.0 : 10.0;
     });
 
-    cpuTest(b.app);
+    cpuTest(b.app.context());
 
     QCOMPARE(b.app.results().cpu[CURRENT], score);
     QCOMPARE(linesWhenMeasuring,
@@ -143,7 +143,7 @@ void TestBench::videoCountsPassesOnScreen()
     ScreenProbe probe(window.surface());
     const long long readsBefore = b.fake.clock.reads();
 
-    videoTest(b.app);
+    videoTest(b.app.context());
 
     const double score = b.app.results().video[CURRENT];
     const qint64 passes = b.fake.clock.reads() - readsBefore - 2;
@@ -178,7 +178,7 @@ void TestBench::videoCountsNoPassWhileIconified()
         },
         0.05);
 
-    videoTest(b.app);
+    videoTest(b.app.context());
 
     // Passes 17 to 32 lie between the two looks at the window system around it.
     const qint64 passes = reads - 2;

@@ -7,11 +7,13 @@
 #include "platform/testing/fakeplatform.h"
 #include "records/benchmarkfile.h"
 
+#include <QApplication>
 #include <QDateTime>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QFileInfo>
+#include <QMainWindow>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTest>
@@ -33,6 +35,7 @@ private slots:
     void compareReportsTheReadersMessage();
     void compareTakesNamesFromTheShellsFolder();
     void unknownDriveIsAnError();
+    void runBuildsNoMainWindow();
     void badCommandLineExitsWithStatusTwo_data();
     void badCommandLineExitsWithStatusTwo();
     void withoutDisplayWindowRefusesAndRunGoesOffscreen();
@@ -207,7 +210,7 @@ void TestCli::savedRunLoadsBackWithTheSameScores()
     TKWBench app(fake.platform());
     app.startUp();
     app.fileForm().setWindowTitle("Load");
-    loadBenchmarkFile(app, "RUN.TKW");
+    loadBenchmarkFile(app.context(), "RUN.TKW");
     QCOMPARE(app.state().loadFailed, 0);
     QCOMPARE(QString("CPU %1").arg(app.results().cpu[CURRENT]), lines.at(0));
     QCOMPARE(QString("VIDEO %1").arg(app.results().video[CURRENT]), lines.at(1));
@@ -363,6 +366,35 @@ void TestCli::unknownDriveIsAnError()
              2);
     QCOMPARE(output.err, QString("tkwbench: drive Q: does not exist\n"));
     QVERIFY(output.out.isEmpty());
+}
+
+// A scripted run draws in its test window only: no main window is made, and the total of
+// its three scores is their whole mean.
+void TestCli::runBuildsNoMainWindow()
+{
+    FakePlatform fake;
+    bool mainWindowSeen = false;
+    bool testWindowSeen = false;
+    fake.clock.setStepFunction([&](long long) {
+        for (QWidget *window : QApplication::topLevelWidgets()) {
+            mainWindowSeen = mainWindowSeen || qobject_cast<QMainWindow *>(window);
+            testWindowSeen =
+                testWindowSeen || (window->objectName() == "Test_Video" && window->isVisible());
+        }
+        return 0.01;
+    });
+    ScriptedOutput output;
+    QCOMPARE(runScripted(parseCommandLine({"--run", "all"}), fake.platform(), output), 0);
+    QVERIFY2(output.err.isEmpty(), qPrintable(output.err));
+
+    QVERIFY(!mainWindowSeen);
+    QVERIFY(testWindowSeen);
+    const QRegularExpression lines("^CPU (\\d+)\nVIDEO (\\d+)\nDISK (\\d+)\nTOTAL (\\d+)\n$");
+    const QRegularExpressionMatch match = lines.match(output.out);
+    QVERIFY2(match.hasMatch(), qPrintable(output.out));
+    const qint64 sum = match.captured(1).toLongLong() + match.captured(2).toLongLong() +
+                       match.captured(3).toLongLong();
+    QCOMPARE(match.captured(4).toLongLong(), sum / 3);
 }
 
 void TestCli::badCommandLineExitsWithStatusTwo_data()

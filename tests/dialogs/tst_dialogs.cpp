@@ -1,4 +1,6 @@
+#include "app/startup.h"
 #include "app/tkwbench.h"
+#include "common/fakewindows.h"
 #include "dialogs/drivesel.h"
 #include "dialogs/kleurset.h"
 #include "platform/drawingsurface.h"
@@ -327,17 +329,21 @@ void TestDialogs::redrawOnlyWithSomethingOnDisplay()
     QFETCH(int, resultsOnScreen);
 
     FakePlatform fake;
-    TKWBench app(fake.platform());
-    app.startUp();
-    app.state().currentFromFile = currentFromFile;
-    const QImage before = app.surface().picture();
+    FakeContext c(fake);
+    startUp(c.context);
+    c.state.currentFromFile = currentFromFile;
+    const QImage before = c.windows.resultsSurface().picture();
     fake.dialogs.modalScripts.enqueue(colourActions({"swatch 3", "OKKleur"}));
-    app.menuItem("MNU_Opties_KleurScherm")->trigger();
+    chooseScreenColour(c.context);
 
-    QCOMPARE(app.state().screenColour, qint64(palette16(3)));
-    QCOMPARE(app.state().resultsOnScreen, resultsOnScreen);
+    QCOMPARE(c.state.screenColour, qint64(palette16(3)));
+    QCOMPARE(c.state.resultsOnScreen, resultsOnScreen);
+    QCOMPARE(c.windows.startupPictureHidden, resultsOnScreen);
     if (!resultsOnScreen)
-        QVERIFY(app.surface().picture() == before);
+        QVERIFY(c.windows.resultsSurface().picture() == before);
+    else
+        QCOMPARE(c.windows.resultsSurface().backColour(), palette16(3));
+    QVERIFY(c.windows.owner()->findChild<KleurSet *>());
 }
 
 void TestDialogs::textStaysReadableUnderADarkTheme_data()

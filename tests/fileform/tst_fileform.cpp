@@ -1,6 +1,7 @@
-#include "app/tkwbench.h"
+#include "app/startup.h"
+#include "common/fakewindows.h"
+#include "core/fileformlists.h"
 #include "output/fileform.h"
-#include "output/fileformlists.h"
 #include "platform/doserror.h"
 #include "platform/testing/fakeplatform.h"
 
@@ -17,18 +18,18 @@ namespace {
 // text file, a subdirectory C:\TKW\DATA, and D:\DATA holding OLD.TKW.
 struct Bench
 {
-    Bench() : app(fake.platform())
+    Bench()
     {
         fake.writeHostFile("C:\\TKW\\BENCH.TKW", "TKW Benchmark 3.0\r\n");
         fake.writeHostFile("C:\\TKW\\ALPHA.TKW", "TKW Benchmark 3.0\r\n");
         fake.writeHostFile("C:\\TKW\\README.TXT", "text\r\n");
         QDir().mkpath(fake.hostPath("C:\\TKW\\DATA"));
         fake.writeHostFile("D:\\DATA\\OLD.TKW", "TKW Benchmark 3.0\r\n");
-        app.startUp();
+        startUp(c.context);
         fake.dialogs.beeps = 0; // the start-up's beep for the missing setup file
     }
 
-    FileForm &form() { return app.fileForm(); }
+    FileForm &form() { return c.windows.fileForm(); }
     QLineEdit *nameBox() { return form().findChild<QLineEdit *>("TXT_TextBox"); }
     FileList *files() { return form().findChild<FileList *>("FIL_Files"); }
     DirList *dirs() { return form().findChild<DirList *>("DIR_Dirs"); }
@@ -44,7 +45,7 @@ struct Bench
     }
 
     FakePlatform fake;
-    TKWBench app;
+    FakeContext c{fake};
 };
 
 QListWidgetItem *entry(QListWidget *list, const QString &text)
@@ -246,21 +247,21 @@ void TestFileForm::okAcceptsAndPublishesTheDirectory()
 {
     QFETCH(QString, typed);
     Bench b;
-    b.app.state().benchmarkDir.clear();
+    b.c.state.benchmarkDir.clear();
     b.form().setWindowTitle("Load Benchmark file");
     b.fake.dialogs.modalScripts.enqueue([&](QDialog *dialog) {
         dialog->findChild<QLineEdit *>("TXT_TextBox")->setText(typed);
         dialog->findChild<QPushButton *>("BTN_Ok")->click();
         QVERIFY(!dialog->isVisible());
     });
-    b.app.platform().dialogs.showModal(&b.form());
+    b.fake.platform().dialogs.showModal(&b.form());
 
     QVERIFY(b.form().fileDialogConfirmed());
     QTEST(b.form().nameText(), "name");
-    QTEST(b.app.state().benchmarkDir, "benchmarkDir");
+    QTEST(b.c.state.benchmarkDir, "benchmarkDir");
     QCOMPARE(b.form().windowTitle(), QString("Load Benchmark file"));
     // The caller finds the file where the dialog says it is.
-    QVERIFY(b.fake.fs.fileExists(b.app.state().benchmarkDir + "\\" + b.form().nameText()));
+    QVERIFY(b.fake.fs.fileExists(b.c.state.benchmarkDir + "\\" + b.form().nameText()));
 }
 
 void TestFileForm::refusedNameKeepsTheDialogOpen()
@@ -274,7 +275,7 @@ void TestFileForm::refusedNameKeepsTheDialogOpen()
         dialog->findChild<QPushButton *>("BTN_Ok")->click();
         QVERIFY(dialog->isVisible());
     });
-    b.app.platform().dialogs.showModal(&b.form());
+    b.fake.platform().dialogs.showModal(&b.form());
 
     QCOMPARE(b.fake.dialogs.boxes.size(), 1);
     QCOMPARE(b.fileNames(), QStringList({"alpha.tkw", "bench.tkw", "readme.txt"}));
@@ -294,7 +295,7 @@ void TestFileForm::okAfterClickingADirectoryOpensIt()
     QVERIFY(b.form().isVisible());
     QCOMPARE(b.form().currentDirLabel(), QString("C:\\TKW\\DATA"));
     QCOMPARE(b.fake.fs.currentDirectory(), QString("C:\\TKW\\DATA"));
-    QCOMPARE(b.app.state().benchmarkDir, QString("C:\\TKW\\DATA"));
+    QCOMPARE(b.c.state.benchmarkDir, QString("C:\\TKW\\DATA"));
     QVERIFY(b.form().lastFocus() != 2);
 
     // The next "&OK" works on the name box again.
@@ -302,7 +303,7 @@ void TestFileForm::okAfterClickingADirectoryOpensIt()
     b.button("BTN_Ok")->click();
     QVERIFY(!b.form().isVisible());
     QCOMPARE(b.form().nameText(), QString("new.TKW"));
-    QCOMPARE(b.app.state().benchmarkDir, QString("C:\\TKW\\DATA"));
+    QCOMPARE(b.c.state.benchmarkDir, QString("C:\\TKW\\DATA"));
 }
 
 void TestFileForm::doubleClickOpensADirectory()
@@ -329,7 +330,7 @@ void TestFileForm::fileListClickAndDoubleClick()
     QCOMPARE(b.form().nameText(), QString("bench.tkw"));
     QVERIFY(!b.form().isVisible());
     QVERIFY(b.form().fileDialogConfirmed());
-    QCOMPARE(b.app.state().benchmarkDir, QString("C:\\TKW"));
+    QCOMPARE(b.c.state.benchmarkDir, QString("C:\\TKW"));
 }
 
 void TestFileForm::leavingWithoutAName_data()
@@ -355,11 +356,11 @@ void TestFileForm::leavingWithoutAName()
             QVERIFY(!dialog->close());
         QVERIFY(!dialog->isVisible());
     });
-    b.app.platform().dialogs.showModal(&b.form());
+    b.fake.platform().dialogs.showModal(&b.form());
 
-    QCOMPARE(b.app.state().dialogCancelled, 1);
+    QCOMPARE(b.c.state.dialogCancelled, 1);
     QVERIFY(!b.form().fileDialogConfirmed());
-    QCOMPARE(b.app.state().dialogCancelled, 0);
+    QCOMPARE(b.c.state.dialogCancelled, 0);
     QVERIFY(b.form().fileDialogConfirmed());
     QVERIFY(b.fake.dialogs.boxes.isEmpty());
 }
@@ -389,7 +390,7 @@ void TestFileForm::keepsDirectoryAndPatternBetweenUses()
         dialog->findChild<QPushButton *>("BTN_Ok")->click();
         dialog->findChild<QPushButton *>("BTN_Cancel")->click();
     });
-    b.app.platform().dialogs.showModal(&b.form());
+    b.fake.platform().dialogs.showModal(&b.form());
     QVERIFY(!b.form().fileDialogConfirmed());
 
     QString label;
@@ -400,11 +401,11 @@ void TestFileForm::keepsDirectoryAndPatternBetweenUses()
         dialog->findChild<QLineEdit *>("TXT_TextBox")->setText("old");
         dialog->findChild<QPushButton *>("BTN_Ok")->click();
     });
-    b.app.platform().dialogs.showModal(&b.form());
+    b.fake.platform().dialogs.showModal(&b.form());
     QCOMPARE(label, QString("D:\\DATA"));
     QCOMPARE(pattern, QString("*.tkw"));
     QVERIFY(b.form().fileDialogConfirmed());
-    QCOMPARE(b.app.state().benchmarkDir, QString("D:\\DATA"));
+    QCOMPARE(b.c.state.benchmarkDir, QString("D:\\DATA"));
     QCOMPARE(b.form().nameText(), QString("old.TKW"));
 }
 

@@ -105,7 +105,7 @@ struct RunWindow
     void loadAs(const char *title, const QString &name)
     {
         app.fileForm().setWindowTitle(title);
-        loadBenchmarkFile(app, name);
+        loadBenchmarkFile(app.context(), name);
     }
 
     FakePlatform fake;
@@ -159,7 +159,7 @@ void TestRecords::roundTripAsCurrentAndAsReference()
     RunWindow w(QStringLiteral("Alpha box"));
     w.app.state().computerNotes = QStringLiteral("Alpha box\r\nsecond line");
     w.app.state().testDrive = QStringLiteral("D:");
-    saveBenchmarkFile(w.app, QStringLiteral("ALPHA.TKW"));
+    saveBenchmarkFile(w.app.context(), QStringLiteral("ALPHA.TKW"));
     QVERIFY(w.fake.dialogs.boxes.isEmpty());
     const QByteArray saved = hostFile(w.fake.hostPath("C:\\TKW\\ALPHA.TKW"));
     QVERIFY(saved.startsWith("TKW Benchmark 3.0\r\n 310  220  130 \r\n"));
@@ -196,7 +196,7 @@ void TestRecords::roundTripAsCurrentAndAsReference()
     QVERIFY(reader.fake.dialogs.boxes.isEmpty());
 
     // The enlarged notes are what a later save writes, every line ended alike.
-    saveBenchmarkFile(reader.app, QStringLiteral("AGAIN.TKW"));
+    saveBenchmarkFile(reader.app.context(), QStringLiteral("AGAIN.TKW"));
     QVERIFY(hostFile(reader.fake.hostPath("C:\\TKW\\AGAIN.TKW"))
                 .endsWith("\r\nAlpha box\r\nsecond line\r\n\r\nTested drive => D:\r\n"));
 }
@@ -219,7 +219,7 @@ void TestRecords::notesKeepTheirCharacters()
 
     RunWindow w(note);
     w.app.state().computerNotes = note;
-    saveBenchmarkFile(w.app, QStringLiteral("NOTE.TKW"));
+    saveBenchmarkFile(w.app.context(), QStringLiteral("NOTE.TKW"));
     QVERIFY(hostFile(w.fake.hostPath("C:\\TKW\\NOTE.TKW")).endsWith("C:\r\n" + written));
     w.loadAs("Load", QStringLiteral("NOTE.TKW"));
     QCOMPARE(w.app.results().computerName[CURRENT], note);
@@ -303,7 +303,7 @@ void TestRecords::readerOutcomes()
         QCOMPARE(w.app.state().computerNotes, QString("Typed by the user"));
         return;
     }
-    showResults(w.app);
+    showResults(w.app.context());
     QStringList printed;
     for (const auto &text : w.app.surface().printedTexts())
         printed << text.text;
@@ -317,7 +317,7 @@ void TestRecords::failedWriteKeepsTheOldFile()
     w.app.currentForm().setInfo(7, QStringLiteral("form notes"));
     w.app.state().resultsOnScreen = 0;
     w.fake.fs.setDriveFlags('C', true, false);
-    saveBenchmarkFile(w.app, QStringLiteral("OLD.TKW"));
+    saveBenchmarkFile(w.app.context(), QStringLiteral("OLD.TKW"));
 
     QCOMPARE(boxesOf(w.fake.dialogs), QStringList{" | exclamation | Could not save file!"});
     QCOMPARE(hostFile(w.fake.hostPath("C:\\TKW\\OLD.TKW")), QByteArray("old contents\r\n"));
@@ -472,7 +472,7 @@ void TestRecords::failedLoadChangesNothing()
     w.app.state().computerNotes = QStringLiteral("Typed by the user");
     w.fake.writeHostFile("C:\\TKW\\OLD.TKW", goodBenchmark("Old reference\r\n"));
     w.loadAs("Load Reference computer", QStringLiteral("OLD.TKW"));
-    showResults(w.app);
+    showResults(w.app.context());
     w.fake.dialogs.boxes.clear();
     const QStringList before = loadableState(w.app);
     const QImage picture = w.app.surface().picture();
@@ -715,7 +715,7 @@ void TestRecords::savesThroughLinksAndRefuseReadOnlyFiles()
     w.fake.dialogs.beeps = 0;
 
     if (file == "X.TKW") {
-        QCOMPARE(saveBenchmarkFile(w.app, file), box.isEmpty());
+        QCOMPARE(saveBenchmarkFile(w.app.context(), file), box.isEmpty());
     } else {
         w.app.state().setupDir = QStringLiteral("C:\\TKW");
         w.app.menuItem("MNU_Opties_BewaarInst")->trigger();
@@ -871,8 +871,8 @@ void TestRecords::windowsHoldTheirControls()
     w.loadAs("Loading reference", QStringLiteral("REF486.TKW"));
     QDialog *shown = window == "CurrentForm"     ? &w.app.currentForm()
                      : window == "ReferenceForm" ? &w.app.referenceForm()
-                     : window == "Invoer"        ? static_cast<QDialog *>(&noteForm(w.app))
-                                                 : &w.app.fileForm();
+                     : window == "Invoer" ? static_cast<QDialog *>(&noteForm(w.app.context()))
+                                          : &w.app.fileForm();
     if (window == "CurrentForm")
         for (int k = 2; k <= 14; ++k)
             w.app.currentForm().setInfo(k, w.app.referenceForm().info(k));

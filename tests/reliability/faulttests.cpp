@@ -361,7 +361,7 @@ void TestReliability::diskTestFaults()
     m.app.results().disk[CURRENT] = 123;
     FileFaults faults = fault.faults;
     m.fake.fs.setFaults(&faults);
-    diskTest(m.app);
+    diskTest(m.app.context());
     m.fake.fs.setFaults(nullptr);
 
     QVERIFY(faults.hits > 0);

@@ -51,7 +51,7 @@ void TestReliability::longContinuousRun()
     m.fake.clock.setStep(0.2);
     // One warm-up cycle: windows, fonts and caches made on first use are not growth.
     m.fake.dialogs.onProcessEvents = [&m] { QTest::keyClick(&m.app.surface(), Qt::Key_Q); };
-    runTestSelection(m.app, 6);
+    runTestSelection(m.app.context(), 6);
     const QStringList descriptors = openDescriptors();
 
     int cycles = 0;
@@ -66,7 +66,7 @@ void TestReliability::longContinuousRun()
             QTest::keyClick(&m.app.surface(), Qt::Key_Q);
         }
     };
-    runTestSelection(m.app, 6);
+    runTestSelection(m.app.context(), 6);
 
     QCOMPARE(cycles, Cycles + 1); // and the processing after the loop
     QVERIFY(early > 0);

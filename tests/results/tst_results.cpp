@@ -177,7 +177,7 @@ void TestResults::normalising()
 
     Window w;
     w.setScores(current, reference);
-    showResults(w.app);
+    showResults(w.app.context());
 
     const BenchResults &r = w.app.results();
     for (int set : {CURRENT, REFERENCE}) {
@@ -231,7 +231,7 @@ void TestResults::verticalGraph()
 
     Window w(2);
     w.setScores(current, reference);
-    showResults(w.app);
+    showResults(w.app.context());
 
     for (int bar = 0; bar < 8; ++bar) {
         const QByteArray where = (groupOf(bar) + " " + setOf(bar)).toUtf8();
@@ -292,7 +292,7 @@ void TestResults::horizontalGraph()
 
     Window w(3);
     w.setScores(current, reference);
-    showResults(w.app);
+    showResults(w.app.context());
 
     for (int bar = 0; bar < 8; ++bar) {
         const QByteArray where = (groupOf(bar) + " " + setOf(bar)).toUtf8();
@@ -336,7 +336,7 @@ void TestResults::everyMeasuredScoreIsDrawnAndKept()
         w.app.resize(fresh.size());
     }
     w.setScores({1000000, 240000, 13000}, {300, 300, 300});
-    showResults(w.app);
+    showResults(w.app.context());
 
     const Labels labels{" 1000000 ", " 300 ", " 240000 ", " 300 ",
                         " 13000 ",   " 300 ", " 417666 ", " 300 "};
@@ -355,7 +355,7 @@ void TestResults::everyMeasuredScoreIsDrawnAndKept()
     }
 
     w.app.state().benchmarkDir = QStringLiteral("C:\\TKW");
-    QVERIFY(saveBenchmarkFile(w.app, QStringLiteral("MILLION.TKW")));
+    QVERIFY(saveBenchmarkFile(w.app.context(), QStringLiteral("MILLION.TKW")));
     QFile saved(w.fake.hostPath(QStringLiteral("C:\\TKW\\MILLION.TKW")));
     QVERIFY(saved.open(QIODevice::ReadOnly));
     QVERIFY(saved.readAll().startsWith("TKW Benchmark 3.0\r\n 1000000  240000  13000 \r\n"));
@@ -403,7 +403,7 @@ void TestResults::numbersStayClearAndInside()
     r.video[REFERENCE] = reference[2];
     r.computerName[CURRENT] = "This computer";
     r.computerName[REFERENCE] = "Standard 486DX 33 MHz";
-    showResults(app);
+    showResults(app.context());
 
     const DrawingSurface &surface = app.surface();
     struct Box
@@ -479,7 +479,7 @@ void TestResults::barsTellTheirScoresInWords()
     w.setScores(current, reference);
     w.app.results().computerName[CURRENT] = "This computer";
     w.app.results().computerName[REFERENCE] = "Standard 486DX 33 MHz";
-    showResults(w.app);
+    showResults(w.app.context());
 
     const DrawingSurface &surface = w.app.surface();
     for (const QVariantList &tip : tips) {
@@ -525,7 +525,7 @@ void TestResults::legend()
     Window w;
     w.app.results().computerName[CURRENT] = currentName;
     w.app.results().computerName[REFERENCE] = referenceName;
-    showResults(w.app);
+    showResults(w.app.context());
 
     // The names are in the other weight than the window's bold font.
     QCOMPARE(w.printed(currentText, 8, 161), QString("regular"));
@@ -578,7 +578,7 @@ void TestResults::scalesAndGroupNames()
     QFETCH(QList<QVariantList>, texts);
 
     Window w(graphType);
-    showResults(w.app);
+    showResults(w.app.context());
 
     // The two legend texts and no bar numbers besides these.
     QCOMPARE(w.app.surface().printedTexts().size(), texts.size() + 2);
@@ -610,7 +610,7 @@ void TestResults::otherGraphTypesDrawLegendOnly()
 
     Window w(graphType);
     w.setScores({300, 250, 250}, {300, 250, 250});
-    showResults(w.app);
+    showResults(w.app.context());
 
     const QList<DrawingSurface::PrintedText> &printed = w.app.surface().printedTexts();
     QCOMPARE(printed.size(), 2);
@@ -628,7 +628,7 @@ void TestResults::showResultsSetsTheWindowUp()
     w.app.state().screenColour = -1;
     QVERIFY(w.app.picture1().isVisible());
 
-    showResults(w.app);
+    showResults(w.app.context());
 
     QVERIFY(w.app.picture1().isHidden());
     QCOMPARE(w.app.state().screenColour, qint64(0));
@@ -648,13 +648,13 @@ void TestResults::eachShowStartsFromAnErasedWindow()
     Window w;
     w.setScores({300, 250, 250}, {});
     w.app.results().computerName[CURRENT] = "First";
-    showResults(w.app);
+    showResults(w.app.context());
     QCOMPARE(w.at(15.5, 60), Blue);
 
     w.setScores({}, {});
     w.app.results().computerName[CURRENT].clear();
     w.app.state().screenColour = palette16(7);
-    showResults(w.app);
+    showResults(w.app.context());
 
     QCOMPARE(w.at(15.5, 60), palette16(7));
     QCOMPARE(w.app.surface().printedTexts().first().text, QString("None"));
@@ -669,7 +669,7 @@ void TestResults::hiddenWindowDrawsAtItsCurrentSize()
     // A hidden widget takes its new size without a resize event.
     app.surface().resize(520, 360);
     app.results().cpu[CURRENT] = 300;
-    showResults(app);
+    showResults(app.context());
 
     QCOMPARE(app.surface().picture().size(), QSize(520, 360));
     QCOMPARE(app.surface().pointColour(15.5, 60), Blue);

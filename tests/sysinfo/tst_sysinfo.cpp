@@ -186,9 +186,7 @@ void TestSysInfo::windowShowsTheMachine()
     FakePlatform fake;
     fake.writeHostFile("C:\\TKW\\WINDOWS\\SYSTEM.INI", fixtureIni());
     fake.system.live = {{"language.dll", "English (United States)"}};
-    TKWBench app(fake.platform());
-    app.startUp();
-    FrmMenus &window = app.frmMenus();
+    FrmMenus window(fake.platform(), nullptr);
 
     QCOMPARE(window.windowTitle(), QString("SysInfo about this computer"));
     QCOMPARE(window.palette().color(QPalette::Window), QColor(0, 128, 0));
@@ -251,11 +249,10 @@ void TestSysInfo::cpuAndModeLines()
     QFETCH(QString, mode);
     FakePlatform fake;
     fake.system.flags = flags;
-    TKWBench app(fake.platform());
-    app.startUp();
+    FrmMenus window(fake.platform(), nullptr);
 
-    QCOMPARE(app.frmMenus().info(5), cpu);
-    QCOMPARE(app.frmMenus().info(3), mode);
+    QCOMPARE(window.info(5), cpu);
+    QCOMPARE(window.info(3), mode);
 }
 
 void TestSysInfo::resourceGauges_data()
@@ -276,9 +273,7 @@ void TestSysInfo::resourceGauges()
     const int percentages[] = {0, gdi, user};
     fake.system.gdiPercent = percentages[1];
     fake.system.userPercent = percentages[2];
-    TKWBench app(fake.platform());
-    app.startUp();
-    FrmMenus &window = app.frmMenus();
+    FrmMenus window(fake.platform(), nullptr);
 
     for (int i = 1; i <= 2; ++i) {
         const auto *outline = window.findChild<QFrame *>(QString("shpFrame(%1)").arg(i));
@@ -317,10 +312,9 @@ void TestSysInfo::freeMemory()
     FakePlatform fake;
     fake.system.freeBytes = bytes;
     fake.system.regional = locale;
-    TKWBench app(fake.platform());
-    app.startUp();
+    FrmMenus window(fake.platform(), nullptr);
 
-    QCOMPARE(app.frmMenus().info(6), line);
+    QCOMPARE(window.info(6), line);
 }
 
 void TestSysInfo::noMouse()
@@ -328,10 +322,9 @@ void TestSysInfo::noMouse()
     FakePlatform fake;
     fake.system.mouse = false;
     fake.system.live = {{"mouse.drv", "PS/2 Generic Mouse"}};
-    TKWBench app(fake.platform());
-    app.startUp();
+    FrmMenus window(fake.platform(), nullptr);
 
-    QCOMPARE(app.frmMenus().info(11), QString("No mouse"));
+    QCOMPARE(window.info(11), QString("No mouse"));
 }
 
 void TestSysInfo::reopeningShowsTheFirstValues()
@@ -369,8 +362,7 @@ void TestSysInfo::reopeningShowsTheFirstValues()
 void TestSysInfo::windowSizeAndGreyFrames()
 {
     FakePlatform fake;
-    TKWBench app(fake.platform());
-    FrmMenus &window = app.frmMenus();
+    FrmMenus window(fake.platform(), nullptr);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
 

@@ -1,5 +1,7 @@
 #include "fakeplatform.h"
 
+#include "platform/clockedloop.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -23,10 +25,11 @@ QString TempDrives::root(QChar letter) const
 }
 
 FakePlatform::FakePlatform(const QString &driveLetters)
-    : drives(driveLetters), fs(drives.drives()),
-      m_platform{dialogs, clock,  random, fs,       clipboard,
-                 printer, sound,  system, QString(), QString()}
+    : drives(driveLetters),
+      fs(drives.drives()), m_platform{dialogs, clock,  random,    fs,        clipboard, printer,
+                                      sound,   system, QString(), QString(), {}}
 {
+    m_platform.runClocked = [this](ClockedLoop &loop) { return loop.run(clock, random); };
     const QString programDir = drives.root(QLatin1Char('C')) + QStringLiteral("/TKW");
     QDir().mkpath(programDir + QStringLiteral("/WINDOWS"));
     m_platform.programDir = programDir;

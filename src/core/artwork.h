@@ -4,6 +4,6 @@
 #include <QPixmap>
 
 // The program's own pictures, drawn at run time.
-QPixmap startupLogo();          // 230 x 164
+QPixmap startupLogo(); // 230 x 164
 QImage programIconImage(int size);
 QIcon programIcon();

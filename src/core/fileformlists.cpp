@@ -2,6 +2,7 @@
 
 #include "platform/doserror.h"
 #include "platform/dosfilesystem.h"
+#include "platform/dospath.h"
 
 namespace {
 constexpr int PathRole = Qt::UserRole;
@@ -64,14 +65,13 @@ int DirList::setPath(const QString &dosPath)
     QString path = root;
     const QStringList parts = dosPath.mid(3).split(Backslash, Qt::SkipEmptyParts);
     for (int i = 0; i < parts.size(); ++i) {
-        path = i == 0 ? root + parts.at(i) : path + Backslash + parts.at(i);
+        path = dosJoin(path, parts.at(i));
         addEntry(parts.at(i), path, i + 1);
     }
     item(count() - 1)->setSelected(true);
     setCurrentRow(count() - 1);
-    const QString prefix = parts.isEmpty() ? root : path + Backslash;
     for (const QString &name : subdirs)
-        addEntry(name, prefix + name, int(parts.size()) + 1);
+        addEntry(name, dosJoin(path, name), int(parts.size()) + 1);
     m_rebuilding = false;
 
     const bool changed = dosPath != m_path;

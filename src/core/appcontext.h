@@ -1,0 +1,43 @@
+#pragma once
+
+#include "core/appstate.h"
+#include "core/benchresults.h"
+#include "platform/platform.h"
+
+class ComputerForm;
+class DrawingSurface;
+class FileForm;
+class FrmMenus;
+class QString;
+class QWidget;
+class Test_Video;
+
+// The windows the subsystems draw in or fill, created on first use by whoever owns them:
+// the main window, or a scripted run's own set.
+class Windows
+{
+public:
+    virtual ~Windows() = default;
+
+    // The parent of every box and secondary window.
+    virtual QWidget *owner() = 0;
+    // Where the results are drawn.
+    virtual DrawingSurface &resultsSurface() = 0;
+    virtual void hideStartupPicture() = 0;
+    // The "Only &Diskdrive" item names the drive it tests.
+    virtual void setDiskItemCaption(const QString &caption) = 0;
+
+    virtual Test_Video &testVideo() = 0;
+    virtual ComputerForm &computerForm(ResultSet set) = 0;
+    virtual FrmMenus &systemInfo() = 0;
+    virtual FileForm &fileForm() = 0;
+};
+
+// What every operation works with: the outside world, the state, the results and the windows.
+struct AppContext
+{
+    Platform &platform;
+    AppState &state;
+    BenchResults &results;
+    Windows &windows;
+};

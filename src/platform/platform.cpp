@@ -1,0 +1,9 @@
+#include "platform.h"
+
+#include "clockedloop.h"
+
+qint64 runClockedLoop(Platform &platform, ClockedLoop &loop)
+{
+    return platform.runClocked ? platform.runClocked(loop)
+                               : loop.run(platform.clock, platform.random);
+}

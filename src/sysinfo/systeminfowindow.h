@@ -1,0 +1,6 @@
+#pragma once
+
+struct AppContext;
+
+// "&System Info": the system information window, modeless.
+void showSystemInfo(AppContext &context);
