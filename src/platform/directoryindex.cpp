@@ -7,23 +7,17 @@
 #include <cerrno>
 #include <cstring>
 #include <dirent.h>
-#include <time.h>
+#include <linux/magic.h>
+#include <sys/inotify.h>
+#include <sys/vfs.h>
+#include <unistd.h>
 
 namespace {
 
 constexpr qsizetype MaxDirectories = 8;
 constexpr qsizetype MaxNames = 200000;
-constexpr qint64 MinTrustNanos = 5'000'000;
-// Reading the listing again may take at most this share of the time it is trusted.
-constexpr qint64 TrustPerReadCost = 50;
-
-// The coarse clock costs less than the precise one, and milliseconds are all it measures.
-qint64 steadyNanos()
-{
-    timespec now;
-    ::clock_gettime(CLOCK_MONOTONIC_COARSE, &now);
-    return qint64(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
-}
+constexpr quint32 NoteMask = IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO | IN_DELETE_SELF |
+                             IN_MOVE_SELF | IN_ONLYDIR;
 
 bool sameBytes(QByteArrayView a, QByteArrayView b)
 {
@@ -54,6 +48,29 @@ QByteArray choose(const QList<QByteArray> &candidates, QByteArrayView exact)
         return *same;
     return candidates.isEmpty() ? QByteArray()
                                 : *std::min_element(candidates.begin(), candidates.end());
+}
+
+// A file system whose other clients change directories without a note to this host.
+bool changedElsewhere(const char *dir)
+{
+    struct statfs volume;
+    if (::statfs(dir, &volume) != 0)
+        return true;
+    switch (static_cast<unsigned long>(volume.f_type)) {
+    case NFS_SUPER_MAGIC:
+    case SMB_SUPER_MAGIC:
+    case CIFS_SUPER_MAGIC:
+    case SMB2_SUPER_MAGIC:
+    case FUSE_SUPER_MAGIC:
+    case V9FS_MAGIC:
+    case CEPH_SUPER_MAGIC:
+    case AFS_SUPER_MAGIC:
+    case AFS_FS_MAGIC:
+    case CODA_SUPER_MAGIC:
+        return true;
+    default:
+        return false;
+    }
 }
 
 int readNames(const QByteArray &dir, QHash<QByteArray, QList<QByteArray>> &names)
@@ -95,14 +112,74 @@ int scanForEntry(const QByteArray &dir, const QByteArray &name, QByteArray &foun
     return 0;
 }
 
+DirectoryIndex::DirectoryIndex() : m_notes(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {}
+
+DirectoryIndex::~DirectoryIndex()
+{
+    if (m_notes >= 0)
+        ::close(m_notes);
+}
+
+void DirectoryIndex::forget(qsizetype i, bool unwatch)
+{
+    const int watch = m_directories.at(i).watch;
+    m_directories.removeAt(i);
+    const bool shared = std::any_of(m_directories.begin(), m_directories.end(),
+                                    [watch](const Directory &d) { return d.watch == watch; });
+    if (unwatch && !shared)
+        ::inotify_rm_watch(m_notes, watch);
+}
+
+void DirectoryIndex::apply(int watch, quint32 mask, QByteArrayView name)
+{
+    if (mask & IN_Q_OVERFLOW) {
+        while (!m_directories.isEmpty())
+            forget(0, true);
+        return;
+    }
+    for (qsizetype i = m_directories.size() - 1; i >= 0; --i) {
+        Directory &directory = m_directories[i];
+        if (directory.watch != watch)
+            continue;
+        // The directory itself went or moved: its path no longer names what was read.
+        if (mask & (IN_IGNORED | IN_DELETE_SELF | IN_MOVE_SELF | IN_UNMOUNT)) {
+            forget(i, !(mask & IN_IGNORED));
+            continue;
+        }
+        QList<QByteArray> &names = directory.names[foldedName(name)];
+        const auto same = [name](const QByteArray &n) { return sameBytes(n, name); };
+        if (mask & (IN_DELETE | IN_MOVED_FROM))
+            names.removeIf(same);
+        else if (std::none_of(names.begin(), names.end(), same))
+            names.append(m_lastName);
+    }
+}
+
+void DirectoryIndex::catchUp()
+{
+    alignas(inotify_event) char notes[8192];
+    for (;;) {
+        const ssize_t n = ::read(m_notes, notes, sizeof notes);
+        if (n <= 0)
+            return;
+        for (ssize_t at = 0; at < n;) {
+            const auto *note = reinterpret_cast<const inotify_event *>(notes + at);
+            const char *name = note->len ? note->name : "";
+            apply(note->wd, note->mask, QByteArrayView(name, qsizetype(std::strlen(name))));
+            at += ssize_t(sizeof(inotify_event) + note->len);
+        }
+        // A read that left room for a longest note took all there were.
+        if (size_t(n) + sizeof(inotify_event) + NAME_MAX + 1 <= sizeof notes)
+            return;
+    }
+}
+
 DirectoryIndex::Directory *DirectoryIndex::entry(QByteArrayView dir)
 {
     for (qsizetype i = 0; i < m_directories.size(); ++i) {
         if (sameBytes(m_directories.at(i).path, dir)) {
-            if (i > 0) {
+            if (i > 0)
                 m_directories.move(i, 0);
-                m_lastNames = nullptr;
-            }
             return &m_directories.first();
         }
     }
@@ -114,52 +191,47 @@ const QByteArray &DirectoryIndex::foldedName(QByteArrayView name)
     if (!sameBytes(m_lastName, name) || m_lastName.isNull()) {
         m_lastName = name.toByteArray();
         m_lastKey = folded(name);
-        m_lastNames = nullptr;
     }
     return m_lastKey;
 }
 
-int DirectoryIndex::find(QByteArrayView dir, QByteArrayView name, QByteArray &found)
+int DirectoryIndex::add(QByteArrayView dir, QByteArrayView name, QByteArray &found)
 {
-    const qint64 now = steadyNanos();
-    Directory *directory = entry(dir);
-    if (!directory || now >= directory->trustedUntil) {
-        m_lastNames = nullptr;
-        if (!directory) {
-            if (m_directories.size() >= MaxDirectories)
-                m_directories.removeLast();
-            m_directories.prepend(Directory{dir.toByteArray(), 0, {}});
-            directory = &m_directories.first();
-        }
-        directory->names.clear();
-        const int error = readNames(directory->path, directory->names);
-        if (error != 0) {
-            const QByteArray path = directory->path;
-            m_directories.removeFirst();
-            return error == E2BIG ? scanForEntry(path, name.toByteArray(), found) : error;
-        }
-        const qint64 done = steadyNanos();
-        directory->trustedUntil = done + std::max(MinTrustNanos, TrustPerReadCost * (done - now));
+    const QByteArray path = dir.isEmpty() ? QByteArray("/") : dir.toByteArray();
+    if (m_notes < 0 || changedElsewhere(path.constData()))
+        return scanForEntry(dir.toByteArray(), name.toByteArray(), found);
+    // Watched before it is read, so that no change falls between the two.
+    const int watch = ::inotify_add_watch(m_notes, path.constData(), NoteMask);
+    if (watch < 0) {
+        if (errno == ENOENT || errno == ENOTDIR || errno == EACCES)
+            return errno;
+        return scanForEntry(dir.toByteArray(), name.toByteArray(), found);
     }
-    const auto names = directory->names.find(foldedName(name));
-    m_lastNames = names == directory->names.end() ? nullptr : &*names;
-    found = m_lastNames ? choose(*m_lastNames, name) : QByteArray();
-    return 0;
+    if (m_directories.size() >= MaxDirectories)
+        forget(m_directories.size() - 1, true);
+    m_directories.prepend(Directory{dir.toByteArray(), watch, {}});
+    const int error = readNames(m_directories.first().path, m_directories.first().names);
+    if (error != 0) {
+        forget(0, true);
+        return error == E2BIG ? scanForEntry(dir.toByteArray(), name.toByteArray(), found) : error;
+    }
+    return -1;
 }
 
-void DirectoryIndex::noteChange(QByteArrayView dir, QByteArrayView name, bool exists)
+int DirectoryIndex::find(QByteArrayView dir, QByteArrayView name, QByteArray &found)
 {
+    found.clear();
+    if (m_notes >= 0)
+        catchUp();
     Directory *directory = entry(dir);
-    if (!directory)
-        return;
-    const QByteArray &key = foldedName(name);
-    // An emptied list stays, so that the next create of the name needs no new node.
-    if (!m_lastNames)
-        m_lastNames = &directory->names[key];
-    QList<QByteArray> &names = *m_lastNames;
-    const auto same = [name](const QByteArray &n) { return sameBytes(n, name); };
-    if (!exists)
-        names.removeIf(same);
-    else if (std::none_of(names.begin(), names.end(), same))
-        names.append(m_lastName);
+    if (!directory) {
+        const int result = add(dir, name, found);
+        if (result >= 0)
+            return result;
+        directory = &m_directories.first();
+    }
+    const auto names = directory->names.constFind(foldedName(name));
+    if (names != directory->names.cend())
+        found = choose(*names, name);
+    return 0;
 }

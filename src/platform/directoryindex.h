@@ -12,36 +12,39 @@
 int scanForEntry(const QByteArray &dir, const QByteArray &name, QByteArray &found);
 
 // The same search for the files the disk test creates, from a listing of the directory
-// that is trusted for a short while after it was read (a few milliseconds, longer for a
-// directory that takes long to read), so that a file is created without a status query or
-// a directory scan each time. The program's own changes are applied to the listing; a
-// change made by another program in that short while is seen at the next reading.
+// that the kernel's change notes (inotify) keep exact: every create, rename and delete
+// in it, this program's own and any other's, is applied to the listing before the next
+// search, so that a file is created without a status query or a directory scan each
+// time. Where the host gives no such notes (no inotify, a network file system, a watch
+// refused), every search scans the directory.
 class DirectoryIndex
 {
 public:
+    DirectoryIndex();
+    DirectoryIndex(const DirectoryIndex &) = delete;
+    DirectoryIndex &operator=(const DirectoryIndex &) = delete;
+    ~DirectoryIndex();
+
     int find(QByteArrayView dir, QByteArrayView name, QByteArray &found);
-    // This program created (exists) or removed a name in dir.
-    void noteChange(QByteArrayView dir, QByteArrayView name, bool exists);
-    void clear()
-    {
-        m_directories.clear();
-        m_lastNames = nullptr;
-    }
 
 private:
     struct Directory
     {
         QByteArray path;
-        qint64 trustedUntil = 0;                    // steady clock, nanoseconds
+        int watch = -1;
         QHash<QByteArray, QList<QByteArray>> names; // folded name -> host names
     };
 
+    // Applies the change notes that came since the last search.
+    void catchUp();
+    void apply(int watch, quint32 mask, QByteArrayView name);
+    void forget(qsizetype i, bool unwatch);
     Directory *entry(QByteArrayView dir);
+    int add(QByteArrayView dir, QByteArrayView name, QByteArray &found);
     const QByteArray &foldedName(QByteArrayView name);
 
+    int m_notes = -1;               // the inotify descriptor, -1 where the host has none
     QList<Directory> m_directories; // most recently used first
     QByteArray m_lastName;          // the last name asked for, and its folded form
     QByteArray m_lastKey;
-    // The names under m_lastKey in the first directory, while nothing has moved them.
-    QList<QByteArray> *m_lastNames = nullptr;
 };

@@ -2,6 +2,7 @@
 
 #include "directoryindex.h"
 #include "doserror.h"
+#include "fileoperations.h"
 
 #include <QFile>
 
@@ -25,30 +26,13 @@ int createError(int hostErrno)
     return hostErrno == ENOENT ? DosError::PathNotFound : DosError::fromErrno(hostErrno);
 }
 
-int writeAll(int fd, QByteArrayView data)
-{
-    const char *p = data.constData();
-    qsizetype left = data.size();
-    while (left > 0) {
-        const ssize_t n = ::write(fd, p, size_t(left));
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return errno;
-        }
-        p += n;
-        left -= n;
-    }
-    return 0;
-}
-
 // A short read of a regular file is its end, which spares a size query per file.
 // More than maxSize bytes (a file that grew since its size was taken) gives 7.
-int readAll(int fd, QByteArray &data, qint64 maxSize)
+int readAll(FileOperations &files, int fd, QByteArray &data, qint64 maxSize)
 {
     char chunk[16384];
     for (;;) {
-        const ssize_t n = ::read(fd, chunk, sizeof chunk);
+        const ssize_t n = files.read(fd, chunk, sizeof chunk);
         if (n < 0) {
             if (errno == EINTR)
                 continue;
@@ -66,7 +50,7 @@ int readAll(int fd, QByteArray &data, qint64 maxSize)
 }
 
 // Only a regular file is read; O_NONBLOCK keeps the open of a FIFO from waiting for a writer.
-int readRegular(int fd, QByteArray &data, qint64 maxSize)
+int readRegular(FileOperations &files, int fd, QByteArray &data, qint64 maxSize)
 {
     struct stat st;
     if (::fstat(fd, &st) != 0)
@@ -75,17 +59,18 @@ int readRegular(int fd, QByteArray &data, qint64 maxSize)
         return DosError::PathFileAccess;
     if (st.st_size > maxSize)
         return DosError::OutOfMemory;
-    return readAll(fd, data, maxSize);
+    return readAll(files, fd, data, maxSize);
 }
 
 constexpr int ReadFlags = O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
 
 // Creates the file new (never through a link: an existing name fails with EEXIST) and
 // writes data; created tells whether it was made.
-int createAndWrite(const QByteArray &host, QByteArrayView data, bool &created)
+int createAndWrite(FileOperations &files, const QByteArray &host, QByteArrayView data,
+                   bool &created)
 {
     const int fd =
-        ::open(host.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        files.open(host.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
     created = fd >= 0;
     if (fd < 0) {
         struct stat st;
@@ -94,8 +79,8 @@ int createAndWrite(const QByteArray &host, QByteArrayView data, bool &created)
             return DosError::PathFileAccess;
         return createError(errno);
     }
-    int writeError = writeAll(fd, data);
-    if (::close(fd) != 0 && writeError == 0)
+    int writeError = files.writeAll(fd, data);
+    if (files.close(fd) != 0 && writeError == 0)
         writeError = errno;
     return DosError::fromErrno(writeError);
 }
@@ -104,11 +89,6 @@ int createAndWrite(const QByteArray &host, QByteArrayView data, bool &created)
 QByteArrayView directoryOf(QByteArrayView host)
 {
     return host.first(host.lastIndexOf('/'));
-}
-
-QByteArrayView nameOf(QByteArrayView host)
-{
-    return host.sliced(host.lastIndexOf('/') + 1);
 }
 
 } // namespace
@@ -139,22 +119,21 @@ int DosFileSystem::readHostFile(const QString &path, QByteArray &data, qint64 ma
     QByteArray host;
     qsizetype nameAt = -1;
     int error = accessibleHostPath(path, false, host, nameAt);
-    if (error == DosError::None && m_faults) [[unlikely]]
-        error = faultBeforeRead(path);
     if (error != DosError::None)
         return error;
-    int fd = ::open(host.isEmpty() ? "/" : host.constData(), flags);
+    int fd = m_files->open(host.isEmpty() ? "/" : host.constData(), flags, 0);
     if (fd < 0 && isMissing(errno)) {
         QString hostPath;
         error = resolveExisting(path, hostPath);
         if (error != DosError::None)
             return error;
-        fd = ::open(QFile::encodeName(hostPath).constData(), flags);
+        fd = m_files->open(QFile::encodeName(hostPath).constData(), flags, 0);
     }
     if (fd < 0)
         return DosError::fromErrno(errno);
-    error = madeHere ? readAll(fd, data, maxSize) : readRegular(fd, data, maxSize);
-    ::close(fd);
+    error =
+        madeHere ? readAll(*m_files, fd, data, maxSize) : readRegular(*m_files, fd, data, maxSize);
+    m_files->close(fd);
     if (error != DosError::None)
         data.clear();
     return error;
@@ -172,12 +151,10 @@ int DosFileSystem::createFile(const QString &path, const QByteArray &data, bool 
     if (nameAt < 0)
         return DosError::PathFileAccess;
 
-    const QByteArray literal = host;
-    const QByteArrayView dir = QByteArrayView(literal).first(nameAt - 1);
-    const QByteArrayView name = QByteArrayView(literal).sliced(nameAt);
+    const QByteArrayView dir = QByteArrayView(host).first(nameAt - 1);
+    const QByteArrayView name = QByteArrayView(host).sliced(nameAt);
     QByteArray found;
     const int hostError = m_index->find(dir, name, found);
-    const bool fresh = hostError == 0 && found.isEmpty();
     if (hostError == 0 && !found.isEmpty() && QByteArrayView(found).compare(name) != 0) {
         host = dir.toByteArray() + '/' + found;
     } else if (hostError != 0) {
@@ -190,10 +167,7 @@ int DosFileSystem::createFile(const QString &path, const QByteArray &data, bool 
     }
 
     bool created = false;
-    const int result =
-        m_faults ? faultyCreate(host, data, created) : createAndWrite(host, data, created);
-    if (created && fresh)
-        m_index->noteChange(dir, name, true);
+    const int result = createAndWrite(*m_files, host, data, created);
     if (made)
         *made = created;
     return result;
@@ -204,19 +178,10 @@ int DosFileSystem::deleteFile(const QString &path)
     QByteArray host;
     qsizetype nameAt = -1;
     int error = accessibleHostPath(path, true, host, nameAt);
-    if (error == DosError::None && m_faults && m_faults->deleteError != DosError::None)
-        [[unlikely]] {
-        ++m_faults->hits;
-        return m_faults->deleteError;
-    }
     if (error != DosError::None)
         return error;
-    if (::unlink(host.isEmpty() ? "/" : host.constData()) == 0) {
-        if (nameAt > 0)
-            m_index->noteChange(QByteArrayView(host).first(nameAt - 1),
-                                QByteArrayView(host).sliced(nameAt), false);
+    if (m_files->unlink(host.isEmpty() ? "/" : host.constData()) == 0)
         return DosError::None;
-    }
     if (!isMissing(errno))
         return DosError::fromErrno(errno);
     QString hostPath;
@@ -224,9 +189,8 @@ int DosFileSystem::deleteFile(const QString &path)
     if (error != DosError::None)
         return error;
     host = QFile::encodeName(hostPath);
-    if (::unlink(host.constData()) != 0)
+    if (m_files->unlink(host.constData()) != 0)
         return DosError::fromErrno(errno);
-    m_index->noteChange(directoryOf(host), nameOf(host), false);
     return DosError::None;
 }
 
@@ -255,9 +219,8 @@ int DosFileSystem::removeLeftover(const QString &path)
         return isMissing(errno) ? DosError::None : DosError::fromErrno(errno);
     if (!S_ISREG(st.st_mode))
         return DosError::FileExists;
-    if (::unlink(host.constData()) != 0 && !isMissing(errno))
+    if (m_files->unlink(host.constData()) != 0 && !isMissing(errno))
         return DosError::fromErrno(errno);
-    m_index->noteChange(directoryOf(host), nameOf(host), false);
     return DosError::None;
 }
 
@@ -288,46 +251,4 @@ int DosFileSystem::lockDirectory(const QString &path, DirectoryLock &lock) const
         ::close(lock.m_fd);
     lock.m_fd = fd;
     return DosError::None;
-}
-
-int DosFileSystem::faultBeforeRead(const QString &path) const
-{
-    if (m_faults->readError != DosError::None) {
-        ++m_faults->hits;
-        return m_faults->readError;
-    }
-    QString hostPath;
-    if (m_faults->removeBeforeRead && resolveExisting(path, hostPath) == DosError::None &&
-        ::unlink(QFile::encodeName(hostPath).constData()) == 0) {
-        ++m_faults->hits;
-        m_index->clear();
-    }
-    return DosError::None;
-}
-
-qsizetype DosFileSystem::faultySpace(qsizetype size, int &error) const
-{
-    qint64 &left = m_faults->spaceLeft;
-    if (left < 0 || size <= left) {
-        if (left >= 0)
-            left -= size;
-        return size;
-    }
-    const qsizetype fits = qsizetype(left);
-    left = 0;
-    ++m_faults->hits;
-    error = m_faults->spaceError;
-    return fits;
-}
-
-int DosFileSystem::faultyCreate(const QByteArray &host, const QByteArray &data, bool &created) const
-{
-    if (m_faults->createError != DosError::None) {
-        ++m_faults->hits;
-        return m_faults->createError;
-    }
-    int spaceError = DosError::None;
-    const qsizetype fits = faultySpace(data.size(), spaceError);
-    const int error = createAndWrite(host, QByteArrayView(data).first(fits), created);
-    return error != DosError::None ? error : spaceError;
 }

@@ -2,6 +2,7 @@
 
 #include "directoryindex.h"
 #include "doserror.h"
+#include "fileoperations.h"
 
 #include <QDir>
 #include <QFile>
@@ -40,9 +41,9 @@ bool isMissing(int hostErrno)
 
 } // namespace
 
-DosFileSystem::DosFileSystem(QList<Drive> drives, QChar currentDrive)
+DosFileSystem::DosFileSystem(QList<Drive> drives, QChar currentDrive, FileOperations *files)
     : m_drives(std::move(drives)), m_currentDrive(currentDrive.toUpper()),
-      m_index(std::make_shared<DirectoryIndex>())
+      m_index(std::make_shared<DirectoryIndex>()), m_files(files ? files : &FileOperations::host())
 {
     for (Drive &d : m_drives) {
         d.letter = d.letter.toUpper();
@@ -71,11 +72,6 @@ int DosFileSystem::driveIndex(QChar letter) const
             return i;
     }
     return -1;
-}
-
-void DosFileSystem::hostChanged() const
-{
-    m_index->clear();
 }
 
 void DosFileSystem::setDriveFlags(QChar letter, bool readOnly, bool notReady)

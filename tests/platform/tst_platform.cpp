@@ -594,7 +594,6 @@ void TestPlatform::readsOnlyPlainFiles()
         QVERIFY(QDir().mkpath(path));
     else
         fake.writeHostFile(QStringLiteral("C:\\TKW\\NAME.TXT"), QByteArray(4097, 'x'));
-    fake.fs.hostChanged();
 
     QByteArray data("stale");
     QCOMPARE(fake.fs.readFile(QStringLiteral("C:\\TKW\\NAME.TXT"), data, 4096), error);
@@ -652,8 +651,7 @@ void TestPlatform::atomicWriteTargets()
     FileFaults faults;
     faults.spaceLeft = 1;
     if (kind == "full")
-        fake.fs.setFaults(&faults);
-    fake.fs.hostChanged();
+        fake.files.setFaults(&faults);
 
     const QString dosName = config == real ? "C:\\Data\\REAL.SYS" : "C:\\TKW\\CONFIG.SYS";
     QCOMPARE(fake.fs.writeFileAtomically(dosName, "new"), error);
@@ -690,8 +688,8 @@ void TestPlatform::killedSaveLeavesNoTemporary()
     const QString mine = QString("C:\\TKW\\BENCH.TKW.~%1-999").arg(::getpid());
     fake.writeHostFile(mine, "running");
     QCOMPARE(fake.fs.writeFileAtomically(QStringLiteral("C:\\TKW\\BENCH.TKW"), old), 0);
-    QCOMPARE(hostEntries(dir), (QStringList{"BENCH.TKW", QFileInfo(fake.hostPath(mine)).fileName(),
-                                            "WINDOWS"}));
+    QCOMPARE(hostEntries(dir),
+             (QStringList{"BENCH.TKW", QFileInfo(fake.hostPath(mine)).fileName(), "WINDOWS"}));
     QVERIFY(QFile::remove(fake.hostPath(mine)));
     for (int round = 0; round < 5; ++round) {
         const pid_t child = ::fork();
