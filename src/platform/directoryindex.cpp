@@ -5,8 +5,11 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
+#include <cstdlib>
 #include <cstring>
 #include <dirent.h>
+#include <fcntl.h>
 #include <linux/magic.h>
 #include <sys/inotify.h>
 #include <sys/vfs.h>
@@ -16,8 +19,9 @@ namespace {
 
 constexpr qsizetype MaxDirectories = 8;
 constexpr qsizetype MaxNames = 200000;
-constexpr quint32 NoteMask = IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO | IN_DELETE_SELF |
-                             IN_MOVE_SELF | IN_ONLYDIR;
+constexpr quint32 SelfNotes = IN_DELETE_SELF | IN_MOVE_SELF | IN_MASK_ADD;
+constexpr quint32 NameNotes = IN_CREATE | IN_MOVED_TO | SelfNotes | IN_ONLYDIR;
+constexpr quint32 GoneNotes = IN_DELETE_SELF | IN_MOVE_SELF | IN_IGNORED | IN_UNMOUNT;
 
 bool sameBytes(QByteArrayView a, QByteArrayView b)
 {
@@ -50,6 +54,11 @@ QByteArray choose(const QList<QByteArray> &candidates, QByteArrayView exact)
                                 : *std::min_element(candidates.begin(), candidates.end());
 }
 
+bool isMissingOrRefused(int hostErrno)
+{
+    return hostErrno == ENOENT || hostErrno == ENOTDIR || hostErrno == EACCES;
+}
+
 // A file system whose other clients change directories without a note to this host.
 bool changedElsewhere(const char *dir)
 {
@@ -71,6 +80,21 @@ bool changedElsewhere(const char *dir)
     default:
         return false;
     }
+}
+
+// The names in dir whose folded form is key.
+int readCandidates(const QByteArray &dir, const QByteArray &key, QList<QByteArray> &candidates)
+{
+    DIR *d = ::opendir(dir.isEmpty() ? "/" : dir.constData());
+    if (!d)
+        return errno;
+    while (const dirent *entry = ::readdir(d)) {
+        const QByteArray host(entry->d_name);
+        if (folded(host) == key)
+            candidates.append(host);
+    }
+    ::closedir(d);
+    return 0;
 }
 
 int readNames(const QByteArray &dir, QHash<QByteArray, QList<QByteArray>> &names)
@@ -120,37 +144,40 @@ DirectoryIndex::~DirectoryIndex()
         ::close(m_notes);
 }
 
-void DirectoryIndex::forget(qsizetype i, bool unwatch)
+void DirectoryIndex::forget(qsizetype i)
 {
-    const int watch = m_directories.at(i).watch;
-    m_directories.removeAt(i);
-    const bool shared = std::any_of(m_directories.begin(), m_directories.end(),
-                                    [watch](const Directory &d) { return d.watch == watch; });
-    if (unwatch && !shared)
-        ::inotify_rm_watch(m_notes, watch);
+    const Directory gone = m_directories.takeAt(i);
+    if (gone.fd >= 0)
+        ::close(gone.fd);
+    for (int watch : gone.watches) {
+        const bool shared =
+            std::any_of(m_directories.begin(), m_directories.end(),
+                        [watch](const Directory &d) { return d.watches.contains(watch); });
+        if (!shared)
+            ::inotify_rm_watch(m_notes, watch);
+    }
 }
 
 void DirectoryIndex::apply(int watch, quint32 mask, QByteArrayView name)
 {
     if (mask & IN_Q_OVERFLOW) {
         while (!m_directories.isEmpty())
-            forget(0, true);
+            forget(0);
         return;
     }
     for (qsizetype i = m_directories.size() - 1; i >= 0; --i) {
         Directory &directory = m_directories[i];
-        if (directory.watch != watch)
-            continue;
-        // The directory itself went or moved: its path no longer names what was read.
-        if (mask & (IN_IGNORED | IN_DELETE_SELF | IN_MOVE_SELF | IN_UNMOUNT)) {
-            forget(i, !(mask & IN_IGNORED));
+        // The directory or one above it went or moved: the path names something else.
+        if (mask & GoneNotes) {
+            if (directory.watches.contains(watch))
+                forget(i);
             continue;
         }
+        if (directory.watches.first() != watch)
+            continue;
         QList<QByteArray> &names = directory.names[foldedName(name)];
-        const auto same = [name](const QByteArray &n) { return sameBytes(n, name); };
-        if (mask & (IN_DELETE | IN_MOVED_FROM))
-            names.removeIf(same);
-        else if (std::none_of(names.begin(), names.end(), same))
+        if (std::none_of(names.begin(), names.end(),
+                         [name](const QByteArray &n) { return sameBytes(n, name); }))
             names.append(m_lastName);
     }
 }
@@ -195,27 +222,65 @@ const QByteArray &DirectoryIndex::foldedName(QByteArrayView name)
     return m_lastKey;
 }
 
+bool DirectoryIndex::watch(const QByteArray &dir, QList<int> &watches)
+{
+    const auto add = [&](const QByteArray &path, quint32 mask) {
+        const int watch = ::inotify_add_watch(m_notes, path.constData(), mask);
+        if (watch >= 0 && !watches.contains(watch))
+            watches.append(watch);
+        return watch >= 0;
+    };
+    if (!add(dir, NameNotes) || !add(dir, SelfNotes | IN_DONT_FOLLOW))
+        return false;
+    // The path as given (its links themselves) and as resolved.
+    char resolved[PATH_MAX];
+    if (!::realpath(dir.constData(), resolved))
+        return false;
+    for (const QByteArray &path : {dir, QByteArray(resolved)}) {
+        for (qsizetype slash = path.lastIndexOf('/'); slash > 0;
+             slash = path.lastIndexOf('/', slash - 1)) {
+            if (!add(path.first(slash), SelfNotes | IN_DONT_FOLLOW) ||
+                !add(path.first(slash), SelfNotes))
+                return false;
+        }
+    }
+    return true;
+}
+
 int DirectoryIndex::add(QByteArrayView dir, QByteArrayView name, QByteArray &found)
 {
     const QByteArray path = dir.isEmpty() ? QByteArray("/") : dir.toByteArray();
     if (m_notes < 0 || changedElsewhere(path.constData()))
         return scanForEntry(dir.toByteArray(), name.toByteArray(), found);
-    // Watched before it is read, so that no change falls between the two.
-    const int watch = ::inotify_add_watch(m_notes, path.constData(), NoteMask);
-    if (watch < 0) {
-        if (errno == ENOENT || errno == ENOTDIR || errno == EACCES)
-            return errno;
+    if (m_directories.size() >= MaxDirectories)
+        forget(m_directories.size() - 1);
+    // Watched before it is opened and read, so that no change falls between.
+    Directory directory{dir.toByteArray(), -1, {}, {}};
+    const int watchError = watch(path, directory.watches) ? 0 : errno;
+    if (watchError == 0)
+        directory.fd = ::open(path.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    m_directories.prepend(directory);
+    const int error = watchError != 0 ? watchError
+                      : directory.fd < 0
+                          ? errno
+                          : readNames(m_directories.first().path, m_directories.first().names);
+    if (error != 0) {
+        forget(0);
+        // A directory that is missing or may not be read is the caller's to report.
+        if (isMissingOrRefused(error))
+            return error;
         return scanForEntry(dir.toByteArray(), name.toByteArray(), found);
     }
-    if (m_directories.size() >= MaxDirectories)
-        forget(m_directories.size() - 1, true);
-    m_directories.prepend(Directory{dir.toByteArray(), watch, {}});
-    const int error = readNames(m_directories.first().path, m_directories.first().names);
-    if (error != 0) {
-        forget(0, true);
-        return error == E2BIG ? scanForEntry(dir.toByteArray(), name.toByteArray(), found) : error;
-    }
     return -1;
+}
+
+int DirectoryIndex::descriptor(QByteArrayView dir) const
+{
+    for (const Directory &directory : m_directories) {
+        if (sameBytes(directory.path, dir))
+            return directory.fd;
+    }
+    return AT_FDCWD;
 }
 
 int DirectoryIndex::find(QByteArrayView dir, QByteArrayView name, QByteArray &found)
@@ -230,8 +295,18 @@ int DirectoryIndex::find(QByteArrayView dir, QByteArrayView name, QByteArray &fo
             return result;
         directory = &m_directories.first();
     }
-    const auto names = directory->names.constFind(foldedName(name));
-    if (names != directory->names.cend())
-        found = choose(*names, name);
-    return 0;
+    const auto names = directory->names.find(foldedName(name));
+    if (names == directory->names.end())
+        return 0;
+    // Only names made are noted, so one spelled otherwise may have gone since: a scan
+    // tells. The exact name needs none, as the exclusive create finds it.
+    const bool otherSpelling = std::any_of(
+        names->begin(), names->end(), [name](const QByteArray &n) { return !sameBytes(n, name); });
+    if (!otherSpelling)
+        return 0;
+    QList<QByteArray> candidates;
+    const int error = readCandidates(directory->path, m_lastKey, candidates);
+    *names = candidates;
+    found = choose(candidates, name);
+    return error;
 }

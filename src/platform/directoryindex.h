@@ -12,11 +12,13 @@
 int scanForEntry(const QByteArray &dir, const QByteArray &name, QByteArray &found);
 
 // The same search for the files the disk test creates, from a listing of the directory
-// that the kernel's change notes (inotify) keep exact: every create, rename and delete
-// in it, this program's own and any other's, is applied to the listing before the next
-// search, so that a file is created without a status query or a directory scan each
-// time. Where the host gives no such notes (no inotify, a network file system, a watch
-// refused), every search scans the directory.
+// that the kernel's change notes (inotify) keep exact: every name made in it (created or
+// renamed to), this program's own and any other's, is added to the listing before the
+// next search, and a name that differs in case is checked by a scan before it is given,
+// so that a name gone meanwhile is not; a move or removal of the directory or of any
+// directory or link on its path drops the listing. So a file is created without a status
+// query or a directory scan each time. Where the host gives no such notes (no inotify, a
+// network file system, a watch refused), every search scans the directory.
 class DirectoryIndex
 {
 public:
@@ -26,19 +28,26 @@ public:
     ~DirectoryIndex();
 
     int find(QByteArrayView dir, QByteArrayView name, QByteArray &found);
+    // An open descriptor of dir while it is listed here (as of the last search), else
+    // AT_FDCWD: names in it are then opened without walking the whole path.
+    int descriptor(QByteArrayView dir) const;
 
 private:
     struct Directory
     {
         QByteArray path;
-        int watch = -1;
+        int fd = -1;
+        QList<int> watches; // its own, then those of the directories and links above it
         QHash<QByteArray, QList<QByteArray>> names; // folded name -> host names
     };
 
     // Applies the change notes that came since the last search.
     void catchUp();
     void apply(int watch, quint32 mask, QByteArrayView name);
-    void forget(qsizetype i, bool unwatch);
+    void forget(qsizetype i);
+    // Watches dir's own changes (a name made in it, a move or removal of it) and the moves
+    // and removals of everything on its path; false when one is refused.
+    bool watch(const QByteArray &dir, QList<int> &watches);
     Directory *entry(QByteArrayView dir);
     int add(QByteArrayView dir, QByteArrayView name, QByteArray &found);
     const QByteArray &foldedName(QByteArrayView name);

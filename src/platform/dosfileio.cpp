@@ -65,17 +65,18 @@ int readRegular(FileOperations &files, int fd, QByteArray &data, qint64 maxSize)
 constexpr int ReadFlags = O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
 
 // Creates the file new (never through a link: an existing name fails with EEXIST) and
-// writes data; created tells whether it was made.
-int createAndWrite(FileOperations &files, const QByteArray &host, QByteArrayView data,
+// writes data; created tells whether it was made. path is relative to dir (openat).
+int createAndWrite(FileOperations &files, int dir, const char *path, QByteArrayView data,
                    bool &created)
 {
     const int fd =
-        files.open(host.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        files.open(dir, path, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
     created = fd >= 0;
     if (fd < 0) {
         struct stat st;
         // A directory of that name is the access error DOS gives; any other entry is 58.
-        if (errno == EEXIST && ::lstat(host.constData(), &st) == 0 && S_ISDIR(st.st_mode))
+        if (errno == EEXIST && ::fstatat(dir, path, &st, AT_SYMLINK_NOFOLLOW) == 0 &&
+            S_ISDIR(st.st_mode))
             return DosError::PathFileAccess;
         return createError(errno);
     }
@@ -111,6 +112,18 @@ int DosFileSystem::readBack(const QString &path, QByteArray &data, qint64 maxSiz
     return readHostFile(path, data, maxSize, true);
 }
 
+int DosFileSystem::madeFileAt(const QString &path, const QByteArray &host, qsizetype nameAt,
+                              const char *&name) const
+{
+    name = host.isEmpty() ? "/" : host.constData();
+    if (nameAt <= 0 || path != m_made)
+        return AT_FDCWD;
+    const int dir = m_index->descriptor(QByteArrayView(host).first(nameAt - 1));
+    if (dir != AT_FDCWD)
+        name = host.constData() + nameAt;
+    return dir;
+}
+
 int DosFileSystem::readHostFile(const QString &path, QByteArray &data, qint64 maxSize,
                                 bool madeHere) const
 {
@@ -121,13 +134,17 @@ int DosFileSystem::readHostFile(const QString &path, QByteArray &data, qint64 ma
     int error = accessibleHostPath(path, false, host, nameAt);
     if (error != DosError::None)
         return error;
-    int fd = m_files->open(host.isEmpty() ? "/" : host.constData(), flags, 0);
+    const char *name = nullptr;
+    const int dir = madeHere ? madeFileAt(path, host, nameAt, name) : AT_FDCWD;
+    if (!madeHere)
+        name = host.isEmpty() ? "/" : host.constData();
+    int fd = m_files->open(dir, name, flags, 0);
     if (fd < 0 && isMissing(errno)) {
         QString hostPath;
         error = resolveExisting(path, hostPath);
         if (error != DosError::None)
             return error;
-        fd = m_files->open(QFile::encodeName(hostPath).constData(), flags, 0);
+        fd = m_files->open(AT_FDCWD, QFile::encodeName(hostPath).constData(), flags, 0);
     }
     if (fd < 0)
         return DosError::fromErrno(errno);
@@ -143,6 +160,7 @@ int DosFileSystem::createFile(const QString &path, const QByteArray &data, bool 
 {
     if (made)
         *made = false;
+    m_made.clear();
     QByteArray host;
     qsizetype nameAt = -1;
     int error = accessibleHostPath(path, true, host, nameAt);
@@ -155,7 +173,8 @@ int DosFileSystem::createFile(const QString &path, const QByteArray &data, bool 
     const QByteArrayView name = QByteArrayView(host).sliced(nameAt);
     QByteArray found;
     const int hostError = m_index->find(dir, name, found);
-    if (hostError == 0 && !found.isEmpty() && QByteArrayView(found).compare(name) != 0) {
+    const bool literal = hostError == 0 && (found.isEmpty() || QByteArrayView(found) == name);
+    if (hostError == 0 && !literal) {
         host = dir.toByteArray() + '/' + found;
     } else if (hostError != 0) {
         // A directory spelled otherwise on the host, missing or unreadable.
@@ -167,7 +186,11 @@ int DosFileSystem::createFile(const QString &path, const QByteArray &data, bool 
     }
 
     bool created = false;
-    const int result = createAndWrite(*m_files, host, data, created);
+    const int directory = literal ? m_index->descriptor(dir) : AT_FDCWD;
+    const char *at = directory != AT_FDCWD ? host.constData() + nameAt : host.constData();
+    const int result = createAndWrite(*m_files, directory, at, data, created);
+    if (created && literal)
+        m_made = path;
     if (made)
         *made = created;
     return result;
@@ -180,8 +203,12 @@ int DosFileSystem::deleteFile(const QString &path)
     int error = accessibleHostPath(path, true, host, nameAt);
     if (error != DosError::None)
         return error;
-    if (m_files->unlink(host.isEmpty() ? "/" : host.constData()) == 0)
+    const char *name = nullptr;
+    const int dir = madeFileAt(path, host, nameAt, name);
+    if (m_files->unlink(dir, name) == 0) {
+        m_made.clear();
         return DosError::None;
+    }
     if (!isMissing(errno))
         return DosError::fromErrno(errno);
     QString hostPath;
@@ -189,7 +216,7 @@ int DosFileSystem::deleteFile(const QString &path)
     if (error != DosError::None)
         return error;
     host = QFile::encodeName(hostPath);
-    if (m_files->unlink(host.constData()) != 0)
+    if (m_files->unlink(AT_FDCWD, host.constData()) != 0)
         return DosError::fromErrno(errno);
     return DosError::None;
 }
@@ -219,7 +246,7 @@ int DosFileSystem::removeLeftover(const QString &path)
         return isMissing(errno) ? DosError::None : DosError::fromErrno(errno);
     if (!S_ISREG(st.st_mode))
         return DosError::FileExists;
-    if (m_files->unlink(host.constData()) != 0 && !isMissing(errno))
+    if (m_files->unlink(AT_FDCWD, host.constData()) != 0 && !isMissing(errno))
         return DosError::fromErrno(errno);
     return DosError::None;
 }

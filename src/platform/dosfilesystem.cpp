@@ -266,6 +266,7 @@ int DosFileSystem::resolveDirectory(const QString &path, Location &where, QStrin
 void DosFileSystem::setCurrentParts(int drive, const QStringList &parts)
 {
     m_lastLiteral = {};
+    m_made.clear();
     m_currentDirs[drive] = parts;
     QByteArray host = m_hostRoots.at(drive);
     for (const QString &part : parts)
@@ -296,6 +297,7 @@ int DosFileSystem::changeDrive(const QString &drive)
         return DosError::DiskNotReady;
     m_currentDrive = m_drives.at(i).letter;
     m_lastLiteral = {};
+    m_made.clear();
     followCurrentDirectory();
     return DosError::None;
 }

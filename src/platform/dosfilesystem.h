@@ -146,6 +146,10 @@ private:
                            qsizetype &nameAt) const;
     int checkAccess(int drive, bool writing) const;
     int readHostFile(const QString &path, QByteArray &data, qint64 maxSize, bool madeHere) const;
+    // Where the file createFile made last is reached: the descriptor of its directory and
+    // name in it while the directory is indexed, else AT_FDCWD and the whole host path.
+    int madeFileAt(const QString &path, const QByteArray &host, qsizetype nameAt,
+                   const char *&name) const;
     QString hostPathOf(const Location &where) const;
     int matchExisting(Location &where, QString &hostPath, bool *isDir = nullptr) const;
     int matchForCreate(const Location &where, QString &hostPath) const;
@@ -168,5 +172,6 @@ private:
         qsizetype nameAt = -1;
     };
     mutable LiteralPath m_lastLiteral;
+    QString m_made; // the path createFile made last, while it is there
     FileOperations *m_files;
 };

@@ -51,8 +51,8 @@ int followLinks(QByteArray &path)
 // An unnamed file in dir (-1 where the host has none), to be linked in when complete.
 int openUnnamed(FileOperations &files, const QByteArray &dir)
 {
-    return files.open(dir.isEmpty() ? "/" : dir.constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC,
-                      0666);
+    return files.open(AT_FDCWD, dir.isEmpty() ? "/" : dir.constData(),
+                      O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
 }
 
 // Gives the unnamed file fd the name temp beside its target; EEXIST when that is taken.
@@ -134,8 +134,8 @@ int DosFileSystem::writeFileAtomically(const QString &path, const QByteArray &da
     QByteArray temp;
     for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
         temp = temporaryName(target);
-        fd = m_files->open(temp.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
-                           0666);
+        fd = m_files->open(AT_FDCWD, temp.constData(),
+                           O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
         if (fd < 0 && errno != EEXIST)
             break;
     }
@@ -162,6 +162,6 @@ int DosFileSystem::writeFileAtomically(const QString &path, const QByteArray &da
     if (m_files->close(fd) != 0 && hostError == 0)
         hostError = errno;
     if (hostError != 0 && named)
-        m_files->unlink(temp.constData());
+        m_files->unlink(AT_FDCWD, temp.constData());
     return DosError::fromErrno(hostError);
 }

@@ -9,9 +9,9 @@ namespace {
 class HostFileOperations final : public FileOperations
 {
 public:
-    int open(const char *path, int flags, mode_t mode) override
+    int open(int dir, const char *path, int flags, mode_t mode) override
     {
-        return ::open(path, flags, mode);
+        return ::openat(dir, path, flags, mode);
     }
     ssize_t read(int fd, void *buffer, size_t size) override { return ::read(fd, buffer, size); }
     ssize_t write(int fd, const void *data, size_t size) override
@@ -19,7 +19,7 @@ public:
         return ::write(fd, data, size);
     }
     int close(int fd) override { return ::close(fd); }
-    int unlink(const char *path) override { return ::unlink(path); }
+    int unlink(int dir, const char *path) override { return ::unlinkat(dir, path, 0); }
     DIR *openDirectory(const char *path) override { return ::opendir(path); }
 };
 

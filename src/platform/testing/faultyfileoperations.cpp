@@ -45,13 +45,14 @@ int FaultyFileOperations::strike(int dosError)
     return -1;
 }
 
-int FaultyFileOperations::open(const char *path, int flags, mode_t mode)
+int FaultyFileOperations::open(int dir, const char *path, int flags, mode_t mode)
 {
     if (m_faults && forWriting(flags) && m_faults->createError != DosError::None)
         return strike(m_faults->createError);
-    if (m_faults && !forWriting(flags) && m_faults->removeBeforeRead && m_host.unlink(path) == 0)
+    if (m_faults && !forWriting(flags) && m_faults->removeBeforeRead &&
+        m_host.unlink(dir, path) == 0)
         ++m_faults->hits;
-    return m_host.open(path, flags, mode);
+    return m_host.open(dir, path, flags, mode);
 }
 
 ssize_t FaultyFileOperations::read(int fd, void *buffer, size_t size)
@@ -78,11 +79,11 @@ int FaultyFileOperations::close(int fd)
     return m_host.close(fd);
 }
 
-int FaultyFileOperations::unlink(const char *path)
+int FaultyFileOperations::unlink(int dir, const char *path)
 {
     if (m_faults && m_faults->deleteError != DosError::None)
         return strike(m_faults->deleteError);
-    return m_host.unlink(path);
+    return m_host.unlink(dir, path);
 }
 
 DIR *FaultyFileOperations::openDirectory(const char *path)

@@ -36,11 +36,11 @@ public:
     // alive while it is set.
     void setFaults(FileFaults *faults) { m_faults = faults; }
 
-    int open(const char *path, int flags, mode_t mode) override;
+    int open(int dir, const char *path, int flags, mode_t mode) override;
     ssize_t read(int fd, void *buffer, size_t size) override;
     ssize_t write(int fd, const void *data, size_t size) override;
     int close(int fd) override;
-    int unlink(const char *path) override;
+    int unlink(int dir, const char *path) override;
     DIR *openDirectory(const char *path) override;
 
 private:
