@@ -147,6 +147,7 @@ DirectoryIndex::~DirectoryIndex()
 void DirectoryIndex::forget(qsizetype i)
 {
     const Directory gone = m_directories.takeAt(i);
+    ++m_forgotten;
     if (gone.fd >= 0)
         ::close(gone.fd);
     for (int watch : gone.watches) {
@@ -274,18 +275,10 @@ int DirectoryIndex::add(QByteArrayView dir, QByteArrayView name, QByteArray &fou
     return -1;
 }
 
-int DirectoryIndex::descriptor(QByteArrayView dir) const
-{
-    for (const Directory &directory : m_directories) {
-        if (sameBytes(directory.path, dir))
-            return directory.fd;
-    }
-    return AT_FDCWD;
-}
-
-int DirectoryIndex::find(QByteArrayView dir, QByteArrayView name, QByteArray &found)
+int DirectoryIndex::find(QByteArrayView dir, QByteArrayView name, QByteArray &found, Descriptor &at)
 {
     found.clear();
+    at = {};
     if (m_notes >= 0)
         catchUp();
     Directory *directory = entry(dir);
@@ -295,6 +288,7 @@ int DirectoryIndex::find(QByteArrayView dir, QByteArrayView name, QByteArray &fo
             return result;
         directory = &m_directories.first();
     }
+    at = {directory->fd, m_forgotten};
     const auto names = directory->names.find(foldedName(name));
     if (names == directory->names.end())
         return 0;

@@ -5,6 +5,8 @@
 #include <QHash>
 #include <QList>
 
+#include <fcntl.h>
+
 // Finds the entry of a directory that matches a name without regard to case: the exact
 // name when present, else the matching name that sorts first (byte order). found stays
 // empty when there is none. dir is a host directory ("" for "/"). Returns the host's errno
@@ -27,10 +29,21 @@ public:
     DirectoryIndex &operator=(const DirectoryIndex &) = delete;
     ~DirectoryIndex();
 
-    int find(QByteArrayView dir, QByteArrayView name, QByteArray &found);
-    // An open descriptor of dir while it is listed here (as of the last search), else
-    // AT_FDCWD: names in it are then opened without walking the whole path.
-    int descriptor(QByteArrayView dir) const;
+    // An open descriptor of a listed directory, valid while the index forgets none:
+    // names in it are opened without walking the whole path.
+    struct Descriptor
+    {
+        int fd = -1;
+        quint64 forgotten = 0;
+    };
+
+    // at is set to dir's descriptor while dir is listed, else fd -1.
+    int find(QByteArrayView dir, QByteArrayView name, QByteArray &found, Descriptor &at);
+    // The descriptor's directory, or AT_FDCWD when the index has forgotten it.
+    int directory(const Descriptor &at) const
+    {
+        return at.fd >= 0 && at.forgotten == m_forgotten ? at.fd : AT_FDCWD;
+    }
 
 private:
     struct Directory
@@ -52,6 +65,7 @@ private:
     int add(QByteArrayView dir, QByteArrayView name, QByteArray &found);
     const QByteArray &foldedName(QByteArrayView name);
 
+    quint64 m_forgotten = 0;        // directories forgotten so far
     int m_notes = -1;               // the inotify descriptor, -1 where the host has none
     QList<Directory> m_directories; // most recently used first
     QByteArray m_lastName;          // the last name asked for, and its folded form

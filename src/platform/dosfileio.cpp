@@ -118,7 +118,7 @@ int DosFileSystem::madeFileAt(const QString &path, const QByteArray &host, qsize
     name = host.isEmpty() ? "/" : host.constData();
     if (nameAt <= 0 || path != m_made)
         return AT_FDCWD;
-    const int dir = m_index->descriptor(QByteArrayView(host).first(nameAt - 1));
+    const int dir = m_index->directory({m_madeIn, m_madeForgotten});
     if (dir != AT_FDCWD)
         name = host.constData() + nameAt;
     return dir;
@@ -172,7 +172,8 @@ int DosFileSystem::createFile(const QString &path, const QByteArray &data, bool 
     const QByteArrayView dir = QByteArrayView(host).first(nameAt - 1);
     const QByteArrayView name = QByteArrayView(host).sliced(nameAt);
     QByteArray found;
-    const int hostError = m_index->find(dir, name, found);
+    DirectoryIndex::Descriptor at;
+    const int hostError = m_index->find(dir, name, found, at);
     const bool literal = hostError == 0 && (found.isEmpty() || QByteArrayView(found) == name);
     if (hostError == 0 && !literal) {
         host = dir.toByteArray() + '/' + found;
@@ -186,11 +187,14 @@ int DosFileSystem::createFile(const QString &path, const QByteArray &data, bool 
     }
 
     bool created = false;
-    const int directory = literal ? m_index->descriptor(dir) : AT_FDCWD;
-    const char *at = directory != AT_FDCWD ? host.constData() + nameAt : host.constData();
-    const int result = createAndWrite(*m_files, directory, at, data, created);
-    if (created && literal)
+    const int directory = literal ? m_index->directory(at) : AT_FDCWD;
+    const char *in = directory != AT_FDCWD ? host.constData() + nameAt : host.constData();
+    const int result = createAndWrite(*m_files, directory, in, data, created);
+    if (created && literal) {
         m_made = path;
+        m_madeIn = at.fd;
+        m_madeForgotten = at.forgotten;
+    }
     if (made)
         *made = created;
     return result;

@@ -172,6 +172,8 @@ private:
         qsizetype nameAt = -1;
     };
     mutable LiteralPath m_lastLiteral;
-    QString m_made; // the path createFile made last, while it is there
+    QString m_made;    // the path createFile made last, while it is there
+    int m_madeIn = -1; // and the index's descriptor of its directory
+    quint64 m_madeForgotten = 0;
     FileOperations *m_files;
 };
