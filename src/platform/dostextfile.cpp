@@ -5,7 +5,6 @@
 #include <QLocale>
 #include <QStringDecoder>
 
-#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -43,6 +42,23 @@ int cp1252Byte(char16_t u)
     return -1;
 }
 
+// Eight bytes at a time: the disk test's line of a thousand blanks is checked every cycle.
+bool isAscii(QByteArrayView bytes)
+{
+    qsizetype i = 0;
+    for (; i + 8 <= bytes.size(); i += 8) {
+        quint64 word;
+        std::memcpy(&word, bytes.data() + i, sizeof word);
+        if (word & 0x8080808080808080ULL)
+            return false;
+    }
+    for (; i < bytes.size(); ++i) {
+        if (static_cast<unsigned char>(bytes.at(i)) >= 0x80)
+            return false;
+    }
+    return true;
+}
+
 bool isBlank(QChar c)
 {
     return c == QLatin1Char(' ') || c == QLatin1Char('\t');
@@ -57,9 +73,7 @@ bool isLineEnd(QChar c)
 
 // Plain ASCII, as the disk test reads back in every cycle, is read from the bytes as they
 // are: no decoding and no copy.
-DosTextReader::DosTextReader(const QByteArray &bytes)
-    : m_ascii(std::all_of(bytes.begin(), bytes.end(),
-                          [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+DosTextReader::DosTextReader(const QByteArray &bytes) : m_ascii(isAscii(bytes))
 {
     if (m_ascii)
         m_bytes = bytes;
@@ -92,8 +106,11 @@ void DosTextReader::skipBlanks()
     qsizetype pos = m_pos;
     if (m_ascii) {
         const char *bytes = m_bytes.constData();
-        while (m_size - pos >= 8 && std::memcmp(bytes + pos, "        ", 8) == 0)
-            pos += 8;
+        for (quint64 word; m_size - pos >= 8; pos += 8) {
+            std::memcpy(&word, bytes + pos, sizeof word);
+            if (word != 0x2020202020202020ULL)
+                break;
+        }
     } else {
         const QChar *text = m_text.constData();
         while (m_size - pos >= 8 && std::memcmp(text + pos, Spaces, sizeof Spaces) == 0)
