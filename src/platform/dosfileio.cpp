@@ -30,22 +30,24 @@ int createError(int hostErrno)
 // More than maxSize bytes (a file that grew since its size was taken) gives 7.
 int readAll(FileOperations &files, int fd, QByteArray &data, qint64 maxSize)
 {
-    char chunk[16384];
+    // Straight into the result, a chunk at a time, without a copy.
+    constexpr qsizetype Chunk = 16384;
+    qsizetype size = 0;
     for (;;) {
-        const ssize_t n = files.read(fd, chunk, sizeof chunk);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return DosError::fromErrno(errno);
+        data.resize(size + Chunk);
+        const ssize_t n = files.read(fd, data.data() + size, size_t(Chunk));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0 || size + n > maxSize) {
+            const int error = n < 0 ? DosError::fromErrno(errno) : DosError::OutOfMemory;
+            data.clear();
+            return error;
         }
-        if (data.size() + n > maxSize)
-            return DosError::OutOfMemory;
-        if (data.isEmpty())
-            data = QByteArray(chunk, n);
-        else
-            data.append(chunk, n);
-        if (size_t(n) < sizeof chunk)
+        size += n;
+        if (n < Chunk) {
+            data.truncate(size);
             return DosError::None;
+        }
     }
 }
 
