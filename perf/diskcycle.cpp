@@ -66,7 +66,7 @@ std::vector<Measure> measureDiskCycles()
             9, 0.4, 50, [&] { return diskCycle(fs, scratch, phase) == 0; },
             [&] { return bareCycle(hostPath, Work[phase - 1]); });
         measures.push_back({QStringLiteral("disk cycles, phase %1").arg(phase), rates.ours,
-                            rates.bare, "cycles per s", 0.90, true, rates.ratio});
+                            rates.bare, "cycles per s", 0.95, true, rates.ratio});
     }
     return measures;
 }
