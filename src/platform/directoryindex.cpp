@@ -136,7 +136,7 @@ int scanForEntry(const QByteArray &dir, const QByteArray &name, QByteArray &foun
     return 0;
 }
 
-DirectoryIndex::DirectoryIndex() : m_notes(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {}
+DirectoryIndex::DirectoryIndex() = default;
 
 DirectoryIndex::~DirectoryIndex()
 {
@@ -251,7 +251,14 @@ bool DirectoryIndex::watch(const QByteArray &dir, QList<int> &watches)
 int DirectoryIndex::add(QByteArrayView dir, QByteArrayView name, QByteArray &found)
 {
     const QByteArray path = dir.isEmpty() ? QByteArray("/") : dir.toByteArray();
-    if (m_notes < 0 || changedElsewhere(path.constData()))
+    // The notes are asked for at the first directory: a user has few of them to give.
+    if (m_notes == -1)
+        m_notes = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    if (m_notes < 0) {
+        m_notes = -2;
+        return scanForEntry(dir.toByteArray(), name.toByteArray(), found);
+    }
+    if (changedElsewhere(path.constData()))
         return scanForEntry(dir.toByteArray(), name.toByteArray(), found);
     if (m_directories.size() >= MaxDirectories)
         forget(m_directories.size() - 1);

@@ -66,7 +66,7 @@ private:
     const QByteArray &foldedName(QByteArrayView name);
 
     quint64 m_forgotten = 0;        // directories forgotten so far
-    int m_notes = -1;               // the inotify descriptor, -1 where the host has none
+    int m_notes = -1;               // the inotify descriptor; -1 not yet asked for, -2 none given
     QList<Directory> m_directories; // most recently used first
     QByteArray m_lastName;          // the last name asked for, and its folded form
     QByteArray m_lastKey;
