@@ -5,6 +5,7 @@
 #include "platform/dosfilesystem.h"
 
 #include <QByteArray>
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -47,19 +48,25 @@ bool bareCycle(const QByteArray &path, const PhaseWork &work)
 
 std::vector<Measure> measureDiskCycles()
 {
-    // The test drive C: is a fresh directory; both cycles use the same scratch file in it.
+    // The test drive C: is a fresh directory, and the bare cycles' scratch file is in a
+    // sibling of the same length, so that the DOS view's watch on its directory (see
+    // DirectoryIndex) costs only the program. TMPDIR picks the file system (/dev/shm: tmpfs).
     QTemporaryDir dir;
-    DosFileSystem fs({Drive{QLatin1Char('C'), dir.path(), QString()}});
+    const QString drive = dir.filePath(QStringLiteral("dos"));
+    const QString bare = dir.filePath(QStringLiteral("raw"));
+    QDir().mkpath(drive);
+    QDir().mkpath(bare);
+    DosFileSystem fs({Drive{QLatin1Char('C'), drive, QString()}});
     std::vector<Measure> measures;
     for (int phase = 1; phase <= 3; ++phase) {
         const QString scratch = QStringLiteral("C:TKW&# ") + QString::number(phase);
         const QByteArray hostPath =
-            QFile::encodeName(dir.path() + QStringLiteral("/TKW&# ") + QString::number(phase));
+            QFile::encodeName(bare + QStringLiteral("/TKW&# ") + QString::number(phase));
         const Rates rates = interleavedRates(
             9, 0.4, 50, [&] { return diskCycle(fs, scratch, phase) == 0; },
             [&] { return bareCycle(hostPath, Work[phase - 1]); });
         measures.push_back({QStringLiteral("disk cycles, phase %1").arg(phase), rates.ours,
-                            rates.bare, "cycles per s", 0.90, true, rates.ratio});
+                            rates.bare, "cycles per s", 0.95, true, rates.ratio});
     }
     return measures;
 }

@@ -2,6 +2,7 @@
 
 #include "directoryindex.h"
 #include "doserror.h"
+#include "fileoperations.h"
 
 #include <QFile>
 
@@ -25,48 +26,33 @@ int createError(int hostErrno)
     return hostErrno == ENOENT ? DosError::PathNotFound : DosError::fromErrno(hostErrno);
 }
 
-int writeAll(int fd, QByteArrayView data)
-{
-    const char *p = data.constData();
-    qsizetype left = data.size();
-    while (left > 0) {
-        const ssize_t n = ::write(fd, p, size_t(left));
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return errno;
-        }
-        p += n;
-        left -= n;
-    }
-    return 0;
-}
-
 // A short read of a regular file is its end, which spares a size query per file.
 // More than maxSize bytes (a file that grew since its size was taken) gives 7.
-int readAll(int fd, QByteArray &data, qint64 maxSize)
+int readAll(FileOperations &files, int fd, QByteArray &data, qint64 maxSize)
 {
-    char chunk[16384];
+    // Straight into the result, a chunk at a time, without a copy.
+    constexpr qsizetype Chunk = 16384;
+    qsizetype size = 0;
     for (;;) {
-        const ssize_t n = ::read(fd, chunk, sizeof chunk);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return DosError::fromErrno(errno);
+        data.resize(size + Chunk);
+        const ssize_t n = files.read(fd, data.data() + size, size_t(Chunk));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0 || size + n > maxSize) {
+            const int error = n < 0 ? DosError::fromErrno(errno) : DosError::OutOfMemory;
+            data.clear();
+            return error;
         }
-        if (data.size() + n > maxSize)
-            return DosError::OutOfMemory;
-        if (data.isEmpty())
-            data = QByteArray(chunk, n);
-        else
-            data.append(chunk, n);
-        if (size_t(n) < sizeof chunk)
+        size += n;
+        if (n < Chunk) {
+            data.truncate(size);
             return DosError::None;
+        }
     }
 }
 
 // Only a regular file is read; O_NONBLOCK keeps the open of a FIFO from waiting for a writer.
-int readRegular(int fd, QByteArray &data, qint64 maxSize)
+int readRegular(FileOperations &files, int fd, QByteArray &data, qint64 maxSize)
 {
     struct stat st;
     if (::fstat(fd, &st) != 0)
@@ -75,27 +61,29 @@ int readRegular(int fd, QByteArray &data, qint64 maxSize)
         return DosError::PathFileAccess;
     if (st.st_size > maxSize)
         return DosError::OutOfMemory;
-    return readAll(fd, data, maxSize);
+    return readAll(files, fd, data, maxSize);
 }
 
 constexpr int ReadFlags = O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
 
 // Creates the file new (never through a link: an existing name fails with EEXIST) and
-// writes data; created tells whether it was made.
-int createAndWrite(const QByteArray &host, QByteArrayView data, bool &created)
+// writes data; created tells whether it was made. path is relative to dir (openat).
+int createAndWrite(FileOperations &files, int dir, const char *path, QByteArrayView data,
+                   bool &created)
 {
     const int fd =
-        ::open(host.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        files.open(dir, path, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
     created = fd >= 0;
     if (fd < 0) {
         struct stat st;
         // A directory of that name is the access error DOS gives; any other entry is 58.
-        if (errno == EEXIST && ::lstat(host.constData(), &st) == 0 && S_ISDIR(st.st_mode))
+        if (errno == EEXIST && ::fstatat(dir, path, &st, AT_SYMLINK_NOFOLLOW) == 0 &&
+            S_ISDIR(st.st_mode))
             return DosError::PathFileAccess;
         return createError(errno);
     }
-    int writeError = writeAll(fd, data);
-    if (::close(fd) != 0 && writeError == 0)
+    int writeError = files.writeAll(fd, data);
+    if (files.close(fd) != 0 && writeError == 0)
         writeError = errno;
     return DosError::fromErrno(writeError);
 }
@@ -104,11 +92,6 @@ int createAndWrite(const QByteArray &host, QByteArrayView data, bool &created)
 QByteArrayView directoryOf(QByteArrayView host)
 {
     return host.first(host.lastIndexOf('/'));
-}
-
-QByteArrayView nameOf(QByteArrayView host)
-{
-    return host.sliced(host.lastIndexOf('/') + 1);
 }
 
 } // namespace
@@ -131,6 +114,18 @@ int DosFileSystem::readBack(const QString &path, QByteArray &data, qint64 maxSiz
     return readHostFile(path, data, maxSize, true);
 }
 
+int DosFileSystem::madeFileAt(const QString &path, const QByteArray &host, qsizetype nameAt,
+                              const char *&name) const
+{
+    name = host.isEmpty() ? "/" : host.constData();
+    if (nameAt <= 0 || path != m_made)
+        return AT_FDCWD;
+    const int dir = m_index->directory({m_madeIn, m_madeForgotten});
+    if (dir != AT_FDCWD)
+        name = host.constData() + nameAt;
+    return dir;
+}
+
 int DosFileSystem::readHostFile(const QString &path, QByteArray &data, qint64 maxSize,
                                 bool madeHere) const
 {
@@ -139,22 +134,25 @@ int DosFileSystem::readHostFile(const QString &path, QByteArray &data, qint64 ma
     QByteArray host;
     qsizetype nameAt = -1;
     int error = accessibleHostPath(path, false, host, nameAt);
-    if (error == DosError::None && m_faults) [[unlikely]]
-        error = faultBeforeRead(path);
     if (error != DosError::None)
         return error;
-    int fd = ::open(host.isEmpty() ? "/" : host.constData(), flags);
+    const char *name = nullptr;
+    const int dir = madeHere ? madeFileAt(path, host, nameAt, name) : AT_FDCWD;
+    if (!madeHere)
+        name = host.isEmpty() ? "/" : host.constData();
+    int fd = m_files->open(dir, name, flags, 0);
     if (fd < 0 && isMissing(errno)) {
         QString hostPath;
         error = resolveExisting(path, hostPath);
         if (error != DosError::None)
             return error;
-        fd = ::open(QFile::encodeName(hostPath).constData(), flags);
+        fd = m_files->open(AT_FDCWD, QFile::encodeName(hostPath).constData(), flags, 0);
     }
     if (fd < 0)
         return DosError::fromErrno(errno);
-    error = madeHere ? readAll(fd, data, maxSize) : readRegular(fd, data, maxSize);
-    ::close(fd);
+    error =
+        madeHere ? readAll(*m_files, fd, data, maxSize) : readRegular(*m_files, fd, data, maxSize);
+    m_files->close(fd);
     if (error != DosError::None)
         data.clear();
     return error;
@@ -164,6 +162,7 @@ int DosFileSystem::createFile(const QString &path, const QByteArray &data, bool 
 {
     if (made)
         *made = false;
+    m_made.clear();
     QByteArray host;
     qsizetype nameAt = -1;
     int error = accessibleHostPath(path, true, host, nameAt);
@@ -172,13 +171,13 @@ int DosFileSystem::createFile(const QString &path, const QByteArray &data, bool 
     if (nameAt < 0)
         return DosError::PathFileAccess;
 
-    const QByteArray literal = host;
-    const QByteArrayView dir = QByteArrayView(literal).first(nameAt - 1);
-    const QByteArrayView name = QByteArrayView(literal).sliced(nameAt);
+    const QByteArrayView dir = QByteArrayView(host).first(nameAt - 1);
+    const QByteArrayView name = QByteArrayView(host).sliced(nameAt);
     QByteArray found;
-    const int hostError = m_index->find(dir, name, found);
-    const bool fresh = hostError == 0 && found.isEmpty();
-    if (hostError == 0 && !found.isEmpty() && QByteArrayView(found).compare(name) != 0) {
+    DirectoryIndex::Descriptor at;
+    const int hostError = m_index->find(dir, name, found, at);
+    const bool literal = hostError == 0 && (found.isEmpty() || QByteArrayView(found) == name);
+    if (hostError == 0 && !literal) {
         host = dir.toByteArray() + '/' + found;
     } else if (hostError != 0) {
         // A directory spelled otherwise on the host, missing or unreadable.
@@ -190,10 +189,14 @@ int DosFileSystem::createFile(const QString &path, const QByteArray &data, bool 
     }
 
     bool created = false;
-    const int result =
-        m_faults ? faultyCreate(host, data, created) : createAndWrite(host, data, created);
-    if (created && fresh)
-        m_index->noteChange(dir, name, true);
+    const int directory = literal ? m_index->directory(at) : AT_FDCWD;
+    const char *in = directory != AT_FDCWD ? host.constData() + nameAt : host.constData();
+    const int result = createAndWrite(*m_files, directory, in, data, created);
+    if (created && literal) {
+        m_made = path;
+        m_madeIn = at.fd;
+        m_madeForgotten = at.forgotten;
+    }
     if (made)
         *made = created;
     return result;
@@ -204,17 +207,12 @@ int DosFileSystem::deleteFile(const QString &path)
     QByteArray host;
     qsizetype nameAt = -1;
     int error = accessibleHostPath(path, true, host, nameAt);
-    if (error == DosError::None && m_faults && m_faults->deleteError != DosError::None)
-        [[unlikely]] {
-        ++m_faults->hits;
-        return m_faults->deleteError;
-    }
     if (error != DosError::None)
         return error;
-    if (::unlink(host.isEmpty() ? "/" : host.constData()) == 0) {
-        if (nameAt > 0)
-            m_index->noteChange(QByteArrayView(host).first(nameAt - 1),
-                                QByteArrayView(host).sliced(nameAt), false);
+    const char *name = nullptr;
+    const int dir = madeFileAt(path, host, nameAt, name);
+    if (m_files->unlink(dir, name) == 0) {
+        m_made.clear();
         return DosError::None;
     }
     if (!isMissing(errno))
@@ -224,9 +222,8 @@ int DosFileSystem::deleteFile(const QString &path)
     if (error != DosError::None)
         return error;
     host = QFile::encodeName(hostPath);
-    if (::unlink(host.constData()) != 0)
+    if (m_files->unlink(AT_FDCWD, host.constData()) != 0)
         return DosError::fromErrno(errno);
-    m_index->noteChange(directoryOf(host), nameOf(host), false);
     return DosError::None;
 }
 
@@ -255,9 +252,8 @@ int DosFileSystem::removeLeftover(const QString &path)
         return isMissing(errno) ? DosError::None : DosError::fromErrno(errno);
     if (!S_ISREG(st.st_mode))
         return DosError::FileExists;
-    if (::unlink(host.constData()) != 0 && !isMissing(errno))
+    if (m_files->unlink(AT_FDCWD, host.constData()) != 0 && !isMissing(errno))
         return DosError::fromErrno(errno);
-    m_index->noteChange(directoryOf(host), nameOf(host), false);
     return DosError::None;
 }
 
@@ -288,46 +284,4 @@ int DosFileSystem::lockDirectory(const QString &path, DirectoryLock &lock) const
         ::close(lock.m_fd);
     lock.m_fd = fd;
     return DosError::None;
-}
-
-int DosFileSystem::faultBeforeRead(const QString &path) const
-{
-    if (m_faults->readError != DosError::None) {
-        ++m_faults->hits;
-        return m_faults->readError;
-    }
-    QString hostPath;
-    if (m_faults->removeBeforeRead && resolveExisting(path, hostPath) == DosError::None &&
-        ::unlink(QFile::encodeName(hostPath).constData()) == 0) {
-        ++m_faults->hits;
-        m_index->clear();
-    }
-    return DosError::None;
-}
-
-qsizetype DosFileSystem::faultySpace(qsizetype size, int &error) const
-{
-    qint64 &left = m_faults->spaceLeft;
-    if (left < 0 || size <= left) {
-        if (left >= 0)
-            left -= size;
-        return size;
-    }
-    const qsizetype fits = qsizetype(left);
-    left = 0;
-    ++m_faults->hits;
-    error = m_faults->spaceError;
-    return fits;
-}
-
-int DosFileSystem::faultyCreate(const QByteArray &host, const QByteArray &data, bool &created) const
-{
-    if (m_faults->createError != DosError::None) {
-        ++m_faults->hits;
-        return m_faults->createError;
-    }
-    int spaceError = DosError::None;
-    const qsizetype fits = faultySpace(data.size(), spaceError);
-    const int error = createAndWrite(host, QByteArrayView(data).first(fits), created);
-    return error != DosError::None ? error : spaceError;
 }

@@ -2,6 +2,7 @@
 
 #include "directoryindex.h"
 #include "doserror.h"
+#include "fileoperations.h"
 
 #include <QDir>
 #include <QFile>
@@ -40,9 +41,9 @@ bool isMissing(int hostErrno)
 
 } // namespace
 
-DosFileSystem::DosFileSystem(QList<Drive> drives, QChar currentDrive)
+DosFileSystem::DosFileSystem(QList<Drive> drives, QChar currentDrive, FileOperations *files)
     : m_drives(std::move(drives)), m_currentDrive(currentDrive.toUpper()),
-      m_index(std::make_shared<DirectoryIndex>())
+      m_index(std::make_shared<DirectoryIndex>()), m_files(files ? files : &FileOperations::host())
 {
     for (Drive &d : m_drives) {
         d.letter = d.letter.toUpper();
@@ -71,11 +72,6 @@ int DosFileSystem::driveIndex(QChar letter) const
             return i;
     }
     return -1;
-}
-
-void DosFileSystem::hostChanged() const
-{
-    m_index->clear();
 }
 
 void DosFileSystem::setDriveFlags(QChar letter, bool readOnly, bool notReady)
@@ -270,6 +266,7 @@ int DosFileSystem::resolveDirectory(const QString &path, Location &where, QStrin
 void DosFileSystem::setCurrentParts(int drive, const QStringList &parts)
 {
     m_lastLiteral = {};
+    m_made.clear();
     m_currentDirs[drive] = parts;
     QByteArray host = m_hostRoots.at(drive);
     for (const QString &part : parts)
@@ -300,6 +297,7 @@ int DosFileSystem::changeDrive(const QString &drive)
         return DosError::DiskNotReady;
     m_currentDrive = m_drives.at(i).letter;
     m_lastLiteral = {};
+    m_made.clear();
     followCurrentDirectory();
     return DosError::None;
 }

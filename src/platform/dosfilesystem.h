@@ -11,6 +11,7 @@
 #include <memory>
 
 class DirectoryIndex;
+class FileOperations;
 
 // A lock taken by DosFileSystem::lockDirectory, held while the object lives.
 class DirectoryLock
@@ -24,28 +25,6 @@ public:
 private:
     friend class DosFileSystem;
     int m_fd = -1;
-};
-
-// Disk faults that tests inject into the file layer (DosFileSystem::setFaults); the
-// program itself never sets any. Errors are DOS error numbers, 0 = no fault.
-struct FileFaults
-{
-    // Bytes the disk still takes, over all writes; a write past them puts what fits on
-    // disk and fails with spaceError. -1: no limit; 0: a full disk.
-    qint64 spaceLeft = -1;
-    int spaceError = DosError::DiskFull;
-    // Opening a file for writing fails (75: a read-only volume).
-    int createError = 0;
-    // Reading a file fails after it was opened (57: a bad sector).
-    int readError = 0;
-    // Deleting a file fails (57: a bad sector).
-    int deleteError = 0;
-    // The file vanishes between the program's check and its opening for reading.
-    bool removeBeforeRead = false;
-    // Listing a directory fails.
-    int listError = 0;
-    // How many times a fault struck.
-    int hits = 0;
 };
 
 // One drive of the DOS view: a letter over a host directory.
@@ -71,7 +50,9 @@ struct Drive
 class DosFileSystem
 {
 public:
-    explicit DosFileSystem(QList<Drive> drives, QChar currentDrive = QLatin1Char('C'));
+    // files: the host's file calls, which tests replace by a faulty disk.
+    explicit DosFileSystem(QList<Drive> drives, QChar currentDrive = QLatin1Char('C'),
+                           FileOperations *files = nullptr);
 
     // The drives of this machine: C: the home directory, then the other mounted
     // volumes in mount-point order (no pseudo file systems, package images or the
@@ -129,8 +110,8 @@ public:
 
     // Direct file work without the temporary file, for the disk test: each call
     // opens, works and closes the file. An existing entry that matches without
-    // regard to case is found from a listing of the directory that is trusted for
-    // a few milliseconds after it was read (see DirectoryIndex).
+    // regard to case is found from a listing of the directory that the host's
+    // notes of every change keep up to date (see DirectoryIndex).
     // The file is made new, never through a link: an existing name gives 58. made
     // tells whether the file was made (and so is the caller's to delete).
     int createFile(const QString &path, const QByteArray &data, bool *made = nullptr);
@@ -144,12 +125,6 @@ public:
 
     // For tests: flags a drive read-only or not ready.
     void setDriveFlags(QChar letter, bool readOnly, bool notReady);
-    // For tests: the faults every later operation meets (nullptr: none); the caller
-    // keeps the object alive while it is set.
-    void setFaults(FileFaults *faults) { m_faults = faults; }
-    // For tests that change the host's files directly: createFile trusts what it read
-    // of a directory for a few milliseconds.
-    void hostChanged() const;
 
 private:
     // A path taken apart: the drive's index and its components from the root,
@@ -171,12 +146,10 @@ private:
                            qsizetype &nameAt) const;
     int checkAccess(int drive, bool writing) const;
     int readHostFile(const QString &path, QByteArray &data, qint64 maxSize, bool madeHere) const;
-    // The injected faults' part of an operation, only reached while faults are set.
-    int faultBeforeRead(const QString &path) const;
-    int faultBeforeList() const;
-    // How much of a write of size bytes the disk takes; error is set when not all.
-    qsizetype faultySpace(qsizetype size, int &error) const;
-    int faultyCreate(const QByteArray &host, const QByteArray &data, bool &created) const;
+    // Where the file createFile made last is reached: the descriptor of its directory and
+    // name in it while the directory is indexed, else AT_FDCWD and the whole host path.
+    int madeFileAt(const QString &path, const QByteArray &host, qsizetype nameAt,
+                   const char *&name) const;
     QString hostPathOf(const Location &where) const;
     int matchExisting(Location &where, QString &hostPath, bool *isDir = nullptr) const;
     int matchForCreate(const Location &where, QString &hostPath) const;
@@ -199,5 +172,8 @@ private:
         qsizetype nameAt = -1;
     };
     mutable LiteralPath m_lastLiteral;
-    FileFaults *m_faults = nullptr;
+    QString m_made;    // the path createFile made last, while it is there
+    int m_madeIn = -1; // and the index's descriptor of its directory
+    quint64 m_madeForgotten = 0;
+    FileOperations *m_files;
 };

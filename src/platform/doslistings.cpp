@@ -1,6 +1,7 @@
 #include "dosfilesystem.h"
 
 #include "doserror.h"
+#include "fileoperations.h"
 
 #include <QFile>
 
@@ -31,9 +32,9 @@ bool caseBlindLess(const QString &a, const QString &b)
 }
 
 // Names in dir whose entry is a directory (wantDirs) or a regular file.
-int listEntries(const QString &dir, bool wantDirs, QStringList &names)
+int listEntries(FileOperations &files, const QString &dir, bool wantDirs, QStringList &names)
 {
-    DIR *d = ::opendir(QFile::encodeName(dir).constData());
+    DIR *d = files.openDirectory(QFile::encodeName(dir).constData());
     if (!d)
         return errno;
     const int fd = ::dirfd(d);
@@ -92,10 +93,8 @@ int DosFileSystem::listDirectory(const QString &dir, bool subdirectories, QStrin
     Location where;
     QString hostPath;
     int error = resolveDirectory(dir, where, hostPath);
-    if (error == DosError::None && m_faults) [[unlikely]]
-        error = faultBeforeList();
     if (error == DosError::None)
-        error = DosError::fromErrno(listEntries(hostPath, subdirectories, names));
+        error = DosError::fromErrno(listEntries(*m_files, hostPath, subdirectories, names));
     return error;
 }
 
@@ -109,14 +108,6 @@ int DosFileSystem::listFiles(const QString &dir, const QString &pattern, QString
     const int error = listDirectory(dir, false, names);
     names.removeIf([&pattern](const QString &name) { return !matchesPattern(name, pattern); });
     return error;
-}
-
-int DosFileSystem::faultBeforeList() const
-{
-    if (m_faults->listError == DosError::None)
-        return DosError::None;
-    ++m_faults->hits;
-    return m_faults->listError;
 }
 
 bool DosFileSystem::matchesPattern(const QString &name, const QString &pattern)

@@ -1,7 +1,7 @@
 #include "dosfilesystem.h"
 
-#include "directoryindex.h"
 #include "doserror.h"
+#include "fileoperations.h"
 
 #include <QFile>
 
@@ -30,23 +30,6 @@ int createError(int hostErrno)
     return hostErrno == ENOENT ? DosError::PathNotFound : DosError::fromErrno(hostErrno);
 }
 
-int writeAll(int fd, QByteArrayView data)
-{
-    const char *p = data.constData();
-    qsizetype left = data.size();
-    while (left > 0) {
-        const ssize_t n = ::write(fd, p, size_t(left));
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return errno;
-        }
-        p += n;
-        left -= n;
-    }
-    return 0;
-}
-
 // The file a save replaces: path itself, or the end of the chain of symbolic links that
 // starts there (a dangling link names the file to create).
 int followLinks(QByteArray &path)
@@ -66,9 +49,10 @@ int followLinks(QByteArray &path)
 }
 
 // An unnamed file in dir (-1 where the host has none), to be linked in when complete.
-int openUnnamed(const QByteArray &dir)
+int openUnnamed(FileOperations &files, const QByteArray &dir)
 {
-    return ::open(dir.isEmpty() ? "/" : dir.constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+    return files.open(AT_FDCWD, dir.isEmpty() ? "/" : dir.constData(),
+                      O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
 }
 
 // Gives the unnamed file fd the name temp beside its target; EEXIST when that is taken.
@@ -128,10 +112,6 @@ int DosFileSystem::writeFileAtomically(const QString &path, const QByteArray &da
     const int error = resolveForCreate(path, hostPath);
     if (error != DosError::None)
         return error;
-    if (m_faults && m_faults->createError != DosError::None) {
-        ++m_faults->hits;
-        return m_faults->createError;
-    }
 
     QByteArray target = QFile::encodeName(hostPath);
     if (const int linkError = followLinks(target))
@@ -149,27 +129,26 @@ int DosFileSystem::writeFileAtomically(const QString &path, const QByteArray &da
     // in between leaves its name, which the next save of the file removes.
     const QByteArray dir = directoryOf(target).toByteArray();
     removeDeadTemporaries(dir, nameOf(target));
-    int fd = openUnnamed(dir);
+    int fd = openUnnamed(*m_files, dir);
     const bool unnamed = fd >= 0;
     QByteArray temp;
     for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
         temp = temporaryName(target);
-        fd = ::open(temp.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        fd = m_files->open(AT_FDCWD, temp.constData(),
+                           O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
         if (fd < 0 && errno != EEXIST)
             break;
     }
     if (fd < 0)
         return createError(errno);
 
-    int spaceError = DosError::None;
-    const qsizetype fits = m_faults ? faultySpace(data.size(), spaceError) : data.size();
-    int hostError = writeAll(fd, QByteArrayView(data).first(fits));
+    int hostError = m_files->writeAll(fd, data);
     if (hostError == 0 && hadOld && ::fchmod(fd, old.st_mode & 07777) != 0)
         hostError = errno;
     if (hostError == 0 && ::fsync(fd) != 0)
         hostError = errno;
     bool named = !unnamed;
-    if (unnamed && hostError == 0 && spaceError == DosError::None) {
+    if (unnamed && hostError == 0) {
         hostError = EEXIST;
         for (int attempt = 0; attempt < 100 && hostError == EEXIST; ++attempt) {
             temp = temporaryName(target);
@@ -178,16 +157,11 @@ int DosFileSystem::writeFileAtomically(const QString &path, const QByteArray &da
         named = hostError == 0;
     }
     // Renamed before the close, so that the name lives for as few instructions as it can.
-    if (hostError == 0 && spaceError == DosError::None &&
-        ::rename(temp.constData(), target.constData()) != 0)
+    if (hostError == 0 && ::rename(temp.constData(), target.constData()) != 0)
         hostError = errno;
-    if (::close(fd) != 0 && hostError == 0)
+    if (m_files->close(fd) != 0 && hostError == 0)
         hostError = errno;
-    if (hostError != 0 || spaceError != DosError::None) {
-        if (named)
-            ::unlink(temp.constData());
-    } else {
-        m_index->noteChange(directoryOf(target), nameOf(target), true);
-    }
-    return hostError != 0 ? DosError::fromErrno(hostError) : spaceError;
+    if (hostError != 0 && named)
+        m_files->unlink(AT_FDCWD, temp.constData());
+    return DosError::fromErrno(hostError);
 }

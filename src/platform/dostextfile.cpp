@@ -42,6 +42,23 @@ int cp1252Byte(char16_t u)
     return -1;
 }
 
+// Eight bytes at a time: the disk test's line of a thousand blanks is checked every cycle.
+bool isAscii(QByteArrayView bytes)
+{
+    qsizetype i = 0;
+    for (; i + 8 <= bytes.size(); i += 8) {
+        quint64 word;
+        std::memcpy(&word, bytes.data() + i, sizeof word);
+        if (word & 0x8080808080808080ULL)
+            return false;
+    }
+    for (; i < bytes.size(); ++i) {
+        if (static_cast<unsigned char>(bytes.at(i)) >= 0x80)
+            return false;
+    }
+    return true;
+}
+
 bool isBlank(QChar c)
 {
     return c == QLatin1Char(' ') || c == QLatin1Char('\t');
@@ -54,11 +71,31 @@ bool isLineEnd(QChar c)
 
 } // namespace
 
-DosTextReader::DosTextReader(const QByteArray &bytes) : m_text(decodeDosText(bytes)) {}
+// Plain ASCII, as the disk test reads back in every cycle, is read from the bytes as they
+// are: no decoding and no copy.
+DosTextReader::DosTextReader(const QByteArray &bytes) : m_ascii(isAscii(bytes))
+{
+    if (m_ascii)
+        m_bytes = bytes;
+    else
+        m_text = decodeDosText(bytes);
+    m_size = m_ascii ? m_bytes.size() : m_text.size();
+}
+
+QChar DosTextReader::at(qsizetype i) const
+{
+    return m_ascii ? QChar(char16_t(m_bytes.at(i))) : m_text.at(i);
+}
+
+QString DosTextReader::text(qsizetype from, qsizetype length) const
+{
+    return m_ascii ? QString::fromLatin1(m_bytes.constData() + from, length)
+                   : m_text.mid(from, length);
+}
 
 bool DosTextReader::atEnd() const
 {
-    return m_pos >= m_text.size();
+    return m_pos >= m_size;
 }
 
 // Eight spaces at a time while the text runs in spaces: a line of a thousand blanks is
@@ -66,26 +103,34 @@ bool DosTextReader::atEnd() const
 void DosTextReader::skipBlanks()
 {
     static constexpr char16_t Spaces[8] = {u' ', u' ', u' ', u' ', u' ', u' ', u' ', u' '};
-    const QChar *text = m_text.constData();
-    const qsizetype size = m_text.size();
     qsizetype pos = m_pos;
-    while (size - pos >= 8 && std::memcmp(text + pos, Spaces, sizeof Spaces) == 0)
-        pos += 8;
-    while (pos < size && isBlank(text[pos]))
+    if (m_ascii) {
+        const char *bytes = m_bytes.constData();
+        for (quint64 word; m_size - pos >= 8; pos += 8) {
+            std::memcpy(&word, bytes + pos, sizeof word);
+            if (word != 0x2020202020202020ULL)
+                break;
+        }
+    } else {
+        const QChar *text = m_text.constData();
+        while (m_size - pos >= 8 && std::memcmp(text + pos, Spaces, sizeof Spaces) == 0)
+            pos += 8;
+    }
+    while (pos < m_size && isBlank(at(pos)))
         ++pos;
     m_pos = pos;
 }
 
 void DosTextReader::skipDelimiter()
 {
-    if (m_pos >= m_text.size())
+    if (m_pos >= m_size)
         return;
-    const QChar c = m_text.at(m_pos);
+    const QChar c = at(m_pos);
     if (c == QLatin1Char(',') || c == QLatin1Char('\n')) {
         ++m_pos;
     } else if (c == QLatin1Char('\r')) {
         ++m_pos;
-        if (m_pos < m_text.size() && m_text.at(m_pos) == QLatin1Char('\n'))
+        if (m_pos < m_size && at(m_pos) == QLatin1Char('\n'))
             ++m_pos;
     }
 }
@@ -96,9 +141,9 @@ int DosTextReader::readLine(QString &line)
     if (atEnd())
         return DosError::InputPastEnd;
     qsizetype end = m_pos;
-    while (end < m_text.size() && !isLineEnd(m_text.at(end)))
+    while (end < m_size && !isLineEnd(at(end)))
         ++end;
-    line = m_text.mid(m_pos, end - m_pos);
+    line = text(m_pos, end - m_pos);
     m_pos = end;
     skipDelimiter();
     return DosError::None;
@@ -111,16 +156,15 @@ int DosTextReader::readField(QString &field)
         return DosError::InputPastEnd;
     skipBlanks();
     const auto endsField = [this](qsizetype i) {
-        return i >= m_text.size() || m_text.at(i) == QLatin1Char(',') || isLineEnd(m_text.at(i));
+        return i >= m_size || at(i) == QLatin1Char(',') || isLineEnd(at(i));
     };
-    if (m_pos < m_text.size() && m_text.at(m_pos) == QLatin1Char('"')) {
+    if (m_pos < m_size && at(m_pos) == QLatin1Char('"')) {
         qsizetype end = ++m_pos;
-        while (end < m_text.size() && m_text.at(end) != QLatin1Char('"') &&
-               !isLineEnd(m_text.at(end)))
+        while (end < m_size && at(end) != QLatin1Char('"') && !isLineEnd(at(end)))
             ++end;
-        field = m_text.mid(m_pos, end - m_pos);
+        field = text(m_pos, end - m_pos);
         m_pos = end;
-        if (m_pos < m_text.size() && m_text.at(m_pos) == QLatin1Char('"'))
+        if (m_pos < m_size && at(m_pos) == QLatin1Char('"'))
             ++m_pos;
         while (!endsField(m_pos))
             ++m_pos;
@@ -129,9 +173,9 @@ int DosTextReader::readField(QString &field)
         while (!endsField(end))
             ++end;
         qsizetype last = end;
-        while (last > m_pos && isBlank(m_text.at(last - 1)))
+        while (last > m_pos && isBlank(at(last - 1)))
             --last;
-        field = m_text.mid(m_pos, last - m_pos);
+        field = text(m_pos, last - m_pos);
         m_pos = end;
     }
     skipDelimiter();
@@ -141,15 +185,14 @@ int DosTextReader::readField(QString &field)
 int DosTextReader::readNumber(double &value)
 {
     value = 0;
-    while (m_pos < m_text.size() && (isBlank(m_text.at(m_pos)) || isLineEnd(m_text.at(m_pos))))
+    while (m_pos < m_size && (isBlank(at(m_pos)) || isLineEnd(at(m_pos))))
         ++m_pos;
     if (atEnd())
         return DosError::InputPastEnd;
     qsizetype end = m_pos;
-    while (end < m_text.size() && !isBlank(m_text.at(end)) && !isLineEnd(m_text.at(end)) &&
-           m_text.at(end) != QLatin1Char(','))
+    while (end < m_size && !isBlank(at(end)) && !isLineEnd(at(end)) && at(end) != QLatin1Char(','))
         ++end;
-    QString token = m_text.mid(m_pos, end - m_pos);
+    QString token = text(m_pos, end - m_pos);
     m_pos = end;
     skipBlanks();
     skipDelimiter();

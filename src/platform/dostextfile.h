@@ -29,7 +29,13 @@ private:
     // A comma or a line end (CR, CR LF or LF) at the read position.
     void skipDelimiter();
 
-    QString m_text;
+    QChar at(qsizetype i) const;
+    QString text(qsizetype from, qsizetype length) const;
+
+    bool m_ascii;
+    QByteArray m_bytes; // the text while it is plain ASCII
+    QString m_text;     // else the text decoded
+    qsizetype m_size = 0;
     qsizetype m_pos = 0;
 };
 

@@ -96,7 +96,7 @@ void TestBench::scratchFileHoldsItsLine()
     b.app.state().testDrive = "D:";
     b.app.results().disk[CURRENT] = 123;
     FileFaults faults;
-    b.fake.fs.setFaults(&faults);
+    b.fake.files.setFaults(&faults);
     b.onClockRead([&] {
         if (printedLines(b.app).last() == heading)
             faults.deleteError = DosError::DeviceIo;
@@ -104,7 +104,7 @@ void TestBench::scratchFileHoldsItsLine()
 
     diskTest(b.app.context());
 
-    b.fake.fs.setFaults(nullptr);
+    b.fake.files.setFaults(nullptr);
     QCOMPARE(b.fake.dialogs.boxes.size(), 1);
     QCOMPARE(b.fake.dialogs.boxes.first().text, QString("Diskdrive D: Device I/O error!"));
     QCOMPARE(b.app.results().disk[CURRENT], 123.0);
@@ -147,7 +147,6 @@ void TestBench::plantedScratchNameStays()
         std::filesystem::create_directory(scratch);
     else
         QCOMPARE(::mkfifo(scratch.c_str(), 0600), 0);
-    b.fake.fs.hostChanged();
     const auto before = std::filesystem::symlink_status(scratch).type();
 
     diskTest(b.app.context());

@@ -13,6 +13,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -55,6 +56,8 @@ private slots:
     void changeDirectoryErrors();
     void createReadDeleteCycles();
     void createMatchesAnExistingSpelling();
+    void createSeesOtherProgramsAtOnce_data();
+    void createSeesOtherProgramsAtOnce();
     void rootDriveOverSlash();
     void toDosPath_data();
     void toDosPath();
@@ -373,6 +376,73 @@ void TestPlatform::createMatchesAnExistingSpelling()
     QCOMPARE(fake.fs.resolveForCreate(QStringLiteral("c:\\windows.new\\x"), host), 76);
 }
 
+void TestPlatform::createSeesOtherProgramsAtOnce_data()
+{
+    QTest::addColumn<bool>("held");      // another program's "tkw&# 1" is there at the start
+    QTest::addColumn<QString>("change"); // what it does right after the program's create
+    QTest::addColumn<int>("error");      // the program's next create of "TKW&# 1"
+
+    QTest::newRow("creates the name") << false << "create" << 58;
+    QTest::newRow("renames another name to it") << false << "rename in" << 58;
+    QTest::newRow("creates it through a second DOS view") << false << "second view" << 58;
+    QTest::newRow("puts a new directory in its place") << false << "new directory" << 58;
+    QTest::newRow("deletes it") << true << "delete" << 0;
+    QTest::newRow("renames it away") << true << "rename away" << 0;
+}
+
+// Another program changes C:\TKW between two creates of the program, within the same
+// clock tick of the file system: the second create sees the change. Each change is made
+// a few times over, so that a listing trusted for a while would miss some.
+void TestPlatform::createSeesOtherProgramsAtOnce()
+{
+    QFETCH(bool, held);
+    QFETCH(QString, change);
+    QFETCH(int, error);
+
+    FakePlatform fake;
+    const QString scratch = QStringLiteral("C:\\TKW\\TKW&# 1");
+    const QByteArray dir = QFile::encodeName(fake.drives.root('C') + "/TKW");
+    const QByteArray theirs = dir + "/tkw&# 1";
+    const auto put = [](const QByteArray &path) {
+        const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL, 0600);
+        QVERIFY(fd >= 0);
+        ::close(fd);
+    };
+    DosFileSystem second(fake.drives.drives());
+    for (int round = 0; round < 5; ++round) {
+        if (held)
+            put(theirs);
+        bool made = false;
+        QCOMPARE(fake.fs.createFile(scratch, "ours", &made), held ? 58 : 0);
+        if (made)
+            QCOMPARE(fake.fs.deleteFile(scratch), 0);
+        if (change == "create") {
+            put(theirs);
+        } else if (change == "rename in") {
+            put(dir + "/other");
+            QCOMPARE(::rename((dir + "/other").constData(), theirs.constData()), 0);
+        } else if (change == "second view") {
+            QCOMPARE(second.createFile(QStringLiteral("C:\\TKW\\tkw&# 1"), "theirs"), 0);
+        } else if (change == "new directory") {
+            QCOMPARE(::rename(dir.constData(), (dir + ".old").constData()), 0);
+            QCOMPARE(::mkdir(dir.constData(), 0700), 0);
+            put(theirs);
+            QDir(QFile::decodeName(dir + ".old")).removeRecursively();
+        } else if (change == "delete") {
+            QCOMPARE(::unlink(theirs.constData()), 0);
+        } else {
+            QCOMPARE(::rename(theirs.constData(), (dir + "/other").constData()), 0);
+            QCOMPARE(::unlink((dir + "/other").constData()), 0);
+        }
+        made = false;
+        QCOMPARE(fake.fs.createFile(scratch, "ours", &made), error);
+        QCOMPARE(made, error == 0);
+        QCOMPARE(hostEntries(QFile::decodeName(dir)).filter("&#"),
+                 QStringList{error == 0 ? "TKW&# 1" : "tkw&# 1"});
+        QCOMPARE(::unlink((error == 0 ? dir + "/TKW&# 1" : theirs).constData()), 0);
+    }
+}
+
 void TestPlatform::rootDriveOverSlash()
 {
     QTemporaryDir temp;
@@ -594,7 +664,6 @@ void TestPlatform::readsOnlyPlainFiles()
         QVERIFY(QDir().mkpath(path));
     else
         fake.writeHostFile(QStringLiteral("C:\\TKW\\NAME.TXT"), QByteArray(4097, 'x'));
-    fake.fs.hostChanged();
 
     QByteArray data("stale");
     QCOMPARE(fake.fs.readFile(QStringLiteral("C:\\TKW\\NAME.TXT"), data, 4096), error);
@@ -652,8 +721,7 @@ void TestPlatform::atomicWriteTargets()
     FileFaults faults;
     faults.spaceLeft = 1;
     if (kind == "full")
-        fake.fs.setFaults(&faults);
-    fake.fs.hostChanged();
+        fake.files.setFaults(&faults);
 
     const QString dosName = config == real ? "C:\\Data\\REAL.SYS" : "C:\\TKW\\CONFIG.SYS";
     QCOMPARE(fake.fs.writeFileAtomically(dosName, "new"), error);
@@ -690,8 +758,8 @@ void TestPlatform::killedSaveLeavesNoTemporary()
     const QString mine = QString("C:\\TKW\\BENCH.TKW.~%1-999").arg(::getpid());
     fake.writeHostFile(mine, "running");
     QCOMPARE(fake.fs.writeFileAtomically(QStringLiteral("C:\\TKW\\BENCH.TKW"), old), 0);
-    QCOMPARE(hostEntries(dir), (QStringList{"BENCH.TKW", QFileInfo(fake.hostPath(mine)).fileName(),
-                                            "WINDOWS"}));
+    QCOMPARE(hostEntries(dir),
+             (QStringList{"BENCH.TKW", QFileInfo(fake.hostPath(mine)).fileName(), "WINDOWS"}));
     QVERIFY(QFile::remove(fake.hostPath(mine)));
     for (int round = 0; round < 5; ++round) {
         const pid_t child = ::fork();
@@ -837,6 +905,10 @@ void TestPlatform::readFields_data()
     QTest::newRow("long run of blanks, then a tab") << QByteArray(1027, ' ') + "\t value \r\n"
                                                     << QStringList{"value"};
     QTest::newRow("line of blanks only") << QByteArray(1024, ' ') + "\r\n" << QStringList{""};
+    QTest::newRow("long run of blanks, then Windows-1252")
+        << QByteArray(21, ' ') + "caf\xe9 ,\x80 \r\n" << QStringList{"caf\u00e9", "\u20ac"};
+    QTest::newRow("long run of blanks, then UTF-8")
+        << QByteArray(21, ' ') + "caf\xc3\xa9\r\n" << QStringList{"caf\u00e9"};
 }
 
 void TestPlatform::readFields()

@@ -480,10 +480,10 @@ void TestRecords::failedLoadChangesNothing()
     w.fake.writeHostFile("C:\\TKW\\X.TKW", content);
     FileFaults faults;
     faults.readError = readError;
-    w.fake.fs.setFaults(&faults);
+    w.fake.files.setFaults(&faults);
     w.fake.dialogs.modalScripts.enqueue(typeFileName("x.tkw"));
     w.app.menuItem(command)->trigger();
-    w.fake.fs.setFaults(nullptr);
+    w.fake.files.setFaults(nullptr);
 
     QCOMPARE(boxesOf(w.fake.dialogs), QStringList{box});
     QCOMPARE(loadableState(w.app), before);
@@ -710,7 +710,6 @@ void TestRecords::savesThroughLinksAndRefuseReadOnlyFiles()
         QVERIFY(QFile::link(real, name));
     else
         QFile::setPermissions(real, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
-    w.fake.fs.hostChanged();
     w.fake.dialogs.boxes.clear();
     w.fake.dialogs.beeps = 0;
 

@@ -47,7 +47,6 @@ void putFile(Machine &m, const QString &dosPath, const QByteArray &content)
         QVERIFY(QFile::link("/dev/zero", host));
     } else
         m.fake.writeHostFile(dosPath, content);
-    m.fake.fs.hostChanged();
 }
 
 QStringList boxTexts(const Machine &m)

@@ -207,10 +207,10 @@ void TestReliability::failedSaveKeepsTheOldFile()
     const QStringList entries = m.hostEntries(directoryOf(w.file));
 
     FileFaults faults = fault.faults;
-    m.fake.fs.setFaults(&faults);
+    m.fake.files.setFaults(&faults);
     fault.setFlag(m);
     w.save(m);
-    m.fake.fs.setFaults(nullptr);
+    m.fake.files.setFaults(nullptr);
     m.fake.fs.setDriveFlags('C', false, false);
 
     QCOMPARE(m.hostEntries(directoryOf(w.file)), entries); // no temporary file left
@@ -285,10 +285,10 @@ void TestReliability::failedReadChangesNothing()
         m.start();
     m.fake.dialogs.beeps = 0;
     FileFaults faults = fault.faults;
-    m.fake.fs.setFaults(&faults);
+    m.fake.files.setFaults(&faults);
     fault.setFlag(m);
     r.read(m);
-    m.fake.fs.setFaults(nullptr);
+    m.fake.files.setFaults(nullptr);
     m.fake.fs.setDriveFlags('C', false, false);
 
     QCOMPARE(r.state(m), withoutFile);
@@ -308,7 +308,7 @@ void TestReliability::unlistableDirectory()
     m.start();
     FileFaults faults;
     faults.listError = DosError::PermissionDenied;
-    m.fake.fs.setFaults(&faults);
+    m.fake.files.setFaults(&faults);
 
     int listed = -1;
     m.fake.dialogs.modalScripts.enqueue([&listed](QDialog *dialog) {
@@ -329,7 +329,7 @@ void TestReliability::unlistableDirectory()
     m.trigger("MNU_Benchselectie(3)");
     QCOMPARE(m.lastBox(), "Test CDROM | exclamation | You must put a CDROM in your CD-DRIVE!");
     QVERIFY(faults.hits > 0);
-    m.fake.fs.setFaults(nullptr);
+    m.fake.files.setFaults(nullptr);
 }
 
 void TestReliability::diskTestFaults_data()
@@ -360,9 +360,9 @@ void TestReliability::diskTestFaults()
     m.fake.clock.setStep(0.01);
     m.app.results().disk[CURRENT] = 123;
     FileFaults faults = fault.faults;
-    m.fake.fs.setFaults(&faults);
+    m.fake.files.setFaults(&faults);
     diskTest(m.app.context());
-    m.fake.fs.setFaults(nullptr);
+    m.fake.files.setFaults(nullptr);
 
     QVERIFY(faults.hits > 0);
     QCOMPARE(m.lastBox(), "Disk Error | exclamation | " + text);

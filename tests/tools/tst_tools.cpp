@@ -341,7 +341,6 @@ void TestTools::saveTargets()
                               QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
     if (link)
         QVERIFY(QFile::link(bench.fake.hostPath(real), bench.fake.hostPath("C:\\config.sys")));
-    bench.fake.fs.hostChanged();
     bench.trigger("Config_Sys");
 
     bench.viewer()->findChild<QAction *>("save")->trigger();

@@ -11,7 +11,8 @@ TempDrives::TempDrives(const QString &letters)
     for (QChar letter : letters) {
         const QString root = m_dir.filePath(QString(letter));
         QDir().mkpath(root);
-        m_drives.append({letter.toUpper(), root, QStringLiteral("DRIVE_%1").arg(letter), false, false});
+        m_drives.append(
+            {letter.toUpper(), root, QStringLiteral("DRIVE_%1").arg(letter), false, false});
     }
 }
 
@@ -26,8 +27,9 @@ QString TempDrives::root(QChar letter) const
 
 FakePlatform::FakePlatform(const QString &driveLetters)
     : drives(driveLetters),
-      fs(drives.drives()), m_platform{dialogs, clock,  random,    fs,        clipboard, printer,
-                                      sound,   system, QString(), QString(), {}}
+      fs(drives.drives(), QLatin1Char('C'), &files),
+      m_platform{dialogs, clock,     random,    fs, clipboard, printer,
+                 sound,   system,    QString(), QString(), {}}
 {
     m_platform.runClocked = [this](ClockedLoop &loop) { return loop.run(clock, random); };
     const QString programDir = drives.root(QLatin1Char('C')) + QStringLiteral("/TKW");
@@ -49,5 +51,4 @@ void FakePlatform::writeHostFile(const QString &dosPath, const QByteArray &data)
     QFile file(path);
     if (file.open(QIODevice::WriteOnly))
         file.write(data);
-    fs.hostChanged();
 }

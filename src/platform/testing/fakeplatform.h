@@ -7,6 +7,7 @@
 #include "fakerandom.h"
 #include "fakesound.h"
 #include "fakesystemsource.h"
+#include "faultyfileoperations.h"
 #include "platform/dosfilesystem.h"
 #include "platform/platform.h"
 
@@ -41,6 +42,7 @@ public:
     FakeDialogService dialogs;
     FakeClock clock;
     FakeRandom random;
+    FaultyFileOperations files; // under fs: tests set its faults
     DosFileSystem fs;
     FakeClipboard clipboard;
     FakePrinter printer;

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QByteArrayView>
+
+#include <dirent.h>
+#include <sys/types.h>
+
+// The host's file calls that the DOS view makes, in their POSIX form: -1 (or nullptr) and
+// errno on a failure; dir is a directory descriptor a relative path starts from, or
+// AT_FDCWD (openat, unlinkat). Tests put a faulty disk under the DOS view through it.
+class FileOperations
+{
+public:
+    virtual ~FileOperations() = default;
+
+    virtual int open(int dir, const char *path, int flags, mode_t mode) = 0;
+    virtual ssize_t read(int fd, void *buffer, size_t size) = 0;
+    virtual ssize_t write(int fd, const void *data, size_t size) = 0;
+    virtual int close(int fd) = 0;
+    virtual int unlink(int dir, const char *path) = 0;
+    virtual DIR *openDirectory(const char *path) = 0;
+
+    // Writes all of data, as often as write takes part of it; the errno value or 0.
+    int writeAll(int fd, QByteArrayView data);
+
+    // The calls of the host itself.
+    static FileOperations &host();
+};
