@@ -4,6 +4,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QScreen>
+#include <QTimerEvent>
 #include <QToolTip>
 
 #include <algorithm>
@@ -220,6 +221,13 @@ void DrawingSurface::refreshNow()
     repaint();
 }
 
+void DrawingSurface::setPictureOnTop(const QWidget &place, const QRectF &within,
+                                     const QImage &image)
+{
+    m_onTop = {&place, within, image};
+    update();
+}
+
 Colour DrawingSurface::pointColour(double x, double y) const
 {
     endPainting();
@@ -292,10 +300,20 @@ bool DrawingSurface::event(QEvent *event)
 
 void DrawingSurface::changed()
 {
-    if (!m_updatePending) {
-        m_updatePending = true;
-        update();
+    m_updatePending = true;
+    if (!m_updateTimer.isActive())
+        m_updateTimer.start(0, this);
+}
+
+void DrawingSurface::timerEvent(QTimerEvent *event)
+{
+    if (event->timerId() != m_updateTimer.timerId()) {
+        QWidget::timerEvent(event);
+        return;
     }
+    m_updateTimer.stop();
+    if (m_updatePending)
+        update();
 }
 
 void DrawingSurface::paintEvent(QPaintEvent *event)
@@ -304,6 +322,8 @@ void DrawingSurface::paintEvent(QPaintEvent *event)
     endPainting();
     QPainter painter(this);
     painter.drawImage(event->rect(), m_image, event->rect());
+    if (m_onTop.place && m_onTop.place->isVisibleTo(this))
+        painter.drawImage(m_onTop.within.translated(m_onTop.place->pos()), m_onTop.image);
 }
 
 void DrawingSurface::resizeEvent(QResizeEvent *event)
