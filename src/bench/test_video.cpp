@@ -41,12 +41,12 @@ bool opaqueWithin(const QImage &argb, const QRect &part)
 // The icon as it is: a disabled QLabel would paint it greyed, and the whole window is disabled.
 // The surface paints it with every synchronous repaint of the video test, so it keeps only the
 // part that is not transparent, ready to draw, and copies that part without blending where it is
-// opaque throughout.
+// opaque throughout. The widget itself lies under the surface, where no repaint reaches it.
 class IconImage : public QWidget
 {
 public:
     IconImage(const QImage &image, DrawingSurface &surface)
-        : QWidget(&surface), m_surface(surface), m_size(image.size())
+        : QWidget(surface.parentWidget()), m_surface(surface), m_size(image.size())
     {
         const QImage argb = image.convertToFormat(QImage::Format_ARGB32);
         m_part = visiblePart(argb);
@@ -109,6 +109,7 @@ Test_Video::Test_Video(TKWBench &app)
     auto *image1 = new IconImage(programIconImage(32), *m_surface);
     image1->setObjectName(QStringLiteral("Image1"));
     image1->setGeometry(pixels(1200), pixels(840), pixels(480), pixels(480));
+    image1->lower();
 }
 
 void Test_Video::hideFromScreen()

@@ -322,8 +322,10 @@ void DrawingSurface::paintEvent(QPaintEvent *event)
     endPainting();
     QPainter painter(this);
     painter.drawImage(event->rect(), m_image, event->rect());
-    if (m_onTop.place && m_onTop.place->isVisibleTo(this))
-        painter.drawImage(m_onTop.within.translated(m_onTop.place->pos()), m_onTop.image);
+    if (const QWidget *place = m_onTop.place; place && place->isVisibleTo(window())) {
+        const QPoint at = mapFrom(window(), place->mapTo(window(), QPoint()));
+        painter.drawImage(m_onTop.within.translated(at), m_onTop.image);
+    }
 }
 
 void DrawingSurface::resizeEvent(QResizeEvent *event)

@@ -67,8 +67,8 @@ public:
     // Pushes the picture to the screen now (a synchronous repaint).
     void refreshNow();
 
-    // Shows image over the drawing, in the rectangle within of place, a child of the
-    // surface that stands for it, while place is not hidden; it is no part of picture().
+    // Shows image over the drawing, in the rectangle within of place, a widget of the same
+    // window that stands for it, while place is not hidden; it is no part of picture().
     // Painted with the drawing, it costs a refresh no paint of a widget of its own.
     void setPictureOnTop(const QWidget &place, const QRectF &within, const QImage &image);
 
