@@ -241,7 +241,7 @@ Colour DrawingSurface::pointColour(double x, double y) const
 QPainter &DrawingSurface::imagePainter()
 {
     if (!m_painter)
-        m_painter = std::make_unique<QPainter>(&m_image);
+        m_painter.emplace(&m_image);
     return *m_painter;
 }
 
@@ -323,7 +323,9 @@ void DrawingSurface::paintEvent(QPaintEvent *event)
     QPainter painter(this);
     painter.drawImage(event->rect(), m_image, event->rect());
     if (const QWidget *place = m_onTop.place; place && place->isVisibleTo(window())) {
-        const QPoint at = mapFrom(window(), place->mapTo(window(), QPoint()));
+        const QPoint at = place->parentWidget() == parentWidget()
+                              ? place->pos() - pos()
+                              : mapFrom(window(), place->mapTo(window(), QPoint()));
         painter.drawImage(m_onTop.within.translated(at), m_onTop.image);
     }
 }

@@ -9,7 +9,6 @@
 #include <QPointer>
 #include <QWidget>
 
-#include <memory>
 #include <optional>
 
 // A window's persistent drawing: everything is drawn into an image the widget keeps
@@ -125,7 +124,7 @@ private:
     double userPerPixelY() const;
 
     QImage m_image;
-    mutable std::unique_ptr<QPainter> m_painter;
+    mutable std::optional<QPainter> m_painter; // off the heap: begun again after each paint
     // What was last given to m_painter.
     mutable std::optional<QFont> m_painterFont;
     mutable std::optional<Colour> m_painterPen;
