@@ -30,5 +30,5 @@ Measure measureClock()
         clock_gettime(CLOCK_MONOTONIC, &ts);
         return float(ts.tv_nsec);
     });
-    return {"clock read", ours, bare, "ns per read", 1.5, false};
+    return {"clock read", ours, bare, "ns per read", 1.2, false};
 }

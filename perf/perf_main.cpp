@@ -47,8 +47,10 @@ int main(int argc, char *argv[])
         add(measures, measureStartUp(self.constData()));
     if (run("results"))
         add(measures, measureShowResults());
-    if (run("repeat"))
+    if (run("repeat")) {
         measures.push_back(measureRepeatability());
+        measures.push_back(measureSpreadAgainstBare());
+    }
     QFile loadAverage(QStringLiteral("/proc/loadavg"));
     loadAverage.open(QIODevice::ReadOnly);
     std::printf("platform: %s, load average at the end: %s\n",

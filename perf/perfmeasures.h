@@ -14,3 +14,7 @@ std::vector<Measure> measureStartUp(const char *self);
 int startUpChild(const QString &mode, int argc, char *argv[]);
 // Runs the program's own CPU test five times.
 Measure measureRepeatability();
+// The CPU score of the bare loop of measureCpuLoop: its passes in three seconds / 6.5.
+double bareCpuScore();
+// The spread of five runs of the program's CPU test against five of the bare loop, in turns.
+Measure measureSpreadAgainstBare();

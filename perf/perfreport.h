@@ -16,6 +16,8 @@ struct Measure
     // Where not 0, the ratio as measured round by round (see rounds.h), in place of
     // ours / baseline.
     double ratio = 0;
+    // The goal is on ours - baseline, shown in the ratio's column.
+    bool difference = false;
 };
 
 void printReport(const std::vector<Measure> &measures);

@@ -8,6 +8,28 @@
 #include <algorithm>
 #include <cstdio>
 
+namespace {
+double spreadPercent(QList<double> scores)
+{
+    std::sort(scores.begin(), scores.end());
+    return 100 * (scores.last() - scores.first()) / scores[scores.size() / 2];
+}
+
+// The score of one `--run cpu` of the program, 0 when it fails.
+double oneCpuRun()
+{
+    QProcess run;
+    run.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    run.start(QStringLiteral(TKW_EXECUTABLE),
+              {QStringLiteral("--run"), QStringLiteral("cpu"), QStringLiteral("--json")});
+    if (!run.waitForFinished(60'000) || run.exitCode() != 0)
+        return 0;
+    const QJsonObject scores =
+        QJsonDocument::fromJson(run.readAllStandardOutput()).object()["scores"].toObject();
+    return scores["cpu"].toObject()["score"].toDouble();
+}
+} // namespace
+
 Measure measureRepeatability()
 {
     const Measure failed{"CPU score spread, 5 runs", -1, 0, "% of median", 3, false};
@@ -31,4 +53,29 @@ Measure measureRepeatability()
         return failed;
     const auto [low, high] = std::minmax_element(runs.begin(), runs.end());
     return {failed.name, 100 * (*high - *low) / median, 0, failed.unit, 3, false};
+}
+
+Measure measureSpreadAgainstBare()
+{
+    // In turns, so that a busier stretch of the machine falls on both.
+    Measure spread{
+        "CPU score spread vs bare, 5 each", -1, 0, "points of % of median", 2, false, 0, true};
+    QList<double> ours;
+    QList<double> bare;
+    for (int round = 0; round < 5; ++round) {
+        if (round % 2 == 0) {
+            ours << oneCpuRun();
+            bare << bareCpuScore();
+        } else {
+            bare << bareCpuScore();
+            ours << oneCpuRun();
+        }
+        if (ours.last() <= 0) {
+            std::fprintf(stderr, "tkw_perf: %s --run cpu did not succeed\n", TKW_EXECUTABLE);
+            return spread;
+        }
+    }
+    spread.ours = spreadPercent(ours);
+    spread.baseline = spreadPercent(bare);
+    return spread;
 }

@@ -7,7 +7,6 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
-#include <QPainter>
 #include <QVBoxLayout>
 #include <QWindow>
 
@@ -39,13 +38,14 @@ bool opaqueWithin(const QImage &argb, const QRect &part)
 }
 
 // The icon as it is: a disabled QLabel would paint it greyed, and the whole window is disabled.
-// It is repainted with every synchronous repaint of the video test, so it keeps only the part
-// that is not transparent, ready to draw, and copies that part without blending where it is
-// opaque throughout.
+// The surface paints it with every synchronous repaint of the video test, so it keeps only the
+// part that is not transparent, ready to draw, and copies that part without blending where it is
+// opaque throughout. The widget itself lies under the surface, where no repaint reaches it.
 class IconImage : public QWidget
 {
 public:
-    IconImage(const QImage &image, QWidget *parent) : QWidget(parent), m_size(image.size())
+    IconImage(const QImage &image, DrawingSurface &surface)
+        : QWidget(surface.parentWidget()), m_surface(surface), m_size(image.size())
     {
         const QImage argb = image.convertToFormat(QImage::Format_ARGB32);
         m_part = visiblePart(argb);
@@ -57,18 +57,20 @@ public:
     }
 
 protected:
-    void paintEvent(QPaintEvent *) override
+    void resizeEvent(QResizeEvent *) override
     {
         if (m_image.isNull())
             return;
         const double sx = double(width()) / m_size.width();
         const double sy = double(height()) / m_size.height();
-        QPainter(this).drawImage(
+        m_surface.setPictureOnTop(
+            *this,
             QRectF(m_part.x() * sx, m_part.y() * sy, m_part.width() * sx, m_part.height() * sy),
             m_image);
     }
 
 private:
+    DrawingSurface &m_surface;
     QSize m_size;
     QRect m_part; // the visible part of the icon
     QImage m_image;
@@ -104,9 +106,10 @@ Test_Video::Test_Video(QWidget *parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_surface);
 
-    auto *image1 = new IconImage(programIconImage(32), m_surface);
+    auto *image1 = new IconImage(programIconImage(32), *m_surface);
     image1->setObjectName(QStringLiteral("Image1"));
     image1->setGeometry(pixels(1200), pixels(840), pixels(480), pixels(480));
+    image1->lower();
 }
 
 void Test_Video::hideFromScreen()

@@ -4,6 +4,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QScreen>
+#include <QTimerEvent>
 #include <QToolTip>
 
 #include <algorithm>
@@ -220,6 +221,13 @@ void DrawingSurface::refreshNow()
     repaint();
 }
 
+void DrawingSurface::setPictureOnTop(const QWidget &place, const QRectF &within,
+                                     const QImage &image)
+{
+    m_onTop = {&place, within, image};
+    update();
+}
+
 Colour DrawingSurface::pointColour(double x, double y) const
 {
     endPainting();
@@ -233,7 +241,7 @@ Colour DrawingSurface::pointColour(double x, double y) const
 QPainter &DrawingSurface::imagePainter()
 {
     if (!m_painter)
-        m_painter = std::make_unique<QPainter>(&m_image);
+        m_painter.emplace(&m_image);
     return *m_painter;
 }
 
@@ -292,10 +300,20 @@ bool DrawingSurface::event(QEvent *event)
 
 void DrawingSurface::changed()
 {
-    if (!m_updatePending) {
-        m_updatePending = true;
-        update();
+    m_updatePending = true;
+    if (!m_updateTimer.isActive())
+        m_updateTimer.start(0, this);
+}
+
+void DrawingSurface::timerEvent(QTimerEvent *event)
+{
+    if (event->timerId() != m_updateTimer.timerId()) {
+        QWidget::timerEvent(event);
+        return;
     }
+    m_updateTimer.stop();
+    if (m_updatePending)
+        update();
 }
 
 void DrawingSurface::paintEvent(QPaintEvent *event)
@@ -304,6 +322,12 @@ void DrawingSurface::paintEvent(QPaintEvent *event)
     endPainting();
     QPainter painter(this);
     painter.drawImage(event->rect(), m_image, event->rect());
+    if (const QWidget *place = m_onTop.place; place && place->isVisibleTo(window())) {
+        const QPoint at = place->parentWidget() == parentWidget()
+                              ? place->pos() - pos()
+                              : mapFrom(window(), place->mapTo(window(), QPoint()));
+        painter.drawImage(m_onTop.within.translated(at), m_onTop.image);
+    }
 }
 
 void DrawingSurface::resizeEvent(QResizeEvent *event)

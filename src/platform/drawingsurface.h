@@ -2,12 +2,13 @@
 
 #include "colour.h"
 
+#include <QBasicTimer>
 #include <QImage>
 #include <QList>
 #include <QPainter>
+#include <QPointer>
 #include <QWidget>
 
-#include <memory>
 #include <optional>
 
 // A window's persistent drawing: everything is drawn into an image the widget keeps
@@ -65,6 +66,11 @@ public:
     // Pushes the picture to the screen now (a synchronous repaint).
     void refreshNow();
 
+    // Shows image over the drawing, in the rectangle within of place, a widget of the same
+    // window that stands for it, while place is not hidden; it is no part of picture().
+    // Painted with the drawing, it costs a refresh no paint of a widget of its own.
+    void setPictureOnTop(const QWidget &place, const QRectF &within, const QImage &image);
+
     const QImage &picture() const
     {
         endPainting();
@@ -90,6 +96,7 @@ protected:
     bool event(QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    void timerEvent(QTimerEvent *event) override;
 
 private:
     // One painter on the image serves the drawing calls in between, so that a run of
@@ -97,7 +104,8 @@ private:
     // replaced (a copy of the picture taken with it active would change with the drawing).
     QPainter &imagePainter();
     void endPainting() const;
-    // Marks the whole widget for painting, once until it is painted.
+    // Marks the whole widget for painting at the next turn of the event loop, unless it is
+    // painted before: a drawing loop that refreshes the screen itself asks for nothing more.
     void changed();
     // Sets the pen only when it changes, as print sets the font.
     void setPainterPen(QPainter &painter, Colour colour);
@@ -116,13 +124,20 @@ private:
     double userPerPixelY() const;
 
     QImage m_image;
-    mutable std::unique_ptr<QPainter> m_painter;
+    mutable std::optional<QPainter> m_painter; // off the heap: begun again after each paint
     // What was last given to m_painter.
     mutable std::optional<QFont> m_painterFont;
     mutable std::optional<Colour> m_painterPen;
     mutable std::optional<LineMetrics> m_lineMetrics;
     mutable double m_twipsPerPixel = 0;
-    bool m_updatePending = false;
+    bool m_updatePending = false; // drawn since the last paint
+    QBasicTimer m_updateTimer;
+    struct PictureOnTop
+    {
+        QPointer<const QWidget> place;
+        QRectF within;
+        QImage image;
+    } m_onTop;
     double m_left = 0, m_top = 0, m_right = 0, m_bottom = 0;
     bool m_twips = true;
     double m_x = 0, m_y = 0;

@@ -16,6 +16,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -387,10 +388,10 @@ void TestApp::windowsWithoutControlBox_data()
 {
     QTest::addColumn<bool>("caption");
     // _MOTIF_WM_HINTS: flags (functions and decorations), functions (move only),
-    // decorations (border and title, or nothing), input mode, status.
+    // decorations (border only, or nothing), input mode, status.
     QTest::addColumn<QList<quint32>>("motifHints");
 
-    const QList<quint32> captionOnly = {0x3, 0x4, 0xA, 0, 0};
+    const QList<quint32> captionOnly = {0x3, 0x4, 0x2, 0, 0};
     QTest::newRow("Test_Video") << true << captionOnly;
     QTest::newRow("FileForm") << true << captionOnly;
     QTest::newRow("frmMenus") << true << captionOnly;
@@ -433,6 +434,39 @@ void TestApp::windowsWithoutControlBox()
         QVERIFY2(!(flags & button), qPrintable(QString::number(button, 16)));
     const MotifWmHints hints = noControlBoxHints(flags & Qt::FramelessWindowHint);
     QCOMPARE(QList<quint32>(hints.begin(), hints.end()), motifHints);
+    if (!caption)
+        return;
+
+    // The caption strip the window draws where the window manager draws only a border:
+    // the whole caption above the client area, which keeps its size and its children.
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    const QSize before = window->size();
+    QHash<QWidget *, QRect> places;
+    for (QWidget *child : window->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+        places.insert(child, child->geometry());
+    window->hide();
+    addOwnCaption(*window);
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    QCoreApplication::processEvents();
+
+    auto *strip = window->findChild<QWidget *>("OwnCaption", Qt::FindDirectChildrenOnly);
+    QVERIFY(strip);
+    QVERIFY(strip->isVisible());
+    const int height = strip->height();
+    QCOMPARE(strip->geometry(), QRect(0, 0, window->width(), height));
+    QVERIFY(strip->fontMetrics().horizontalAdvance(window->windowTitle()) < strip->width());
+    // frmMenus is sized from its outside, which stays.
+    const bool outerSized = name == "frmMenus";
+    QCOMPARE(window->size(), before + QSize(0, outerSized ? 0 : height));
+    for (auto place = places.cbegin(); place != places.cend(); ++place) {
+        const QString child = place.key()->objectName();
+        QVERIFY2(place.key()->pos() == place.value().topLeft() + QPoint(0, height),
+                 qPrintable(child));
+        if (!outerSized)
+            QVERIFY2(place.key()->size() == place.value().size(), qPrintable(child));
+    }
 }
 
 void TestApp::realProgramShowsItsWindowAndQuits()

@@ -36,6 +36,7 @@ private slots:
     void boxesCoverTheirCornerRowsInEitherOrder();
     void linesFollowTheFont();
     void drawingAfterAPaintIsPaintedAgain();
+    void aPictureOnTopIsShownOverTheDrawingOnly();
 };
 
 void TestSurface::aTakenPictureKeepsWhatItShowed()
@@ -187,6 +188,27 @@ void TestSurface::drawingAfterAPaintIsPaintedAgain()
     const int painted = counter.paints;
     surface.fillBox(0, 0, 600, 600, Blue);
     QTRY_VERIFY(counter.paints > painted);
+}
+
+void TestSurface::aPictureOnTopIsShownOverTheDrawingOnly()
+{
+    DrawingSurface surface;
+    surface.resize(200, 100);
+    auto *place = new QWidget(&surface);
+    place->setGeometry(20, 10, 16, 16);
+    QImage icon(8, 8, QImage::Format_RGB32);
+    icon.fill(toQColor(Red));
+    surface.setPictureOnTop(*place, QRectF(4, 4, 8, 8), icon);
+    surface.fillBox(0, 0, 3000, 1500, Blue);
+
+    const QImage shown = surface.grab().toImage();
+    QCOMPARE(fromQColor(shown.pixelColor(24, 14)), Red);
+    QCOMPARE(fromQColor(shown.pixelColor(31, 21)), Red);
+    QCOMPARE(fromQColor(shown.pixelColor(23, 14)), Blue);
+    QCOMPARE(fromQColor(shown.pixelColor(32, 22)), Blue);
+    QCOMPARE(surface.pointColour(24 * 15, 14 * 15), Blue);
+    place->hide();
+    QCOMPARE(fromQColor(surface.grab().toImage().pixelColor(24, 14)), Blue);
 }
 
 QTEST_MAIN(TestSurface)
