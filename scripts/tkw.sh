@@ -11,10 +11,10 @@ jobs=${TKW_JOBS:-$(nproc)}
 
 run_packages=(cmake ninja-build g++ qt6-base-dev qt6-multimedia-dev qt6-qpa-plugins
               libgl1-mesa-dev fonts-dejavu-core)
-# The test extras: fuzzing with clang, validating the installed desktop data, and
-# rendering the man page.
-test_packages=(clang libclang-rt-14-dev appstream desktop-file-utils shared-mime-info
-               groff-base man-db)
+# The test extras: the format check, fuzzing with clang, validating the installed
+# desktop data, and rendering the man page.
+test_packages=(clang-format clang libclang-rt-14-dev appstream desktop-file-utils
+               shared-mime-info groff-base man-db)
 
 install_missing() {
     local missing=()
@@ -68,6 +68,8 @@ run)
     ;;
 test)
     install_missing "${run_packages[@]}" "${test_packages[@]}"
+    find src tests perf fuzz -name '*.cpp' -o -name '*.h' | sort |
+        xargs clang-format --dry-run --Werror
     build build-test
     (cd build-test && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "$jobs")
     # The same suite again under AddressSanitizer and UndefinedBehaviorSanitizer.
