@@ -7,7 +7,6 @@
 #include "records/benchmarkfile.h"
 #include "results/showresults.h"
 
-
 #include <cmath>
 #include <cstdint>
 

@@ -21,7 +21,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     DosFileSystem fs(drives.drives());
     const QString path = QString::fromUtf8(reinterpret_cast<const char *>(data), qsizetype(size));
     QString host;
-    if (fs.resolveExisting(path, host) == 0 && !host.startsWith(drives.root('C').section('/', 0, -2)))
+    if (fs.resolveExisting(path, host) == 0 &&
+        !host.startsWith(drives.root('C').section('/', 0, -2)))
         __builtin_trap(); // resolved outside every drive
     fs.resolveForCreate(path, host);
     fs.isDirectory(path);

@@ -8,7 +8,6 @@
 #include "records/setupfile.h"
 #include "results/showresults.h"
 
-
 #include <cstdint>
 
 namespace {

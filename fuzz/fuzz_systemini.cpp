@@ -9,8 +9,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     static FakePlatform fake;
     fake.writeHostFile(QStringLiteral("C:\\TKW\\WINDOWS\\SYSTEM.INI"),
                        QByteArray(reinterpret_cast<const char *>(data), qsizetype(size)));
-    for (const char *key : {"display.drv", "mouse.drv", "network.drv", "language.dll",
-                            "keyboard.typ"}) {
+    for (const char *key :
+         {"display.drv", "mouse.drv", "network.drv", "language.dll", "keyboard.typ"}) {
         const QString value =
             systemIniValue(fake.platform(), QStringLiteral("boot.description"), QLatin1String(key));
         if (value.isEmpty() || value.size() > 254)

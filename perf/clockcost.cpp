@@ -6,8 +6,7 @@
 #include <ctime>
 
 namespace {
-template <typename Read>
-double nanosPerRead(Read read)
+template <typename Read> double nanosPerRead(Read read)
 {
     constexpr int Reads = 20'000'000;
     volatile float sink = 0;

@@ -44,8 +44,8 @@ QString saveName(const QString &value, QString &error)
     if (value.contains(QLatin1Char('\\')) || value.contains(QLatin1Char('/')) ||
         value.contains(QLatin1Char(':')) || value == QLatin1String(".") ||
         value == QLatin1String("..")) {
-        error = QStringLiteral("--save takes a file name without a drive or folder, not %1")
-                    .arg(value);
+        error =
+            QStringLiteral("--save takes a file name without a drive or folder, not %1").arg(value);
         return QString();
     }
     if (value.contains(QLatin1Char('*')) || value.contains(QLatin1Char('?'))) {

@@ -69,8 +69,8 @@ QString number(double score)
 
 QString compareText(const Loaded &a, const Loaded &b)
 {
-    QString text = QStringLiteral("A  %1  (%2)\nB  %3  (%4)\n")
-                       .arg(a.computer, a.file, b.computer, b.file);
+    QString text =
+        QStringLiteral("A  %1  (%2)\nB  %3  (%4)\n").arg(a.computer, a.file, b.computer, b.file);
     for (int i = 0; i < 4; ++i) {
         text += QStringLiteral("%1  %2  %3  ")
                     .arg(QLatin1String(Labels[i]), number(a.scores[i]), number(b.scores[i]));

@@ -140,13 +140,12 @@ QString jsonText(AppContext &context, const QList<Measured> &results, int repeat
         QJsonArray runs;
         for (qint64 run : m.runs)
             runs.append(run);
-        scores.insert(QLatin1String(m.kind->name),
-                      QJsonObject{{"score", m.median()},
-                                  {"runs", runs},
-                                  {"median", m.median()},
-                                  {"min", m.min()},
-                                  {"max", m.max()},
-                                  {"unit", "score, 486DX-33 = 300"}});
+        scores.insert(QLatin1String(m.kind->name), QJsonObject{{"score", m.median()},
+                                                               {"runs", runs},
+                                                               {"median", m.median()},
+                                                               {"min", m.min()},
+                                                               {"max", m.max()},
+                                                               {"unit", "score, 486DX-33 = 300"}});
     }
     QJsonArray information;
     for (int field = 2; field <= 14; ++field)

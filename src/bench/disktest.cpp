@@ -138,8 +138,8 @@ qint64 readOnlyDeviceScore(AppContext &context, float phaseStart)
     const QString device = context.state.readOnlyDrive;
     const QString start = fs.currentDirectory(device.at(0));
     QStringList rootNames;
-    const int error = fs.drive(device.at(0)) ? fs.listSubdirectories(start, rootNames)
-                                             : DosError::DiskNotReady;
+    const int error =
+        fs.drive(device.at(0)) ? fs.listSubdirectories(start, rootNames) : DosError::DiskNotReady;
     if (error != DosError::None) {
         platform.dialogs.message(QStringLiteral("You must put a CDROM in your CD-DRIVE!"),
                                  MsgIcon::Exclamation, QStringLiteral("Test CDROM"));

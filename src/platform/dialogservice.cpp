@@ -82,9 +82,8 @@ QString QtDialogService::inputBox(const QString &prompt, const QString &title,
 {
     bool ok = false;
     const QString text =
-        QInputDialog::getText(boxParent(),
-                              title.isEmpty() ? ApplicationTitle : title, lineBreaks(prompt),
-                              QLineEdit::Normal, defaultText, &ok);
+        QInputDialog::getText(boxParent(), title.isEmpty() ? ApplicationTitle : title,
+                              lineBreaks(prompt), QLineEdit::Normal, defaultText, &ok);
     return ok ? text : QString();
 }
 

@@ -37,8 +37,8 @@ void seed(const QString &source, const QString &target)
         if (it.fileInfo().isDir())
             QDir().mkpath(to);
         else if (!QFileInfo::exists(to) && QFile::copy(from, to))
-            QFile::setPermissions(to, QFile::permissions(to) | QFile::WriteOwner |
-                                          QFile::ReadOwner);
+            QFile::setPermissions(to,
+                                  QFile::permissions(to) | QFile::WriteOwner | QFile::ReadOwner);
     }
     QFile marker(target + SeededMarker);
     if (marker.open(QIODevice::WriteOnly))
@@ -67,8 +67,7 @@ QString chooseProgramDirectory(const QString &executableDir, const QString &user
 QString programDirectory(const QString &executableDir)
 {
     const QString dataHome = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
-    return chooseProgramDirectory(executableDir, dataHome + QStringLiteral("/tkwbench"),
-                                  [](const QString &dir) {
-                                      return access(QFile::encodeName(dir).constData(), W_OK) == 0;
-                                  });
+    return chooseProgramDirectory(
+        executableDir, dataHome + QStringLiteral("/tkwbench"),
+        [](const QString &dir) { return access(QFile::encodeName(dir).constData(), W_OK) == 0; });
 }

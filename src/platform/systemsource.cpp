@@ -361,7 +361,8 @@ QString LinuxSystemSource::fileSystemType(const QString &hostPath) const
     const QString path = QFileInfo(hostPath).canonicalFilePath();
     QString type;
     qsizetype longest = -1;
-    for (const QByteArray &line : readSystemFile(QStringLiteral("/proc/self/mountinfo")).split('\n')) {
+    for (const QByteArray &line :
+         readSystemFile(QStringLiteral("/proc/self/mountinfo")).split('\n')) {
         const QList<QByteArray> fields = line.split(' ');
         const qsizetype dash = fields.indexOf("-");
         if (fields.size() < 5 || dash < 0 || dash + 1 >= fields.size())

@@ -87,9 +87,12 @@ void TestApp::commandLineFileWithItsFolder_data()
     QTest::addColumn<QString>("commandLine"); // %D stands for D:'s host root
     QTest::addColumn<QString>("benchmarkDir");
 
-    QTest::newRow("plain name in the program folder") << "tkw.tkw" << "C:\\TKW";
-    QTest::newRow("DOS path") << "d:\\data\\tkw.tkw" << "D:\\DATA";
-    QTest::newRow("host path from a desktop") << "%D/DATA/tkw.tkw" << "D:\\DATA";
+    QTest::newRow("plain name in the program folder") << "tkw.tkw"
+                                                      << "C:\\TKW";
+    QTest::newRow("DOS path") << "d:\\data\\tkw.tkw"
+                              << "D:\\DATA";
+    QTest::newRow("host path from a desktop") << "%D/DATA/tkw.tkw"
+                                              << "D:\\DATA";
 }
 
 void TestApp::commandLineFileWithItsFolder()
@@ -121,9 +124,12 @@ void TestApp::findReadOnlyDrive_data()
     QTest::addColumn<QString>("readOnlyLetters");
     QTest::addColumn<QString>("expected");
 
-    QTest::newRow("D: read-only, E: absent") << "D" << "D:";
-    QTest::newRow("none read-only") << "" << "";
-    QTest::newRow("the last read-only one wins") << "CD" << "D:";
+    QTest::newRow("D: read-only, E: absent") << "D"
+                                             << "D:";
+    QTest::newRow("none read-only") << ""
+                                    << "";
+    QTest::newRow("the last read-only one wins") << "CD"
+                                                 << "D:";
 }
 
 void TestApp::findReadOnlyDrive()
@@ -186,27 +192,57 @@ void TestApp::menuBarMatchesTheMap()
 {
     // caption | name | shortcut | checked; a title row starts with "#".
     const QStringList expected = {
-        "#&File|MNU_FileMenu", "&Load...|MNU_File_Open||", "Load &Reference...|MNU_File_Ref||",
-        "&Save...|MNU_File_Save||", "-|MNU_Separator1||", "Save as B&MP...|MNU_File_BMP||",
-        "-|MNU_Separator10||", "&Copy to Clipboard|MNU_File_Link||", "-|MNU_Separator2||",
-        "&Print Benchmark|MNU_File_Print||", "-|MNU_Separator3||", "&Exit|MNU_File_Exit||",
-        "#&Run Benchmark|MNU_Bench", "&All|MNU_Benchselectie(0)|Ctrl+A|",
-        "-|MNU_Benchselectie(1)||", "Only &CPU|MNU_Benchselectie(2)|Ctrl+C|",
-        "&Diskdrive C:|MNU_Benchselectie(3)|Ctrl+D|", "Only &Video|MNU_Benchselectie(4)|Ctrl+V|",
-        "-|MNU_Benchselectie(5)||", "Con&tinuous...|MNU_Benchselectie(6)||", "#&Info|MNU_Info",
-        "&System Info|MNU_Info_Win||", "-|niks||", "&Current Computer Form|MNU_Info_Huidig|F5|",
-        "&Reference Computer Form|MNU_Info_Referentie|F6|", "-|MNU_Separator4||",
-        "&Add Note to Computer Form...|MNU_Info_Invoer||", "#&Options|MNU_Opties",
-        "&Other TestDrive...|MNU_Opties_AndereDrive|Ctrl+O|", "-|MNU_Separator7||",
-        "&ScreenColor...|MNU_Opties_KleurScherm||", "-|MNU_Separator8||",
+        "#&File|MNU_FileMenu",
+        "&Load...|MNU_File_Open||",
+        "Load &Reference...|MNU_File_Ref||",
+        "&Save...|MNU_File_Save||",
+        "-|MNU_Separator1||",
+        "Save as B&MP...|MNU_File_BMP||",
+        "-|MNU_Separator10||",
+        "&Copy to Clipboard|MNU_File_Link||",
+        "-|MNU_Separator2||",
+        "&Print Benchmark|MNU_File_Print||",
+        "-|MNU_Separator3||",
+        "&Exit|MNU_File_Exit||",
+        "#&Run Benchmark|MNU_Bench",
+        "&All|MNU_Benchselectie(0)|Ctrl+A|",
+        "-|MNU_Benchselectie(1)||",
+        "Only &CPU|MNU_Benchselectie(2)|Ctrl+C|",
+        "&Diskdrive C:|MNU_Benchselectie(3)|Ctrl+D|",
+        "Only &Video|MNU_Benchselectie(4)|Ctrl+V|",
+        "-|MNU_Benchselectie(5)||",
+        "Con&tinuous...|MNU_Benchselectie(6)||",
+        "#&Info|MNU_Info",
+        "&System Info|MNU_Info_Win||",
+        "-|niks||",
+        "&Current Computer Form|MNU_Info_Huidig|F5|",
+        "&Reference Computer Form|MNU_Info_Referentie|F6|",
+        "-|MNU_Separator4||",
+        "&Add Note to Computer Form...|MNU_Info_Invoer||",
+        "#&Options|MNU_Opties",
+        "&Other TestDrive...|MNU_Opties_AndereDrive|Ctrl+O|",
+        "-|MNU_Separator7||",
+        "&ScreenColor...|MNU_Opties_KleurScherm||",
+        "-|MNU_Separator8||",
         "&Vertical Graph|MNU_Opties_Blokgrafiek||checked",
-        "&Horizontale Graph|MNU_Opties_Lijngrafiek||", "-|Menu_Separator9||",
-        "&Show current Setup|MNU_Opties_Bekijkinst||", "&Save Setup...|MNU_Opties_BewaarInst||",
-        "#&View Configuration|View_config", "&Config.sys|Config_Sys||",
-        "&Autoexec.bat|Autoexec_Bat||", "&System.ini|systemini||", "&Win.ini|winini||",
-        "#&Test|mnubar(1)", "&Sounds|sounds||", "&Monitor|monitor||", "&Color|colortest||",
-        "#&Help|MNU_HelpMenu", "&Index|MNU_Help_Index|F1|", "&Keyboard|MNU_Help_Keyboard(2)||",
-        "How to use &Help|MNU_Help_Windows||", "-|MNU_Separator5||",
+        "&Horizontale Graph|MNU_Opties_Lijngrafiek||",
+        "-|Menu_Separator9||",
+        "&Show current Setup|MNU_Opties_Bekijkinst||",
+        "&Save Setup...|MNU_Opties_BewaarInst||",
+        "#&View Configuration|View_config",
+        "&Config.sys|Config_Sys||",
+        "&Autoexec.bat|Autoexec_Bat||",
+        "&System.ini|systemini||",
+        "&Win.ini|winini||",
+        "#&Test|mnubar(1)",
+        "&Sounds|sounds||",
+        "&Monitor|monitor||",
+        "&Color|colortest||",
+        "#&Help|MNU_HelpMenu",
+        "&Index|MNU_Help_Index|F1|",
+        "&Keyboard|MNU_Help_Keyboard(2)||",
+        "How to use &Help|MNU_Help_Windows||",
+        "-|MNU_Separator5||",
         "&What is a Benchmark?|MNU_Help_Inter||",
     };
 

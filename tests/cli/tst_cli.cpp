@@ -9,10 +9,10 @@
 
 #include <QApplication>
 #include <QDateTime>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QFileInfo>
 #include <QMainWindow>
 #include <QProcess>
 #include <QRegularExpression>
@@ -52,89 +52,98 @@ void TestCli::parse_data()
     QTest::addColumn<bool>("json");
 
     using M = CommandLine::Mode;
-    QTest::newRow("no arguments") << QStringList() << M::Window << "" << "" << 1 << "" << false;
-    QTest::newRow("plain file") << QStringList{"ref486.tkw"} << M::Window << "ref486.tkw" << ""
-                                << 1 << "" << false;
+    QTest::newRow("no arguments") << QStringList() << M::Window << ""
+                                  << "" << 1 << "" << false;
+    QTest::newRow("plain file") << QStringList{"ref486.tkw"} << M::Window << "ref486.tkw"
+                                << "" << 1 << "" << false;
     QTest::newRow("file with a blank") << QStringList{"my", "pc.tkw"} << M::Window << "my pc.tkw"
                                        << "" << 1 << "" << false;
-    QTest::newRow("run all") << QStringList{"--run", "all"} << M::Run << "all" << "" << 1 << ""
-                             << false;
-    QTest::newRow("every option")
-        << QStringList{"--run", "CPU", "--drive", "d:", "--repeat", "5", "--save", "X.TKW", "--json"}
-        << M::Run << "cpu" << "D:" << 5 << "X.TKW" << true;
+    QTest::newRow("run all") << QStringList{"--run", "all"} << M::Run << "all"
+                             << "" << 1 << "" << false;
+    QTest::newRow("every option") << QStringList{"--run", "CPU",    "--drive", "d:",    "--repeat",
+                                                 "5",     "--save", "X.TKW",   "--json"}
+                                  << M::Run << "cpu"
+                                  << "D:" << 5 << "X.TKW" << true;
     QTest::newRow("options before run")
-        << QStringList{"--json", "--repeat", "3", "--run", "video"} << M::Run << "video" << "" << 3
-        << "" << true;
-    QTest::newRow("help") << QStringList{"--help"} << M::Help << "" << "" << 1 << "" << false;
-    QTest::newRow("version") << QStringList{"--version"} << M::Version << "" << "" << 1 << ""
-                             << false;
+        << QStringList{"--json", "--repeat", "3", "--run", "video"} << M::Run << "video"
+        << "" << 3 << "" << true;
+    QTest::newRow("help") << QStringList{"--help"} << M::Help << ""
+                          << "" << 1 << "" << false;
+    QTest::newRow("version") << QStringList{"--version"} << M::Version << ""
+                             << "" << 1 << "" << false;
 
     QTest::newRow("unknown test") << QStringList{"--run", "gpu"} << M::Error
-                                  << "unknown test: gpu (all, cpu, disk or video)" << "" << 1
-                                  << "" << false;
+                                  << "unknown test: gpu (all, cpu, disk or video)"
+                                  << "" << 1 << "" << false;
     QTest::newRow("missing value") << QStringList{"--run"} << M::Error << "--run needs a value"
                                    << "" << 1 << "" << false;
-    QTest::newRow("value is an option") << QStringList{"--run", "--json"} << M::Error
-                                        << "--run needs a value" << "" << 1 << "" << false;
-    QTest::newRow("unknown option") << QStringList{"--fast"} << M::Error
-                                    << "unknown option: --fast" << "" << 1 << "" << false;
+    QTest::newRow("value is an option")
+        << QStringList{"--run", "--json"} << M::Error << "--run needs a value"
+        << "" << 1 << "" << false;
+    QTest::newRow("unknown option") << QStringList{"--fast"} << M::Error << "unknown option: --fast"
+                                    << "" << 1 << "" << false;
     QTest::newRow("bad drive") << QStringList{"--run", "disk", "--drive", "dd"} << M::Error
-                               << "--drive needs a drive such as D:, not dd" << "" << 1 << ""
-                               << false;
+                               << "--drive needs a drive such as D:, not dd"
+                               << "" << 1 << "" << false;
     QTest::newRow("repeat zero") << QStringList{"--run", "cpu", "--repeat", "0"} << M::Error
-                                 << "--repeat needs a whole number from 1 to 1000, not 0" << ""
-                                 << 1 << "" << false;
+                                 << "--repeat needs a whole number from 1 to 1000, not 0"
+                                 << "" << 1 << "" << false;
     QTest::newRow("repeat text") << QStringList{"--run", "cpu", "--repeat", "x"} << M::Error
-                                 << "--repeat needs a whole number from 1 to 1000, not x" << ""
-                                 << 1 << "" << false;
-    QTest::newRow("options without run") << QStringList{"--json"} << M::Error
-                                         << "these options need --run" << "" << 1 << "" << false;
-    QTest::newRow("stray argument") << QStringList{"--run", "cpu", "extra"} << M::Error
-                                    << "unexpected argument: extra" << "" << 1 << "" << false;
+                                 << "--repeat needs a whole number from 1 to 1000, not x"
+                                 << "" << 1 << "" << false;
+    QTest::newRow("options without run")
+        << QStringList{"--json"} << M::Error << "these options need --run"
+        << "" << 1 << "" << false;
+    QTest::newRow("stray argument")
+        << QStringList{"--run", "cpu", "extra"} << M::Error << "unexpected argument: extra"
+        << "" << 1 << "" << false;
 
-    QTest::newRow("short help") << QStringList{"-h"} << M::Help << "" << "" << 1 << "" << false;
-    QTest::newRow("short version") << QStringList{"-v"} << M::Version << "" << "" << 1 << ""
-                                   << false;
+    QTest::newRow("short help") << QStringList{"-h"} << M::Help << ""
+                                << "" << 1 << "" << false;
+    QTest::newRow("short version") << QStringList{"-v"} << M::Version << ""
+                                   << "" << 1 << "" << false;
     QTest::newRow("values after =")
         << QStringList{"--run=cpu", "--repeat=4", "--drive=d:", "--save=run"} << M::Run << "cpu"
         << "D:" << 4 << "run.TKW" << false;
-    QTest::newRow("version with a bad option") << QStringList{"--version", "--bogus"} << M::Error
-                                               << "unknown option: --bogus" << "" << 1 << ""
-                                               << false;
-    QTest::newRow("help with a stray argument") << QStringList{"--help", "x.tkw"} << M::Error
-                                                << "unexpected argument: x.tkw" << "" << 1 << ""
-                                                << false;
-    QTest::newRow("unknown short option") << QStringList{"-x"} << M::Error
-                                          << "unknown option: -x" << "" << 1 << "" << false;
+    QTest::newRow("version with a bad option")
+        << QStringList{"--version", "--bogus"} << M::Error << "unknown option: --bogus"
+        << "" << 1 << "" << false;
+    QTest::newRow("help with a stray argument")
+        << QStringList{"--help", "x.tkw"} << M::Error << "unexpected argument: x.tkw"
+        << "" << 1 << "" << false;
+    QTest::newRow("unknown short option") << QStringList{"-x"} << M::Error << "unknown option: -x"
+                                          << "" << 1 << "" << false;
     QTest::newRow("save empty") << QStringList{"--run", "cpu", "--save", ""} << M::Error
-                                << "--save needs a file name" << "" << 1 << "" << false;
+                                << "--save needs a file name"
+                                << "" << 1 << "" << false;
     QTest::newRow("save with folders")
         << QStringList{"--run", "cpu", "--save", "..\\..\\X.TKW"} << M::Error
-        << "--save takes a file name without a drive or folder, not ..\\..\\X.TKW" << "" << 1
-        << "" << false;
-    QTest::newRow("save with a drive") << QStringList{"--run", "cpu", "--save", "c:X.TKW"}
-                                       << M::Error
-                                       << "--save takes a file name without a drive or folder, "
-                                          "not c:X.TKW"
-                                       << "" << 1 << "" << false;
+        << "--save takes a file name without a drive or folder, not ..\\..\\X.TKW"
+        << "" << 1 << "" << false;
+    QTest::newRow("save with a drive")
+        << QStringList{"--run", "cpu", "--save", "c:X.TKW"} << M::Error
+        << "--save takes a file name without a drive or folder, "
+           "not c:X.TKW"
+        << "" << 1 << "" << false;
     QTest::newRow("save with a host folder")
         << QStringList{"--run", "cpu", "--save", "/tmp/X.TKW"} << M::Error
-        << "--save takes a file name without a drive or folder, not /tmp/X.TKW" << "" << 1 << ""
-        << false;
+        << "--save takes a file name without a drive or folder, not /tmp/X.TKW"
+        << "" << 1 << "" << false;
     QTest::newRow("save nine characters") << QStringList{"--run", "cpu", "--save", "ABCDEFGHI"}
                                           << M::Error << "Filename to long: 'ABCDEFGHI.TKW'"
                                           << "" << 1 << "" << false;
     QTest::newRow("save pattern") << QStringList{"--run", "cpu", "--save", "*.TKW"} << M::Error
-                                  << "--save takes a file name, not the pattern *.TKW" << "" << 1
-                                  << "" << false;
-    QTest::newRow("compare") << QStringList{"--compare", "a.tkw", "b.tkw", "--json"}
-                             << M::Compare << "" << "" << 1 << "" << true;
-    QTest::newRow("compare one file") << QStringList{"--compare", "a.tkw"} << M::Error
-                                      << "--compare needs two benchmark files" << "" << 1 << ""
-                                      << false;
+                                  << "--save takes a file name, not the pattern *.TKW"
+                                  << "" << 1 << "" << false;
+    QTest::newRow("compare") << QStringList{"--compare", "a.tkw", "b.tkw", "--json"} << M::Compare
+                             << ""
+                             << "" << 1 << "" << true;
+    QTest::newRow("compare one file")
+        << QStringList{"--compare", "a.tkw"} << M::Error << "--compare needs two benchmark files"
+        << "" << 1 << "" << false;
     QTest::newRow("compare with run") << QStringList{"--compare", "a", "b", "--run", "cpu"}
-                                      << M::Error << "--run and --compare do not combine" << ""
-                                      << 1 << "" << false;
+                                      << M::Error << "--run and --compare do not combine"
+                                      << "" << 1 << "" << false;
 }
 
 void TestCli::parse()
@@ -228,7 +237,8 @@ void TestCli::evenRepeatGivesTheMeanOfTheTwoMiddleRuns()
     QCOMPARE(runScripted(parseCommandLine({"--run", "cpu", "--repeat", "4", "--json"}),
                          fake.platform(), output),
              0);
-    const QJsonObject cpu = QJsonDocument::fromJson(output.out.toUtf8())["scores"]["cpu"].toObject();
+    const QJsonObject cpu =
+        QJsonDocument::fromJson(output.out.toUtf8())["scores"]["cpu"].toObject();
     QList<double> values;
     for (const QJsonValue &v : cpu["runs"].toArray())
         values << v.toDouble();
@@ -266,7 +276,8 @@ void TestCli::jsonRunHasTheDocumentedSchema()
     QCOMPARE(machine["cpuModel"].toString(), identity.cpuModel);
     QCOMPARE(machine["logicalCores"].toInteger(), identity.logicalCores);
     QCOMPARE(machine["memoryTotal"].toInteger(), identity.memoryTotal);
-    for (const char *key : {"kernel", "distribution", "qtVersion", "displayPlatform", "videoDriver"})
+    for (const char *key :
+         {"kernel", "distribution", "qtVersion", "displayPlatform", "videoDriver"})
         QVERIFY2(machine[key].isString() && !machine[key].toString().isEmpty(), key);
 
     const QJsonObject drive = json["drive"].toObject();
@@ -337,8 +348,10 @@ void TestCli::compareReportsTheReadersMessage()
     const QString other = fake.hostPath("C:\\NOTTKW.TKW");
 
     ScriptedOutput first;
-    QCOMPARE(runCompare(parseCommandLine({"--compare", missing, other}), fake.platform(), first), 1);
-    QCOMPARE(first.err, QString("tkwbench: %1: Disk Error: File 'GONE.TKW' not found!\n").arg(missing));
+    QCOMPARE(runCompare(parseCommandLine({"--compare", missing, other}), fake.platform(), first),
+             1);
+    QCOMPARE(first.err,
+             QString("tkwbench: %1: Disk Error: File 'GONE.TKW' not found!\n").arg(missing));
     QVERIFY(first.out.isEmpty());
 
     ScriptedOutput second;
@@ -361,9 +374,9 @@ void TestCli::unknownDriveIsAnError()
 {
     FakePlatform fake;
     ScriptedOutput output;
-    QCOMPARE(runScripted(parseCommandLine({"--run", "disk", "--drive", "Q:"}), fake.platform(),
-                         output),
-             2);
+    QCOMPARE(
+        runScripted(parseCommandLine({"--run", "disk", "--drive", "Q:"}), fake.platform(), output),
+        2);
     QCOMPARE(output.err, QString("tkwbench: drive Q: does not exist\n"));
     QVERIFY(output.out.isEmpty());
 }
@@ -416,8 +429,8 @@ void TestCli::badCommandLineExitsWithStatusTwo_data()
     QTest::newRow("save empty") << QStringList{"--run", "cpu", "--save", ""} << 2 << "";
     QTest::newRow("save outside") << QStringList{"--run", "cpu", "--save", "..\\..\\X.TKW"} << 2
                                   << "";
-    QTest::newRow("save nine characters") << QStringList{"--run", "cpu", "--save=ABCDEFGHI.TKW"}
-                                          << 2 << "";
+    QTest::newRow("save nine characters")
+        << QStringList{"--run", "cpu", "--save=ABCDEFGHI.TKW"} << 2 << "";
 }
 
 void TestCli::badCommandLineExitsWithStatusTwo()
@@ -430,10 +443,10 @@ void TestCli::badCommandLineExitsWithStatusTwo()
     program.start(TKW_EXECUTABLE, arguments);
     QVERIFY(program.waitForFinished(30000));
     QCOMPARE(program.exitCode(), status);
-    const QStringList err = QString::fromLocal8Bit(program.readAllStandardError())
-                                .split('\n', Qt::SkipEmptyParts);
-    const QStringList out = QString::fromLocal8Bit(program.readAllStandardOutput())
-                                .split('\n', Qt::SkipEmptyParts);
+    const QStringList err =
+        QString::fromLocal8Bit(program.readAllStandardError()).split('\n', Qt::SkipEmptyParts);
+    const QStringList out =
+        QString::fromLocal8Bit(program.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
     if (status == 2) {
         QCOMPARE(err.size(), 1);
         QVERIFY(err.first().startsWith("tkwbench: "));

@@ -379,7 +379,8 @@ void TestDialogs::textStaysReadableUnderADarkTheme()
                 continue;
             ++labels;
             const QColor background = drawn.pixelColor(label->geometry().topLeft() + QPoint(2, 2));
-            const double ratio = contrast(label->palette().color(label->foregroundRole()), background);
+            const double ratio =
+                contrast(label->palette().color(label->foregroundRole()), background);
             if (ratio < 4.5)
                 faults << QString("%1 %2:1").arg(label->objectName()).arg(ratio, 0, 'f', 1);
         }

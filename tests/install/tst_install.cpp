@@ -81,7 +81,8 @@ void TestInstall::copiesOfReadOnlyShippedFilesAreTheUsers()
     writeFile(shipped + "/REF486.TKW", "shipped reference");
     writeFile(shipped + "/WINDOWS/SYSTEM.INI", "[boot.description]");
     for (const QString &file : {shipped + "/REF486.TKW", shipped + "/WINDOWS/SYSTEM.INI"})
-        QVERIFY(QFile::setPermissions(file, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+        QVERIFY(
+            QFile::setPermissions(file, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
     QDir().mkpath(prefix + "/bin");
     const QString user = root.filePath("data/tkwbench");
 
@@ -99,8 +100,8 @@ void TestInstall::installedFilesAreCompleteAndValid()
     for (const char *tool :
          {"desktop-file-validate", "appstreamcli", "update-mime-database", "groff"}) {
         if (QStandardPaths::findExecutable(tool).isEmpty())
-            QSKIP(qPrintable(QStringLiteral("%1 is missing: scripts/tkw.sh test installs it")
-                                 .arg(tool)));
+            QSKIP(qPrintable(
+                QStringLiteral("%1 is missing: scripts/tkw.sh test installs it").arg(tool)));
     }
     QTemporaryDir prefix;
     QProcess install;
@@ -133,7 +134,8 @@ void TestInstall::installedFilesAreCompleteAndValid()
         {"desktop-file-validate",
          {prefix.filePath("share/applications/io.github.tkwbench.desktop")}},
         {"appstreamcli",
-         {"validate", "--no-net", prefix.filePath("share/metainfo/io.github.tkwbench.metainfo.xml")}},
+         {"validate", "--no-net",
+          prefix.filePath("share/metainfo/io.github.tkwbench.metainfo.xml")}},
     };
     for (const auto &check : checks) {
         QProcess validator;
@@ -156,8 +158,8 @@ void TestInstall::installedFilesAreCompleteAndValid()
 
     // The man page renders without a warning and names the licence.
     QProcess man;
-    man.start("groff", {"-man", "-ww", "-z", "-Tutf8",
-                        prefix.filePath("share/man/man1/tkwbench.1")});
+    man.start("groff",
+              {"-man", "-ww", "-z", "-Tutf8", prefix.filePath("share/man/man1/tkwbench.1")});
     QVERIFY(man.waitForFinished(60000));
     QCOMPARE(man.exitCode(), 0);
     QCOMPARE(man.readAllStandardError(), QByteArray());

@@ -906,9 +906,10 @@ void TestPlatform::readFields_data()
                                                     << QStringList{"value"};
     QTest::newRow("line of blanks only") << QByteArray(1024, ' ') + "\r\n" << QStringList{""};
     QTest::newRow("long run of blanks, then Windows-1252")
-        << QByteArray(21, ' ') + "caf\xe9 ,\x80 \r\n" << QStringList{"caf\u00e9", "\u20ac"};
-    QTest::newRow("long run of blanks, then UTF-8")
-        << QByteArray(21, ' ') + "caf\xc3\xa9\r\n" << QStringList{"caf\u00e9"};
+        << QByteArray(21, ' ') + "caf\xe9 ,\x80 \r\n"
+        << QStringList{"caf\u00e9", "\u20ac"};
+    QTest::newRow("long run of blanks, then UTF-8") << QByteArray(21, ' ') + "caf\xc3\xa9\r\n"
+                                                    << QStringList{"caf\u00e9"};
 }
 
 void TestPlatform::readFields()

@@ -23,7 +23,10 @@ public:
     void setTime(double seconds) { m_now = seconds; }
     void setStep(double step) { m_step = step; }
     // Step after the n-th read (n counts from 1), in place of the fixed step.
-    void setStepFunction(std::function<double(long long)> step) { m_stepFunction = std::move(step); }
+    void setStepFunction(std::function<double(long long)> step)
+    {
+        m_stepFunction = std::move(step);
+    }
     long long reads() const { return m_reads; }
     double now() const { return m_now; }
 

@@ -27,9 +27,10 @@ QString TempDrives::root(QChar letter) const
 
 FakePlatform::FakePlatform(const QString &driveLetters)
     : drives(driveLetters),
-      fs(drives.drives(), QLatin1Char('C'), &files),
-      m_platform{dialogs, clock,     random,    fs, clipboard, printer,
-                 sound,   system,    QString(), QString(), {}}
+      fs(drives.drives(), QLatin1Char('C'), &files), m_platform{dialogs,   clock,     random,
+                                                                fs,        clipboard, printer,
+                                                                sound,     system,    QString(),
+                                                                QString(), {}}
 {
     m_platform.runClocked = [this](ClockedLoop &loop) { return loop.run(clock, random); };
     const QString programDir = drives.root(QLatin1Char('C')) + QStringLiteral("/TKW");

@@ -42,10 +42,14 @@ public:
     // Live "boot.description" values by lower-case key.
     QHash<QString, QString> live;
     QLocale regional{QLocale::English, QLocale::UnitedStates};
-    MachineIdentity identity{QStringLiteral("testhost"), QStringLiteral("Intel 486DX-33"), 1,
-                             8 << 20, QStringLiteral("linux 6.1.0"),
+    MachineIdentity identity{QStringLiteral("testhost"),
+                             QStringLiteral("Intel 486DX-33"),
+                             1,
+                             8 << 20,
+                             QStringLiteral("linux 6.1.0"),
                              QStringLiteral("Debian GNU/Linux 12 (bookworm)"),
-                             QStringLiteral("6.4.2"), QStringLiteral("offscreen"),
+                             QStringLiteral("6.4.2"),
+                             QStringLiteral("offscreen"),
                              QStringLiteral("vga")};
     // The device-caps indices in the order they were asked.
     mutable QList<int> deviceCapsAsked;
