@@ -110,10 +110,7 @@ QString compareJson(const Loaded &a, const Loaded &b)
 int runCompare(const CommandLine &command, Platform &platform, ScriptedOutput &output)
 {
     ConsoleDialogService console;
-    Platform scripted{console,        platform.clock,     platform.random,
-                      platform.fs,    platform.clipboard, platform.printer,
-                      platform.sound, platform.system,    platform.programDir,
-                      QString(),      platform.runClocked};
+    Platform scripted = withDialogs(platform, console);
     HeadlessApp headless(scripted);
     AppContext &context = headless.context();
     Loaded a, b;

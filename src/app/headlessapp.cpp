@@ -6,6 +6,14 @@
 #include "records/computerform.h"
 #include "sysinfo/frmmenus.h"
 
+Platform withDialogs(const Platform &platform, DialogService &dialogs)
+{
+    return {dialogs,        platform.clock,     platform.random,
+            platform.fs,    platform.clipboard, platform.printer,
+            platform.sound, platform.system,    platform.programDir,
+            QString(),      platform.runClocked};
+}
+
 HeadlessApp::HeadlessApp(Platform &platform)
     : m_context{platform, m_state, m_results, *this}, m_surface(new DrawingSurface(&m_owner))
 {

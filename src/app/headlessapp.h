@@ -4,6 +4,10 @@
 
 #include <QWidget>
 
+// The same services with other dialogs (a console for runs without the main window) and
+// no command line.
+Platform withDialogs(const Platform &platform, DialogService &dialogs);
+
 // The state, results and windows of a run without the main window (--run, --compare):
 // the windows are made as the commands ask for them and only the test window is shown.
 class HeadlessApp : public Windows

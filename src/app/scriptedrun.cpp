@@ -170,10 +170,7 @@ QString jsonText(AppContext &context, const QList<Measured> &results, int repeat
 int runScripted(const CommandLine &command, Platform &platform, ScriptedOutput &output)
 {
     ConsoleDialogService console;
-    Platform scripted{console,        platform.clock,     platform.random,
-                      platform.fs,    platform.clipboard, platform.printer,
-                      platform.sound, platform.system,    platform.programDir,
-                      QString(),      platform.runClocked};
+    Platform scripted = withDialogs(platform, console);
     HeadlessApp headless(scripted);
     AppContext &context = headless.context();
     startUp(context);
