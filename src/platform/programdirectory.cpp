@@ -41,7 +41,8 @@ void seed(const QString &source, const QString &target)
                                   QFile::permissions(to) | QFile::WriteOwner | QFile::ReadOwner);
     }
     QFile marker(target + SeededMarker);
-    if (marker.open(QIODevice::WriteOnly))
+    // Made new: a link planted under that name is not followed.
+    if (marker.open(QIODevice::WriteOnly | QIODevice::NewOnly))
         marker.close();
 }
 } // namespace

@@ -31,6 +31,7 @@ private slots:
     void writablePortableFolderIsKept();
     void readOnlyInstallSeedsTheUserDataDirectoryOnce();
     void copiesOfReadOnlyShippedFilesAreTheUsers();
+    void seedingWritesThroughNoPlantedLink();
     void installedFilesAreCompleteAndValid();
 };
 
@@ -71,6 +72,25 @@ void TestInstall::readOnlyInstallSeedsTheUserDataDirectoryOnce()
     QCOMPARE(chooseProgramDirectory(prefix + "/bin", user, readOnly), user);
     QVERIFY(!QFileInfo::exists(user + "/REF486.TKW"));
     QVERIFY(!QFileInfo::exists(user + "/TKWBENCH.INI"));
+}
+
+void TestInstall::seedingWritesThroughNoPlantedLink()
+{
+    QTemporaryDir root;
+    const QString prefix = root.filePath("usr");
+    writeFile(prefix + "/share/tkwbench/REF486.TKW", "shipped reference");
+    writeFile(prefix + "/share/tkwbench/WINDOWS/TADA.WAV", "RIFF");
+    QDir().mkpath(prefix + "/bin");
+    const QString user = root.filePath("home/.local/share/tkwbench");
+    QDir().mkpath(user);
+    // Links to files that do not exist yet: following one would create its target.
+    QVERIFY(QFile::link(root.filePath("marker-target"), user + "/.seeded"));
+    QVERIFY(QFile::link(root.filePath("copy-target"), user + "/REF486.TKW"));
+
+    chooseProgramDirectory(prefix + "/bin", user, [](const QString &) { return false; });
+    QVERIFY(!QFileInfo::exists(root.filePath("marker-target")));
+    QVERIFY(!QFileInfo::exists(root.filePath("copy-target")));
+    QVERIFY(QFileInfo(user + "/.seeded").isSymLink());
 }
 
 void TestInstall::copiesOfReadOnlyShippedFilesAreTheUsers()
