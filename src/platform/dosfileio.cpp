@@ -11,7 +11,6 @@
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
-#include <unistd.h>
 
 namespace {
 
@@ -55,7 +54,7 @@ int readAll(FileOperations &files, int fd, QByteArray &data, qint64 maxSize)
 int readRegular(FileOperations &files, int fd, QByteArray &data, qint64 maxSize)
 {
     struct stat st;
-    if (::fstat(fd, &st) != 0)
+    if (files.status(fd, &st) != 0)
         return DosError::fromErrno(errno);
     if (!S_ISREG(st.st_mode))
         return DosError::PathFileAccess;
@@ -77,7 +76,7 @@ int createAndWrite(FileOperations &files, int dir, const char *path, QByteArrayV
     if (fd < 0) {
         struct stat st;
         // A directory of that name is the access error DOS gives; any other entry is 58.
-        if (errno == EEXIST && ::fstatat(dir, path, &st, AT_SYMLINK_NOFOLLOW) == 0 &&
+        if (errno == EEXIST && files.status(dir, path, &st, AT_SYMLINK_NOFOLLOW) == 0 &&
             S_ISDIR(st.st_mode))
             return DosError::PathFileAccess;
         return createError(errno);
@@ -235,7 +234,7 @@ int DosFileSystem::driveWriteError(QChar letter) const
     if (const int error = checkAccess(i, true))
         return error;
     struct statvfs volume;
-    if (::statvfs(QFile::encodeName(m_drives.at(i).root).constData(), &volume) != 0)
+    if (m_files->volumeStatus(QFile::encodeName(m_drives.at(i).root).constData(), &volume) != 0)
         return DosError::fromErrno(errno);
     return (volume.f_flag & ST_RDONLY) ? DosError::PathFileAccess : DosError::None;
 }
@@ -248,7 +247,7 @@ int DosFileSystem::removeLeftover(const QString &path)
         return error;
     const QByteArray host = QFile::encodeName(hostPath);
     struct stat st;
-    if (::lstat(host.constData(), &st) != 0)
+    if (m_files->status(AT_FDCWD, host.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0)
         return isMissing(errno) ? DosError::None : DosError::fromErrno(errno);
     if (!S_ISREG(st.st_mode))
         return DosError::FileExists;
@@ -260,7 +259,7 @@ int DosFileSystem::removeLeftover(const QString &path)
 DirectoryLock::~DirectoryLock()
 {
     if (m_fd >= 0)
-        ::close(m_fd);
+        m_files->close(m_fd);
 }
 
 int DosFileSystem::lockDirectory(const QString &path, DirectoryLock &lock) const
@@ -271,17 +270,18 @@ int DosFileSystem::lockDirectory(const QString &path, DirectoryLock &lock) const
     const QByteArray dir = directoryOf(QFile::encodeName(hostPath)).toByteArray();
     // flock belongs to the open file description, so two opens in one program exclude
     // each other as two programs do.
-    const int fd =
-        ::open(dir.isEmpty() ? "/" : dir.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int fd = m_files->open(AT_FDCWD, dir.isEmpty() ? "/" : dir.constData(),
+                                 O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
     if (fd < 0)
         return DosError::None;
-    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    if (m_files->lock(fd, LOCK_EX | LOCK_NB) != 0) {
         const bool taken = errno == EWOULDBLOCK;
-        ::close(fd);
+        m_files->close(fd);
         return taken ? DosError::FileAlreadyOpen : DosError::None;
     }
     if (lock.m_fd >= 0)
-        ::close(lock.m_fd);
+        lock.m_files->close(lock.m_fd);
     lock.m_fd = fd;
+    lock.m_files = m_files;
     return DosError::None;
 }

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <fcntl.h>
 #include <sys/stat.h>
 
 namespace {
@@ -43,8 +44,13 @@ bool isMissing(int hostErrno)
 
 DosFileSystem::DosFileSystem(QList<Drive> drives, QChar currentDrive, FileOperations *files)
     : m_drives(std::move(drives)), m_currentDrive(currentDrive.toUpper()),
-      m_index(std::make_shared<DirectoryIndex>()), m_files(files ? files : &FileOperations::host())
+      m_index(std::make_shared<DirectoryIndex>())
 {
+    if (!files) {
+        m_hostFiles = std::make_shared<HostFileOperations>();
+        files = m_hostFiles.get();
+    }
+    m_files = files;
     for (Drive &d : m_drives) {
         d.letter = d.letter.toUpper();
         d.root = QDir::cleanPath(QFileInfo(d.root).absoluteFilePath());
@@ -187,7 +193,7 @@ int DosFileSystem::matchExisting(Location &where, QString &hostPath, bool *isDir
 {
     struct stat st;
     hostPath = hostPathOf(where);
-    if (::stat(QFile::encodeName(hostPath).constData(), &st) == 0) {
+    if (m_files->status(AT_FDCWD, QFile::encodeName(hostPath).constData(), &st, 0) == 0) {
         if (isDir)
             *isDir = S_ISDIR(st.st_mode);
         return DosError::None;
@@ -200,7 +206,7 @@ int DosFileSystem::matchExisting(Location &where, QString &hostPath, bool *isDir
         const bool last = i == where.parts.size() - 1;
         const int missing = last ? DosError::FileNotFound : DosError::PathNotFound;
         QString next = joined(current, where.parts.at(i));
-        if (::stat(QFile::encodeName(next).constData(), &st) != 0) {
+        if (m_files->status(AT_FDCWD, QFile::encodeName(next).constData(), &st, 0) != 0) {
             if (!isMissing(errno))
                 return DosError::fromErrno(errno);
             QByteArray found;
@@ -212,7 +218,7 @@ int DosFileSystem::matchExisting(Location &where, QString &hostPath, bool *isDir
                 return missing;
             where.parts[i] = QFile::decodeName(found);
             next = joined(current, where.parts.at(i));
-            if (::stat(QFile::encodeName(next).constData(), &st) != 0)
+            if (m_files->status(AT_FDCWD, QFile::encodeName(next).constData(), &st, 0) != 0)
                 return isMissing(errno) ? missing : DosError::fromErrno(errno);
         }
         if (!last && !S_ISDIR(st.st_mode))
@@ -279,11 +285,13 @@ void DosFileSystem::followCurrentDirectory()
     const int i = driveIndex(m_currentDrive);
     if (i < 0)
         return;
-    // A current directory removed meanwhile falls back to the drive's root.
-    if (!QDir::setCurrent(hostPathOf(Location{i, m_currentDirs.at(i)}))) {
+    // A current directory removed meanwhile falls back to the drive's root. The process's
+    // own working directory stays where it is: every path is made absolute here.
+    const QByteArray &dir = m_hostDirs.at(i);
+    struct stat st;
+    if (m_files->status(AT_FDCWD, dir.isEmpty() ? "/" : dir.constData(), &st, 0) != 0 ||
+        !S_ISDIR(st.st_mode))
         setCurrentParts(i, {});
-        QDir::setCurrent(m_drives.at(i).root);
-    }
 }
 
 int DosFileSystem::changeDrive(const QString &drive)

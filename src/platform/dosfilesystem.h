@@ -25,6 +25,7 @@ public:
 private:
     friend class DosFileSystem;
     int m_fd = -1;
+    FileOperations *m_files = nullptr;
 };
 
 // One drive of the DOS view: a letter over a host directory.
@@ -175,5 +176,6 @@ private:
     QString m_made;    // the path createFile made last, while it is there
     int m_madeIn = -1; // and the index's descriptor of its directory
     quint64 m_madeForgotten = 0;
+    std::shared_ptr<FileOperations> m_hostFiles; // the host's calls, where none were given
     FileOperations *m_files;
 };

@@ -45,7 +45,7 @@ int listEntries(FileOperations &files, const QString &dir, bool wantDirs, QStrin
         bool isFile = entry->d_type == DT_REG;
         if (entry->d_type == DT_UNKNOWN || entry->d_type == DT_LNK) {
             struct stat st;
-            if (::fstatat(fd, entry->d_name, &st, 0) != 0)
+            if (files.status(fd, entry->d_name, &st, 0) != 0)
                 continue;
             isDir = S_ISDIR(st.st_mode);
             isFile = S_ISREG(st.st_mode);
@@ -53,7 +53,7 @@ int listEntries(FileOperations &files, const QString &dir, bool wantDirs, QStrin
         if (wantDirs ? isDir : isFile)
             names.append(QFile::decodeName(entry->d_name));
     }
-    ::closedir(d);
+    files.closeDirectory(d);
     std::sort(names.begin(), names.end(), caseBlindLess);
     return 0;
 }

@@ -1,29 +1,10 @@
 #include "fileoperations.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
-
-namespace {
-
-class HostFileOperations final : public FileOperations
-{
-public:
-    int open(int dir, const char *path, int flags, mode_t mode) override
-    {
-        return ::openat(dir, path, flags, mode);
-    }
-    ssize_t read(int fd, void *buffer, size_t size) override { return ::read(fd, buffer, size); }
-    ssize_t write(int fd, const void *data, size_t size) override
-    {
-        return ::write(fd, data, size);
-    }
-    int close(int fd) override { return ::close(fd); }
-    int unlink(int dir, const char *path) override { return ::unlinkat(dir, path, 0); }
-    DIR *openDirectory(const char *path) override { return ::opendir(path); }
-};
-
-} // namespace
 
 int FileOperations::writeAll(int fd, QByteArrayView data)
 {
@@ -42,8 +23,111 @@ int FileOperations::writeAll(int fd, QByteArrayView data)
     return 0;
 }
 
-FileOperations &FileOperations::host()
+int HostFileOperations::open(int dir, const char *path, int flags, mode_t mode)
 {
-    static HostFileOperations files;
-    return files;
+    return ::openat(dir, path, flags, mode);
+}
+
+ssize_t HostFileOperations::read(int fd, void *buffer, size_t size)
+{
+    return ::read(fd, buffer, size);
+}
+
+ssize_t HostFileOperations::write(int fd, const void *data, size_t size)
+{
+    return ::write(fd, data, size);
+}
+
+int HostFileOperations::close(int fd)
+{
+    return ::close(fd);
+}
+
+int HostFileOperations::unlink(int dir, const char *path)
+{
+    return ::unlinkat(dir, path, 0);
+}
+
+DIR *HostFileOperations::openDirectory(const char *path)
+{
+    return ::opendir(path);
+}
+
+DIR *HostFileOperations::openDirectoryAt(int dir, const char *path)
+{
+    const int fd = ::openat(dir, path, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return nullptr;
+    DIR *d = ::fdopendir(fd);
+    if (!d) {
+        const int error = errno;
+        ::close(fd);
+        errno = error;
+    }
+    return d;
+}
+
+int HostFileOperations::closeDirectory(DIR *d)
+{
+    return ::closedir(d);
+}
+
+int HostFileOperations::status(int dir, const char *path, struct stat *st, int flags)
+{
+    return ::fstatat(dir, path, st, flags);
+}
+
+int HostFileOperations::status(int fd, struct stat *st)
+{
+    return ::fstat(fd, st);
+}
+
+int HostFileOperations::volumeStatus(const char *path, struct statvfs *volume)
+{
+    return ::statvfs(path, volume);
+}
+
+ssize_t HostFileOperations::readLink(int dir, const char *path, char *buffer, size_t size)
+{
+    return ::readlinkat(dir, path, buffer, size);
+}
+
+int HostFileOperations::link(int fromDir, const char *from, int toDir, const char *to, int flags)
+{
+    return ::linkat(fromDir, from, toDir, to, flags);
+}
+
+int HostFileOperations::rename(int fromDir, const char *from, int toDir, const char *to)
+{
+    return ::renameat(fromDir, from, toDir, to);
+}
+
+int HostFileOperations::changeMode(int fd, mode_t mode)
+{
+    return ::fchmod(fd, mode);
+}
+
+int HostFileOperations::changeOwner(int fd, uid_t owner, gid_t group)
+{
+    return ::fchown(fd, owner, group);
+}
+
+int HostFileOperations::sync(int fd)
+{
+    return ::fsync(fd);
+}
+
+int HostFileOperations::access(int dir, const char *path, int mode)
+{
+    return ::faccessat(dir, path, mode, AT_EACCESS);
+}
+
+int HostFileOperations::lock(int fd, int operation)
+{
+    return ::flock(fd, operation);
+}
+
+uid_t HostFileOperations::effectiveUser()
+{
+    return ::geteuid();
 }

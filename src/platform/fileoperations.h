@@ -3,11 +3,13 @@
 #include <QByteArrayView>
 
 #include <dirent.h>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <sys/types.h>
 
 // The host's file calls that the DOS view makes, in their POSIX form: -1 (or nullptr) and
 // errno on a failure; dir is a directory descriptor a relative path starts from, or
-// AT_FDCWD (openat, unlinkat). Tests put a faulty disk under the DOS view through it.
+// AT_FDCWD (the *at calls). Tests put a faulty disk under the DOS view through it.
 class FileOperations
 {
 public:
@@ -19,10 +21,52 @@ public:
     virtual int close(int fd) = 0;
     virtual int unlink(int dir, const char *path) = 0;
     virtual DIR *openDirectory(const char *path) = 0;
+    // The directory path names, relative to dir, for listing (openat, fdopendir).
+    virtual DIR *openDirectoryAt(int dir, const char *path) = 0;
+    virtual int closeDirectory(DIR *d) = 0;
+    // fstatat: flags AT_SYMLINK_NOFOLLOW for lstat's answer.
+    virtual int status(int dir, const char *path, struct stat *st, int flags) = 0;
+    virtual int status(int fd, struct stat *st) = 0;
+    virtual int volumeStatus(const char *path, struct statvfs *volume) = 0;
+    virtual ssize_t readLink(int dir, const char *path, char *buffer, size_t size) = 0;
+    virtual int link(int fromDir, const char *from, int toDir, const char *to, int flags) = 0;
+    virtual int rename(int fromDir, const char *from, int toDir, const char *to) = 0;
+    virtual int changeMode(int fd, mode_t mode) = 0;
+    virtual int changeOwner(int fd, uid_t owner, gid_t group) = 0;
+    virtual int sync(int fd) = 0;
+    // faccessat with the effective user's rights.
+    virtual int access(int dir, const char *path, int mode) = 0;
+    // flock
+    virtual int lock(int fd, int operation) = 0;
+    // The user the host checks rights for.
+    virtual uid_t effectiveUser() = 0;
 
     // Writes all of data, as often as write takes part of it; the errno value or 0.
     int writeAll(int fd, QByteArrayView data);
+};
 
-    // The calls of the host itself.
-    static FileOperations &host();
+// The calls of the host itself.
+class HostFileOperations final : public FileOperations
+{
+public:
+    int open(int dir, const char *path, int flags, mode_t mode) override;
+    ssize_t read(int fd, void *buffer, size_t size) override;
+    ssize_t write(int fd, const void *data, size_t size) override;
+    int close(int fd) override;
+    int unlink(int dir, const char *path) override;
+    DIR *openDirectory(const char *path) override;
+    DIR *openDirectoryAt(int dir, const char *path) override;
+    int closeDirectory(DIR *d) override;
+    int status(int dir, const char *path, struct stat *st, int flags) override;
+    int status(int fd, struct stat *st) override;
+    int volumeStatus(const char *path, struct statvfs *volume) override;
+    ssize_t readLink(int dir, const char *path, char *buffer, size_t size) override;
+    int link(int fromDir, const char *from, int toDir, const char *to, int flags) override;
+    int rename(int fromDir, const char *from, int toDir, const char *to) override;
+    int changeMode(int fd, mode_t mode) override;
+    int changeOwner(int fd, uid_t owner, gid_t group) override;
+    int sync(int fd) override;
+    int access(int dir, const char *path, int mode) override;
+    int lock(int fd, int operation) override;
+    uid_t effectiveUser() override;
 };

@@ -14,6 +14,7 @@
 #include <cerrno>
 #include <csignal>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -272,12 +273,15 @@ void TestPlatform::eachDriveKeepsItsDirectory()
     FakePlatform fake;
     makeTree(fake);
     QDir().mkpath(fake.drives.root('D') + "/Games/Old");
+    // The process's own working directory is never moved: two views in one program would
+    // fight over it.
+    const QString processDir = QDir::currentPath();
 
     QCOMPARE(fake.fs.changeDirectory(QStringLiteral("d:\\GAMES\\old")), 0);
     QCOMPARE(fake.fs.currentDrive(), QLatin1Char('C'));
     QCOMPARE(fake.fs.currentDirectory(), QStringLiteral("C:\\TKW"));
     QCOMPARE(fake.fs.currentDirectory(QLatin1Char('d')), QStringLiteral("D:\\Games\\Old"));
-    QCOMPARE(QDir::currentPath(), fake.drives.root('C') + "/TKW");
+    QCOMPARE(QDir::currentPath(), processDir);
 
     // A drive-relative name lives in that drive's directory, whichever drive is current.
     QCOMPARE(fake.fs.createFile(QStringLiteral("D:TKW&# 1"), "x"), 0);
@@ -287,13 +291,13 @@ void TestPlatform::eachDriveKeepsItsDirectory()
 
     QCOMPARE(fake.fs.changeDrive(QStringLiteral("d:")), 0);
     QCOMPARE(fake.fs.currentDirectory(), QStringLiteral("D:\\Games"));
-    QCOMPARE(QDir::currentPath(), fake.drives.root('D') + "/Games");
+    QCOMPARE(QDir::currentPath(), processDir);
     QCOMPARE(fake.fs.changeDirectory(QStringLiteral("\\")), 0);
     QCOMPARE(fake.fs.currentDirectory(), QStringLiteral("D:\\"));
 
     QCOMPARE(fake.fs.changeDrive(QStringLiteral("C:\\whatever")), 0);
     QCOMPARE(fake.fs.currentDirectory(), QStringLiteral("C:\\TKW"));
-    QCOMPARE(QDir::currentPath(), fake.drives.root('C') + "/TKW");
+    QCOMPARE(QDir::currentPath(), processDir);
     QCOMPARE(fake.fs.changeDirectory(QStringLiteral("..\\..\\..")), 0);
     QCOMPARE(fake.fs.currentDirectory(), QStringLiteral("C:\\"));
 }
@@ -753,14 +757,20 @@ void TestPlatform::killedSaveLeavesNoTemporary()
     const QByteArray old(100000, 'o');
     const QByteArray replacement(4 * 1024 * 1024, 'n');
     fake.writeHostFile(QStringLiteral("C:\\TKW\\BENCH.TKW"), old);
-    // Left by a program that no longer runs, and one that still does (this one).
-    fake.writeHostFile(QStringLiteral("C:\\TKW\\BENCH.TKW.~999999999-1"), "dead");
-    const QString mine = QString("C:\\TKW\\BENCH.TKW.~%1-999").arg(::getpid());
+    // Left by a save that no longer runs (no lock), and one that still does (locked).
+    fake.writeHostFile(QStringLiteral("C:\\TKW\\BENCH.TKW.~tkw00000000000000aa"), "dead");
+    const QString mine = QStringLiteral("C:\\TKW\\BENCH.TKW.~tkw00000000000000bb");
     fake.writeHostFile(mine, "running");
+    {
+        QFile live(fake.hostPath(mine));
+        QVERIFY(live.open(QIODevice::ReadOnly));
+        QCOMPARE(::flock(live.handle(), LOCK_EX | LOCK_NB), 0);
+        QCOMPARE(fake.fs.writeFileAtomically(QStringLiteral("C:\\TKW\\BENCH.TKW"), old), 0);
+        QCOMPARE(hostEntries(dir),
+                 (QStringList{"BENCH.TKW", QFileInfo(fake.hostPath(mine)).fileName(), "WINDOWS"}));
+    }
     QCOMPARE(fake.fs.writeFileAtomically(QStringLiteral("C:\\TKW\\BENCH.TKW"), old), 0);
-    QCOMPARE(hostEntries(dir),
-             (QStringList{"BENCH.TKW", QFileInfo(fake.hostPath(mine)).fileName(), "WINDOWS"}));
-    QVERIFY(QFile::remove(fake.hostPath(mine)));
+    QCOMPARE(hostEntries(dir), (QStringList{"BENCH.TKW", "WINDOWS"}));
     for (int round = 0; round < 5; ++round) {
         const pid_t child = ::fork();
         QVERIFY(child >= 0);

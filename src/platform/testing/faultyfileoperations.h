@@ -3,7 +3,11 @@
 #include "platform/doserror.h"
 #include "platform/fileoperations.h"
 
+#include <QByteArray>
+#include <QList>
 #include <QtGlobal>
+
+#include <functional>
 
 // Disk faults that tests put under the DOS view (FaultyFileOperations::setFaults).
 // Errors are DOS error numbers, 0 = no fault; the host call fails with the errno value
@@ -24,6 +28,25 @@ struct FileFaults
     bool removeBeforeRead = false;
     // Listing a directory fails.
     int listError = 0;
+    // Renaming fails, and syncing a file (not a directory) to the disk fails.
+    int renameError = 0;
+    int syncError = 0;
+    // errno values (not DOS numbers) fchmod and fchown fail with, as a file system that
+    // stores no mode or owner gives: ENOSYS, EPERM, EOPNOTSUPP.
+    int modeErrno = 0;
+    int ownerErrno = 0;
+    // The host makes no unnamed files (O_TMPFILE), so every file is named from the start.
+    bool noUnnamed = false;
+    // The user the host checks rights for; -1: the real one.
+    qint64 user = -1;
+    // Called with the path and the answer of every status query that succeeded, to show
+    // another owner or mode.
+    std::function<void(const char *path, struct stat &st)> status;
+    // Called once, at the first write, and then dropped: another save in the middle.
+    std::function<void()> duringWrite;
+    // The names of the calls that change the disk or its state, in order: "rename",
+    // "sync file", "sync directory", "link", "unlink".
+    QList<QByteArray> calls;
     // How many times a fault struck.
     int hits = 0;
 };
@@ -42,11 +65,27 @@ public:
     int close(int fd) override;
     int unlink(int dir, const char *path) override;
     DIR *openDirectory(const char *path) override;
+    DIR *openDirectoryAt(int dir, const char *path) override;
+    int closeDirectory(DIR *d) override;
+    int status(int dir, const char *path, struct stat *st, int flags) override;
+    int status(int fd, struct stat *st) override;
+    int volumeStatus(const char *path, struct statvfs *volume) override;
+    ssize_t readLink(int dir, const char *path, char *buffer, size_t size) override;
+    int link(int fromDir, const char *from, int toDir, const char *to, int flags) override;
+    int rename(int fromDir, const char *from, int toDir, const char *to) override;
+    int changeMode(int fd, mode_t mode) override;
+    int changeOwner(int fd, uid_t owner, gid_t group) override;
+    int sync(int fd) override;
+    int access(int dir, const char *path, int mode) override;
+    int lock(int fd, int operation) override;
+    uid_t effectiveUser() override;
 
 private:
     // Counts the hit and sets errno for the DOS error; -1.
     int strike(int dosError);
+    int strikeErrno(int hostErrno);
+    void record(const char *call);
 
-    FileOperations &m_host = FileOperations::host();
+    HostFileOperations m_host;
     FileFaults *m_faults = nullptr;
 };
