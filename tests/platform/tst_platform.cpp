@@ -1,9 +1,11 @@
+#include "hostfiles.h"
 #include "platform/clock.h"
 #include "platform/doserror.h"
 #include "platform/dosfilesystem.h"
 #include "platform/dostextfile.h"
 #include "platform/random.h"
 #include "platform/testing/fakeplatform.h"
+#include "savetests.h"
 
 #include <QDir>
 #include <QFile>
@@ -30,17 +32,6 @@ void makeTree(FakePlatform &fake)
     fake.writeHostFile(QStringLiteral("C:\\Data\\Sub\\deep.txt"), "deep");
     fake.writeHostFile(QStringLiteral("D:\\readme.txt"), "readme");
     QCOMPARE(fake.fs.changeDirectory(QStringLiteral("C:\\TKW")), 0);
-}
-
-QByteArray hostBytes(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
-
-QStringList hostEntries(const QString &dir)
-{
-    return QDir(dir).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
 }
 
 } // namespace
@@ -1227,5 +1218,13 @@ void TestPlatform::fastRandomStaysInRange()
     QVERIFY(zeroSeed.next() != zeroSeed.next());
 }
 
-QTEST_GUILESS_MAIN(TestPlatform)
 #include "tst_platform.moc"
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication application(argc, argv);
+    TestPlatform platform;
+    TestSaves saves;
+    const int failed = QTest::qExec(&platform, argc, argv);
+    return QTest::qExec(&saves, argc, argv) | failed;
+}

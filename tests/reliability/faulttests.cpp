@@ -180,6 +180,15 @@ void TestReliability::failedSaveKeepsTheOldFile_data()
     readOnlyDrive.flag = "read-only";
     Fault notReady;
     notReady.flag = "not ready";
+    Fault renameFails;
+    renameFails.faults.renameError = DosError::DeviceIo;
+    Fault syncFails;
+    syncFails.faults.syncError = DosError::DeviceIo;
+    // Where the host makes no unnamed files the temporary file has a name from the start.
+    Fault namedSyncFails = syncFails;
+    namedSyncFails.faults.noUnnamed = true;
+    Fault namedRenameFails = renameFails;
+    namedRenameFails.faults.noUnnamed = true;
 
     for (const char *name : {"benchmark", "setup", "bitmap", "config"}) {
         const QString row = QString(name) + ": ";
@@ -189,6 +198,12 @@ void TestReliability::failedSaveKeepsTheOldFile_data()
         QTest::newRow(qPrintable(row + "read-only volume")) << name << readOnlyVolume << 75;
         QTest::newRow(qPrintable(row + "read-only drive")) << name << readOnlyDrive << 75;
         QTest::newRow(qPrintable(row + "drive not ready")) << name << notReady << 71;
+        QTest::newRow(qPrintable(row + "rename fails")) << name << renameFails << 57;
+        QTest::newRow(qPrintable(row + "sync fails")) << name << syncFails << 57;
+        QTest::newRow(qPrintable(row + "named temporary: rename fails"))
+            << name << namedRenameFails << 57;
+        QTest::newRow(qPrintable(row + "named temporary: sync fails"))
+            << name << namedSyncFails << 57;
     }
 }
 
