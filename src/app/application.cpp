@@ -4,6 +4,7 @@
 #include "app/comparerun.h"
 #include "app/scriptedrun.h"
 #include "app/tkwbench.h"
+#include "platform/hostname.h"
 #include "platform/programdirectory.h"
 #include "platform/realplatform.h"
 #include "platform/termination.h"
@@ -17,7 +18,7 @@ QStringList argumentsOf(int argc, char *argv[])
 {
     QStringList arguments;
     for (int i = 1; i < argc; ++i)
-        arguments << QString::fromLocal8Bit(argv[i]);
+        arguments << hostNameFromBytes(argv[i]);
     return arguments;
 }
 

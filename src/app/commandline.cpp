@@ -1,7 +1,8 @@
 #include "commandline.h"
 
+#include "platform/hostname.h"
+
 #include <QCommandLineParser>
-#include <QFileInfo>
 
 namespace {
 CommandLine failure(const QString &message)
@@ -126,9 +127,9 @@ CommandLine parseCommandLine(const QStringList &arguments)
         if (positional.size() != 2)
             return failure(QStringLiteral("--compare needs two benchmark files"));
         result.mode = CommandLine::Mode::Compare;
-        // Relative to the shell's folder: the DOS view later moves the working directory.
+        // Host names, relative to the shell's folder.
         for (const QString &file : positional)
-            result.files << QFileInfo(file).absoluteFilePath();
+            result.files << absoluteHostName(file);
     } else if (parser.isSet(run)) {
         if (!positional.isEmpty())
             return failure(QStringLiteral("unexpected argument: %1").arg(positional.first()));

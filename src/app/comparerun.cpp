@@ -5,13 +5,11 @@
 #include "app/scriptedrun.h"
 #include "output/fileform.h"
 #include "platform/consoledialogservice.h"
-#include "platform/dosfilesystem.h"
-#include "platform/dospath.h"
+#include "platform/hostname.h"
 #include "platform/platform.h"
 #include "records/benchmarkfile.h"
 #include "results/resultstexts.h"
 
-#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -29,26 +27,24 @@ struct Loaded
     double scores[4] = {0, 0, 0, 0};
 };
 
-// The reader takes a name in the benchmark directory: point that at the file's folder.
+// The file is the host's, named by its bytes, wherever it lies.
 bool load(AppContext &context, ConsoleDialogService &console, const QString &hostPath,
           ResultSet set, Loaded &loaded, ScriptedOutput &output)
 {
-    const QFileInfo info(hostPath);
-    context.state.benchmarkDir =
-        withoutTrailingBackslash(context.platform.fs.toDosPath(info.absolutePath()));
     context.windows.fileForm().setWindowTitle(set == CURRENT ? QStringLiteral("Load")
                                                              : QStringLiteral("Loading reference"));
     context.state.loadFailed = 0;
-    loadBenchmarkFile(context, info.fileName());
+    loadBenchmarkHostFile(context, hostPath);
     const QStringList errors = console.takeErrors();
+    const QString shown = shownHostName(hostPath);
     if (!errors.isEmpty() || (set == CURRENT && context.state.loadFailed)) {
         for (const QString &error : errors)
-            output.err += QStringLiteral("tkwbench: ") + hostPath + QStringLiteral(": ") + error +
+            output.err += QStringLiteral("tkwbench: ") + shown + QStringLiteral(": ") + error +
                           QLatin1Char('\n');
         return false;
     }
     const BenchResults &r = context.results;
-    loaded.file = hostPath;
+    loaded.file = shown;
     loaded.computer = r.computerName[set];
     loaded.scores[0] = r.cpu[set];
     loaded.scores[1] = r.disk[set];

@@ -8,6 +8,7 @@
 #include "platform/dosfilesystem.h"
 #include "platform/dospath.h"
 #include "platform/drawingsurface.h"
+#include "platform/hostname.h"
 #include "records/benchmarkfile.h"
 #include "records/setupfile.h"
 #include "results/showresults.h"
@@ -31,6 +32,26 @@ QString commandLineFileName(AppContext &context, const QString &text)
     if (fs.resolveExisting(path.left(cut + 1), folder) == DosError::None)
         context.state.benchmarkDir = withoutTrailingBackslash(fs.toDosPath(folder));
     return path.mid(cut + 1).toUpper();
+}
+
+// The command line names a host file by its bytes, relative to the shell's folder; its
+// folder becomes the benchmark directory where a drive holds it. False when there is
+// no such host file.
+bool loadCommandLineHostFile(AppContext &context, const QString &text)
+{
+    DosFileSystem &fs = context.platform.fs;
+    const QString host = absoluteHostName(text);
+    if (!fs.hostEntryExists(hostNameToBytes(host)))
+        return false;
+    const QString folder = host.left(host.lastIndexOf(QLatin1Char('/')) + 1);
+    // A folder whose name is no text has no DOS name.
+    if (hostNameToBytes(folder) == folder.toUtf8()) {
+        const QString dosFolder = fs.toDosPath(folder);
+        if (!dosFolder.isEmpty())
+            context.state.benchmarkDir = withoutTrailingBackslash(dosFolder);
+    }
+    loadBenchmarkHostFile(context, host);
+    return true;
 }
 } // namespace
 
@@ -71,7 +92,8 @@ void startUp(AppContext &context)
     if (!commandLine.isEmpty()) {
         context.windows.fileForm().setWindowTitle(QStringLiteral("Load"));
         state.referenceFile = commandLine;
-        loadBenchmarkFile(context, commandLineFileName(context, platform.commandLine));
+        if (!loadCommandLineHostFile(context, platform.commandLine))
+            loadBenchmarkFile(context, commandLineFileName(context, platform.commandLine));
         if (state.loadFailed == 0) {
             showResults(context);
             state.currentLoaded = 1;

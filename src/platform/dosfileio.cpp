@@ -26,8 +26,9 @@ int createError(int hostErrno)
 }
 
 // A short read of a regular file is its end, which spares a size query per file.
-// More than maxSize bytes (a file that grew since its size was taken) gives 7.
-int readAll(FileOperations &files, int fd, QByteArray &data, qint64 maxSize)
+// More than maxSize bytes (a file that grew since its size was taken) gives 7, or with
+// startOnly the first maxSize bytes.
+int readAll(FileOperations &files, int fd, QByteArray &data, qint64 maxSize, bool startOnly = false)
 {
     // Straight into the result, a chunk at a time, without a copy.
     constexpr qsizetype Chunk = 16384;
@@ -37,6 +38,10 @@ int readAll(FileOperations &files, int fd, QByteArray &data, qint64 maxSize)
         const ssize_t n = files.read(fd, data.data() + size, size_t(Chunk));
         if (n < 0 && errno == EINTR)
             continue;
+        if (startOnly && n >= 0 && size + n >= maxSize) {
+            data.truncate(qsizetype(maxSize));
+            return DosError::None;
+        }
         if (n < 0 || size + n > maxSize) {
             const int error = n < 0 ? DosError::fromErrno(errno) : DosError::OutOfMemory;
             data.clear();
@@ -51,16 +56,16 @@ int readAll(FileOperations &files, int fd, QByteArray &data, qint64 maxSize)
 }
 
 // Only a regular file is read; O_NONBLOCK keeps the open of a FIFO from waiting for a writer.
-int readRegular(FileOperations &files, int fd, QByteArray &data, qint64 maxSize)
+int readRegular(FileOperations &files, int fd, QByteArray &data, qint64 maxSize, bool startOnly)
 {
     struct stat st;
     if (files.status(fd, &st) != 0)
         return DosError::fromErrno(errno);
     if (!S_ISREG(st.st_mode))
         return DosError::PathFileAccess;
-    if (st.st_size > maxSize)
+    if (st.st_size > maxSize && !startOnly)
         return DosError::OutOfMemory;
-    return readAll(files, fd, data, maxSize);
+    return readAll(files, fd, data, maxSize, startOnly);
 }
 
 constexpr int ReadFlags = O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
@@ -103,9 +108,30 @@ int DosFileSystem::accessibleHostPath(const QString &path, bool writing, QByteAr
     return error == DosError::None ? checkAccess(drive, writing) : error;
 }
 
-int DosFileSystem::readFile(const QString &path, QByteArray &data, qint64 maxSize) const
+int DosFileSystem::readFile(const QString &path, QByteArray &data, qint64 maxSize,
+                            bool startOnly) const
 {
-    return readHostFile(path, data, maxSize, false);
+    return readHostFile(path, data, maxSize, false, startOnly);
+}
+
+int DosFileSystem::readHostPath(const QByteArray &hostPath, QByteArray &data, qint64 maxSize,
+                                bool startOnly) const
+{
+    data.clear();
+    const int fd = m_files->open(AT_FDCWD, hostPath.constData(), ReadFlags, 0);
+    if (fd < 0)
+        return DosError::fromErrno(errno);
+    const int error = readRegular(*m_files, fd, data, maxSize, startOnly);
+    m_files->close(fd);
+    if (error != DosError::None)
+        data.clear();
+    return error;
+}
+
+bool DosFileSystem::hostEntryExists(const QByteArray &hostPath) const
+{
+    struct stat st;
+    return m_files->status(AT_FDCWD, hostPath.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0;
 }
 
 int DosFileSystem::readBack(const QString &path, QByteArray &data, qint64 maxSize) const
@@ -126,7 +152,7 @@ int DosFileSystem::madeFileAt(const QString &path, const QByteArray &host, qsize
 }
 
 int DosFileSystem::readHostFile(const QString &path, QByteArray &data, qint64 maxSize,
-                                bool madeHere) const
+                                bool madeHere, bool startOnly) const
 {
     data.clear();
     const int flags = madeHere ? ReadFlags | O_NOFOLLOW : ReadFlags;
@@ -149,8 +175,8 @@ int DosFileSystem::readHostFile(const QString &path, QByteArray &data, qint64 ma
     }
     if (fd < 0)
         return DosError::fromErrno(errno);
-    error =
-        madeHere ? readAll(*m_files, fd, data, maxSize) : readRegular(*m_files, fd, data, maxSize);
+    error = madeHere ? readAll(*m_files, fd, data, maxSize)
+                     : readRegular(*m_files, fd, data, maxSize, startOnly);
     m_files->close(fd);
     if (error != DosError::None)
         data.clear();

@@ -92,11 +92,19 @@ public:
     static bool matchesPattern(const QString &name, const QString &pattern);
 
     // Reads a regular file of at most maxSize bytes. Anything else is refused at once,
-    // without blocking: a FIFO, device, socket or directory with 75, a larger file with 7.
-    int readFile(const QString &path, QByteArray &data, qint64 maxSize) const;
-    // The same for a file this program has just made, as the disk test reads its files back
-    // in every cycle: without the type and size query, as a link put in its place fails
-    // (never followed) and a FIFO reads empty at once; at most maxSize bytes all the same.
+    // without blocking: a FIFO, device, socket or directory with 75, a larger file with 7
+    // (startOnly: its first maxSize bytes instead, to tell what kind of file it is).
+    int readFile(const QString &path, QByteArray &data, qint64 maxSize,
+                 bool startOnly = false) const;
+    // readFile for a host file named by its bytes (an absolute path), as the command line
+    // names one: outside the drives too, a "\" a plain character of the name.
+    int readHostPath(const QByteArray &hostPath, QByteArray &data, qint64 maxSize,
+                     bool startOnly = false) const;
+    // Whether the host has an entry of that name (a dangling link counts).
+    bool hostEntryExists(const QByteArray &hostPath) const;
+    // The same as readFile for a file this program has just made, as the disk test reads its files
+    // back in every cycle: without the type and size query, as a link put in its place fails (never
+    // followed) and a FIFO reads empty at once; at most maxSize bytes all the same.
     int readBack(const QString &path, QByteArray &data, qint64 maxSize) const;
     // Replaces the file with data as one step: the bytes go to an unnamed file beside the
     // target that is linked in and moved over it only when complete, so neither a failure
@@ -146,7 +154,8 @@ private:
     int accessibleHostPath(const QString &path, bool writing, QByteArray &host,
                            qsizetype &nameAt) const;
     int checkAccess(int drive, bool writing) const;
-    int readHostFile(const QString &path, QByteArray &data, qint64 maxSize, bool madeHere) const;
+    int readHostFile(const QString &path, QByteArray &data, qint64 maxSize, bool madeHere,
+                     bool startOnly = false) const;
     // Where the file createFile made last is reached: the descriptor of its directory and
     // name in it while the directory is indexed, else AT_FDCWD and the whole host path.
     int madeFileAt(const QString &path, const QByteArray &host, qsizetype nameAt,

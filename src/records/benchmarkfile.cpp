@@ -7,15 +7,20 @@
 #include "platform/dosfilesystem.h"
 #include "platform/dospath.h"
 #include "platform/dostextfile.h"
+#include "platform/hostname.h"
 #include "records/computerform.h"
 #include "results/showresults.h"
 #include "sysinfo/frmmenus.h"
 
 #include <QRegularExpression>
 
+#include <functional>
+
 namespace {
 // A benchmark file is a few hundred bytes; anything larger is not one.
 constexpr qint64 MaxRecordBytes = 1024 * 1024;
+// What of a larger file is read to tell the user what it is: enough for the header.
+constexpr qint64 HeadBytes = 4096;
 
 const QString Header = QStringLiteral("TKW Benchmark 3.0");
 
@@ -35,7 +40,8 @@ void reportOpenFailure(DialogService &dialogs, int error, const QString &name)
 {
     QString text = QStringLiteral("Diskdrive not ready!");
     if (error == DosError::FileNotFound)
-        text = QStringLiteral("File '") + name.toUpper() + QStringLiteral("' not found!");
+        text = QStringLiteral("File '") + shownHostName(upperHostName(name)) +
+               QStringLiteral("' not found!");
     else if (error == DosError::BadFileName)
         text = QStringLiteral("Filename incorrect!");
     dialogs.beep();
@@ -77,8 +83,10 @@ struct Benchmark
     QString notes;
 };
 
-// Everything after the opening of the file; false when it is no benchmark file.
-bool readBenchmark(DialogService &dialogs, const QByteArray &bytes, Benchmark &benchmark)
+// Everything after the opening of the file; false when it is no benchmark file. A file
+// over the bound (whole false: only its head was read) is none, header or not.
+bool readBenchmark(DialogService &dialogs, const QByteArray &bytes, bool whole,
+                   Benchmark &benchmark)
 {
     DosTextReader file(bytes);
     QString line;
@@ -88,6 +96,8 @@ bool readBenchmark(DialogService &dialogs, const QByteArray &bytes, Benchmark &b
         dialogs.message(QStringLiteral("Sorry, the file is not a TKW-Benchmark 3.0 file."));
         return false;
     }
+    if (!whole)
+        return false;
     if (file.readLine(line) != DosError::None || !readScores(line, benchmark.scores))
         return false;
     for (int k = 2; k < 15 && !file.atEnd(); ++k)
@@ -127,17 +137,20 @@ void useBenchmark(AppContext &context, ResultSet target, const Benchmark &benchm
     }
     state.noteEntered = 0;
 }
-} // namespace
 
-bool loadBenchmarkFile(AppContext &context, const QString &name)
+// Reads a file with read(maxSize, startOnly); over the bound, only its head.
+bool loadRead(AppContext &context, const QString &name,
+              const std::function<int(QByteArray &, qint64, bool)> &read)
 {
     AppState &state = context.state;
     DialogService &dialogs = context.platform.dialogs;
     const ResultSet target = targetOfTitle(context.windows.fileForm().windowTitle());
 
     QByteArray bytes;
-    const int error =
-        context.platform.fs.readFile(benchmarkPath(state, name), bytes, MaxRecordBytes);
+    int error = read(bytes, MaxRecordBytes, false);
+    const bool whole = error != DosError::OutOfMemory;
+    if (!whole)
+        error = read(bytes, HeadBytes, true);
     if (error != DosError::None) {
         reportOpenFailure(dialogs, error, name);
         if (target == CURRENT)
@@ -148,7 +161,7 @@ bool loadBenchmarkFile(AppContext &context, const QString &name)
     state.loadTarget = target;
     state.loadFailed = 0;
     Benchmark benchmark;
-    if (!readBenchmark(dialogs, bytes, benchmark)) {
+    if (!readBenchmark(dialogs, bytes, whole, benchmark)) {
         dialogs.beep();
         dialogs.message(QStringLiteral("No TKW-Benchmark file."), MsgIcon::Exclamation,
                         QStringLiteral("Error opening file"));
@@ -157,6 +170,24 @@ bool loadBenchmarkFile(AppContext &context, const QString &name)
     }
     useBenchmark(context, target, benchmark);
     return true;
+}
+} // namespace
+
+bool loadBenchmarkFile(AppContext &context, const QString &name)
+{
+    const QString path = benchmarkPath(context.state, name);
+    return loadRead(context, name, [&](QByteArray &bytes, qint64 maxSize, bool startOnly) {
+        return context.platform.fs.readFile(path, bytes, maxSize, startOnly);
+    });
+}
+
+bool loadBenchmarkHostFile(AppContext &context, const QString &hostPath)
+{
+    const QByteArray host = hostNameToBytes(hostPath);
+    const QString name = hostPath.mid(hostPath.lastIndexOf(QLatin1Char('/')) + 1);
+    return loadRead(context, name, [&](QByteArray &bytes, qint64 maxSize, bool startOnly) {
+        return context.platform.fs.readHostPath(host, bytes, maxSize, startOnly);
+    });
 }
 
 bool saveBenchmarkFile(AppContext &context, const QString &name)

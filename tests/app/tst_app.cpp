@@ -93,6 +93,8 @@ void TestApp::commandLineFileWithItsFolder_data()
                               << "D:\\DATA";
     QTest::newRow("host path from a desktop") << "%D/DATA/tkw.tkw"
                                               << "D:\\DATA";
+    QTest::newRow("host name with a backslash") << "%D/x\\y.TKW"
+                                                << "D:";
 }
 
 void TestApp::commandLineFileWithItsFolder()
@@ -107,6 +109,9 @@ void TestApp::commandLineFileWithItsFolder()
     file += "C:\r\nMy PC\r\n";
     fake.writeHostFile("C:\\TKW\\TKW.TKW", file);
     fake.writeHostFile("D:\\DATA\\TKW.TKW", file);
+    QFile backslash(fake.drives.root('D') + "/x\\y.TKW"); // a plain character in a host name
+    QVERIFY(backslash.open(QIODevice::WriteOnly) && backslash.write(file) == file.size());
+    backslash.close();
     fake.platform().commandLine = commandLine.replace("%D", fake.drives.root('D'));
     TKWBench app(fake.platform());
     app.startUp();

@@ -4,6 +4,7 @@
 #include "app/tkwbench.h"
 #include "output/fileform.h"
 #include "platform/dosfilesystem.h"
+#include "platform/hostname.h"
 #include "platform/testing/fakeplatform.h"
 #include "records/benchmarkfile.h"
 
@@ -17,6 +18,9 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTest>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 Q_DECLARE_METATYPE(CommandLine::Mode)
 
@@ -34,6 +38,9 @@ private slots:
     void compareShowsBothFilesWithRatios();
     void compareReportsTheReadersMessage();
     void compareTakesNamesFromTheShellsFolder();
+    void compareOpensHostNamesByTheirBytes_data();
+    void compareOpensHostNamesByTheirBytes();
+    void hostNamesPassFromTheShellByTheirBytes();
     void unknownDriveIsAnError();
     void runBuildsNoMainWindow();
     void badCommandLineExitsWithStatusTwo_data();
@@ -368,6 +375,85 @@ void TestCli::compareTakesNamesFromTheShellsFolder()
     QVERIFY(program.waitForFinished(30000));
     QCOMPARE(program.exitCode(), 0);
     QVERIFY(QString::fromUtf8(program.readAllStandardOutput()).contains("CPU  300  300  1.0 ×"));
+}
+
+namespace {
+// A benchmark file of the computer name, at a host path given by its bytes.
+bool writeNamedBenchmark(const QByteArray &path, const QByteArray &computer)
+{
+    QByteArray file = "TKW Benchmark 3.0\r\n 300  300  300 \r\n";
+    for (int line = 3; line <= 15; ++line)
+        file += "info\r\n";
+    file += "C:\r\n" + computer + "\r\n";
+    const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    const bool written =
+        fd >= 0 && ::write(fd, file.constData(), size_t(file.size())) == file.size();
+    return ::close(fd) == 0 && written;
+}
+} // namespace
+
+void TestCli::compareOpensHostNamesByTheirBytes_data()
+{
+    QTest::addColumn<QByteArray>("name");
+    QTest::addColumn<QString>("result"); // the computer, or the error after "tkwbench: PATH: "
+
+    QTest::newRow("a backslash in the name") << QByteArray("x\\y.TKW") << "Named PC";
+    QTest::newRow("a name that is no UTF-8") << QByteArray("caf\xe9.TKW") << "Named PC";
+    QTest::newRow("a missing name that is no UTF-8")
+        << QByteArray("gon\xe9.TKW") << "Disk Error: File 'GON\\xE9.TKW' not found!";
+}
+
+// The host file named is the one opened, and messages show its name as given.
+void TestCli::compareOpensHostNamesByTheirBytes()
+{
+    QFETCH(QByteArray, name);
+    QFETCH(QString, result);
+
+    FakePlatform fake;
+    const QByteArray root = QFile::encodeName(fake.drives.root('C'));
+    // What x\y.TKW would be taken for, read as a DOS path.
+    fake.writeHostFile("C:\\x\\y.TKW", "TKW Benchmark 3.0\r\n 1  1  1 \r\n");
+    if (!name.startsWith("gon"))
+        QVERIFY(writeNamedBenchmark(root + '/' + name, "Named PC"));
+    QVERIFY(writeNamedBenchmark(root + "/OTHER.TKW", "Other PC"));
+    const QString path = hostNameFromBytes(root + '/' + name);
+
+    ScriptedOutput output;
+    const int status =
+        runCompare(parseCommandLine({"--compare", path, hostNameFromBytes(root + "/OTHER.TKW")}),
+                   fake.platform(), output);
+    const QString shown = QFile::decodeName(root) + '/' + shownHostName(hostNameFromBytes(name));
+    ::unlink((root + '/' + name).constData()); // a name QDir cannot remove
+    if (result != "Named PC") {
+        QCOMPARE(status, 1);
+        QCOMPARE(output.err, "tkwbench: " + shown + ": " + result + '\n');
+        return;
+    }
+    QCOMPARE(status, 0);
+    QVERIFY2(output.err.isEmpty(), qPrintable(output.err));
+    QCOMPARE(output.out.section('\n', 0, 0), QString("A  Named PC  (%1)").arg(shown));
+}
+
+// From the shell's bytes to the file: no decoding loses or changes a byte on the way.
+void TestCli::hostNamesPassFromTheShellByTheirBytes()
+{
+    QTemporaryDir dir;
+    const QByteArray folder = QFile::encodeName(dir.path());
+    QVERIFY(writeNamedBenchmark(folder + "/caf\xe9.TKW", "Latin PC"));
+    QVERIFY(writeNamedBenchmark(folder + "/x\\y.TKW", "Backslash PC"));
+    QProcess program;
+    program.setWorkingDirectory(dir.path());
+    program.start("/bin/sh", {"-c", "exec \"$0\" --compare \"$(printf 'caf\\351.TKW')\" 'x\\y.TKW'",
+                              TKW_EXECUTABLE});
+    QVERIFY(program.waitForFinished(30000));
+    ::unlink((folder + "/caf\xe9.TKW").constData()); // a name QDir cannot remove
+    const QString out = QString::fromUtf8(program.readAllStandardOutput());
+    QVERIFY2(program.exitCode() == 0, qPrintable(program.readAllStandardError()));
+    QVERIFY2(out.startsWith("A  Latin PC  (" + dir.path() +
+                            "/caf\\xE9.TKW)\n"
+                            "B  Backslash PC  (" +
+                            dir.path() + "/x\\y.TKW)\n"),
+             qPrintable(out));
 }
 
 void TestCli::unknownDriveIsAnError()

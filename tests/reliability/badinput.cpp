@@ -96,8 +96,14 @@ void TestReliability::badBenchmarkFiles_data()
     QTest::newRow("information line of 1 MB")
         << benchmarkFile(scores, "Old PC\r\n").replace("Info 5", LongLine) << "bad" << QStringList()
         << "Old PC" << 310.0;
+    // Over the bound, the head tells what the file is; the drive is fine.
     QTest::newRow("file over 1 MiB") << benchmarkFile(scores, OverMiB + "\r\n") << "bad"
-                                     << QStringList{"Diskdrive not ready!"} << "Before" << 1.0;
+                                     << QStringList{noFile} << "Before" << 1.0;
+    const QByteArray twoMiB(2 * 1024 * 1024, 'x');
+    QTest::newRow("2 MiB with the header") << benchmarkFile(scores, "Old PC\r\n" + twoMiB) << "bad"
+                                           << QStringList{noFile} << "Before" << 1.0;
+    QTest::newRow("2 MiB without the header")
+        << twoMiB << "bad" << QStringList{sorry, noFile} << "Before" << 1.0;
     QTest::newRow("a FIFO") << Fifo << "bad" << QStringList{"Diskdrive not ready!"} << "Before"
                             << 1.0;
     QTest::newRow("a link to /dev/zero")
