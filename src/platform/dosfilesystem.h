@@ -107,10 +107,15 @@ public:
     // followed) and a FIFO reads empty at once; at most maxSize bytes all the same.
     int readBack(const QString &path, QByteArray &data, qint64 maxSize) const;
     // Replaces the file with data as one step: the bytes go to an unnamed file beside the
-    // target that is linked in and moved over it only when complete, so neither a failure
-    // nor a killed program leaves a part or a temporary file. A symbolic link is written
-    // through (its target gets the bytes, the link stays); the target keeps its mode, and
-    // one the user may not write is refused with 70.
+    // target that is linked in and moved over it only when complete, and the folder is
+    // synced before the save counts as done, so neither a failure, a killed program nor a
+    // power cut leaves a part. A symbolic link is written through (its target gets the
+    // bytes, the link stays) only where the kernel's protected-links rule lets this user
+    // follow it, whatever the system's setting: else 70 and nothing changes. The target
+    // keeps its mode, group and (where the user may) owner; a file system that stores none
+    // does not fail the save. A target the user may not write is refused with 70. Where the
+    // host has no unnamed files, the temporary file is named at random, made new and held
+    // under a lock while it lives; a save removes the unlocked ones a killed save left.
     int writeFileAtomically(const QString &path, const QByteArray &data);
 
     // The error creating a file in the drive's root would meet, found without writing:
