@@ -25,7 +25,7 @@ constexpr qsizetype RandomDigits = 16;
 class Descriptor
 {
 public:
-    Descriptor(FileOperations &files, int fd = -1) : m_files(files), m_fd(fd) {}
+    explicit Descriptor(FileOperations &files, int fd = -1) : m_files(files), m_fd(fd) {}
     Descriptor(const Descriptor &) = delete;
     Descriptor &operator=(const Descriptor &) = delete;
     ~Descriptor() { reset(); }
