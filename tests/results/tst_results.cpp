@@ -447,24 +447,31 @@ void TestResults::barsTellTheirScoresInWords_data()
     QTest::newRow("a million against the 486, vertical")
         << 2 << Scores{1000000, 240000, 13000} << Scores{300, 300, 300}
         << QList<QVariantList>{{15.5, 70,
-                                "CPU\nThis computer (Current)\n1,000,000\n3,333 \u00d7 " + ref},
+                                "CPU\nThis computer (Current)\n1,000,000\n3,330 \u00d7 " + ref},
                                {26, 20, "CPU\n" + ref + "\n300\n0.0003 \u00d7 This computer"},
                                {106, 30,
-                                "TOTAL\nThis computer (Current)\n417,666\n1,392 \u00d7 " + ref},
+                                "TOTAL\nThis computer (Current)\n417,666\n1,390 \u00d7 " + ref},
                                {35, 70, ""}}
-        << "CPU, This computer (Current): 1,000,000\nCPU, " + ref +
-               ": 300\nDISK, This computer (Current): 240,000\nDISK, " + ref +
-               ": 300\nVIDEO, This computer (Current): 13,000\nVIDEO, " + ref +
-               ": 300\nTOTAL, This computer (Current): 417,666\nTOTAL, " + ref + ": 300";
+        << "CPU, This computer (Current): 1,000,000, 3,330 \u00d7 " + ref + "\nCPU, " + ref +
+               ": 300, 0.0003 \u00d7 This computer\nDISK, This computer (Current): 240,000, "
+               "800 \u00d7 " +
+               ref + "\nDISK, " + ref +
+               ": 300, 0.00125 \u00d7 This computer\nVIDEO, This computer (Current): 13,000, "
+               "43.3 \u00d7 " +
+               ref + "\nVIDEO, " + ref +
+               ": 300, 0.0231 \u00d7 This computer\nTOTAL, This computer (Current): 417,666, "
+               "1,390 \u00d7 " +
+               ref + "\nTOTAL, " + ref + ": 300, 0.000718 \u00d7 This computer";
     QTest::newRow("no ratio without the other's score, horizontal")
         << 3 << Scores{300, 250, 250} << Scores{150, 0, 120}
         << QList<QVariantList>{{60, 92, "DISK\nThis computer (Current)\n250"},
                                {50, 58, "VIDEO\n" + ref + "\n120\n0.48 \u00d7 This computer"},
                                {40, 30, ""}}
-        << "CPU, This computer (Current): 300\nCPU, " + ref +
-               ": 150\nDISK, This computer (Current): 250\nVIDEO, This computer (Current): "
-               "250\nVIDEO, " +
-               ref + ": 120\nTOTAL, This computer (Current): 266";
+        << "CPU, This computer (Current): 300, 2 \u00d7 " + ref + "\nCPU, " + ref +
+               ": 150, 0.5 \u00d7 This computer\nDISK, This computer (Current): 250\nVIDEO, "
+               "This computer (Current): 250, 2.08 \u00d7 " +
+               ref + "\nVIDEO, " + ref +
+               ": 120, 0.48 \u00d7 This computer\nTOTAL, This computer (Current): 266";
 }
 
 void TestResults::barsTellTheirScoresInWords()
@@ -601,7 +608,7 @@ void TestResults::otherGraphTypesDrawLegendOnly_data()
     QTest::addColumn<int>("graphType");
     QTest::newRow("0") << 0;
     QTest::newRow("1") << 1;
-    QTest::newRow("4") << 4;
+    QTest::newRow("5") << 5;
 }
 
 void TestResults::otherGraphTypesDrawLegendOnly()

@@ -1,0 +1,49 @@
+#include "graphparts.h"
+
+#include "platform/drawingsurface.h"
+
+#include <algorithm>
+#include <cmath>
+
+void switchTextWeight(DrawingSurface &surface)
+{
+    surface.setBold(!surface.bold());
+}
+
+void printAt(DrawingSurface &surface, double x, double y, const QString &text)
+{
+    surface.setCurrentPosition(x, y);
+    surface.print(text);
+}
+
+void drawGroupNames(DrawingSurface &surface, const QString (&names)[4],
+                    const QPointF (&shadowAt)[4])
+{
+    for (int pass = 0; pass < 2; ++pass) {
+        surface.setForeColour(palette16(pass == 0 ? 0 : 14));
+        for (int group = 0; group < 4; ++group) {
+            if (group == 3)
+                switchTextWeight(surface);
+            printAt(surface, shadowAt[group].x(), shadowAt[group].y() + pass, names[group]);
+            if (group == 3)
+                switchTextWeight(surface);
+        }
+    }
+}
+
+double hairlineX(const DrawingSurface &surface)
+{
+    return 3 * std::abs(surface.scaleWidth()) / std::max(1, surface.width());
+}
+
+double hairlineY(const DrawingSurface &surface)
+{
+    return 3 * std::abs(surface.scaleHeight()) / std::max(1, surface.height());
+}
+
+QList<TextBox> takenBeforeGraph(const DrawingSurface &surface)
+{
+    QList<TextBox> taken = printedBoxes(surface);
+    taken << TextBox{1, 161, 7, 142}; // the legend's boxes
+    return taken;
+}

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "numberplacement.h"
+#include "platform/colour.h"
+
+#include <QPointF>
+#include <QString>
+
+class DrawingSurface;
+
+// What the three graphs draw alike.
+constexpr Colour SetColour[2] = {rgbColour(0, 0, 255), rgbColour(255, 0, 0)};
+
+void switchTextWeight(DrawingSurface &surface);
+void printAt(DrawingSurface &surface, double x, double y, const QString &text);
+// The names are drawn twice, black and then yellow one unit higher, for a shadow
+// effect; the last in the other text weight.
+void drawGroupNames(DrawingSurface &surface, const QString (&names)[4],
+                    const QPointF (&shadowAt)[4]);
+// Least thickness of a drawn bar, in graph units across x or y: three pixels.
+double hairlineX(const DrawingSurface &surface);
+double hairlineY(const DrawingSurface &surface);
+// Where numbers must not go before the graph is drawn: the legend, and what is printed.
+QList<TextBox> takenBeforeGraph(const DrawingSurface &surface);
