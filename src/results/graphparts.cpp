@@ -41,6 +41,24 @@ double hairlineY(const DrawingSurface &surface)
     return 3 * std::abs(surface.scaleHeight()) / std::max(1, surface.height());
 }
 
+void printNumber(DrawingSurface &surface, NumberPlacement &numbers, const TextBox &box,
+                 const QString &text, qsizetype bar)
+{
+    const double width = box.right - box.left;
+    const double barEnd = box.left;
+    const TextBox inside{barEnd - width, box.top, barEnd, box.bottom};
+    if (box.right > surface.scaleLeft() + surface.scaleWidth() &&
+        numbers.takeIfClear(inside, bar)) {
+        const Colour drawingColour = surface.foreColour();
+        surface.setForeColour(palette16(15));
+        printAt(surface, inside.left, inside.top, text);
+        surface.setForeColour(drawingColour);
+        return;
+    }
+    const QPointF at = numbers.place(box);
+    printAt(surface, at.x(), at.y(), text);
+}
+
 QList<TextBox> takenBeforeGraph(const DrawingSurface &surface)
 {
     QList<TextBox> taken = printedBoxes(surface);

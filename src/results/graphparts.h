@@ -20,5 +20,10 @@ void drawGroupNames(DrawingSurface &surface, const QString (&names)[4],
 // Least thickness of a drawn bar, in graph units across x or y: three pixels.
 double hairlineX(const DrawingSurface &surface);
 double hairlineY(const DrawingSurface &surface);
+// Prints a bar's number at its own place box, which starts at the bar's end: when that
+// passes the right edge, inside the bar (the box taken at index bar) in white to stand out
+// on blue and red alike, where that is clear; else placed clear of all.
+void printNumber(DrawingSurface &surface, NumberPlacement &numbers, const TextBox &box,
+                 const QString &text, qsizetype bar);
 // Where numbers must not go before the graph is drawn: the legend, and what is printed.
 QList<TextBox> takenBeforeGraph(const DrawingSurface &surface);

@@ -46,7 +46,15 @@ bool NumberPlacement::isClear(const TextBox &box, qsizetype passOver) const
     return true;
 }
 
-QPointF NumberPlacement::place(const TextBox &box, qsizetype passOver)
+bool NumberPlacement::takeIfClear(const TextBox &box, qsizetype passOver)
+{
+    if (!isClear(box, passOver))
+        return false;
+    m_taken.append(box);
+    return true;
+}
+
+QPointF NumberPlacement::place(const TextBox &box)
 {
     const double width = box.right - box.left;
     const double height = box.top - box.bottom;
@@ -85,7 +93,7 @@ QPointF NumberPlacement::place(const TextBox &box, qsizetype passOver)
         const auto [i, j] = next.top();
         next.pop();
         const TextBox candidate{lefts[i], tops[j], lefts[i] + width, tops[j] - height};
-        if (isClear(candidate, passOver)) {
+        if (isClear(candidate, -1)) {
             m_taken.append(candidate);
             return {candidate.left, candidate.top};
         }

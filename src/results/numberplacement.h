@@ -35,9 +35,11 @@ public:
     NumberPlacement(const DrawingSurface &surface, QList<TextBox> taken);
 
     void take(const TextBox &box) { m_taken.append(box); }
-    // The top left of a number whose own place is box; the place is then taken. A box
-    // taken at index passOver (a bar a number is printed inside) does not count.
-    QPointF place(const TextBox &box, qsizetype passOver = -1);
+    // The top left of a number whose own place is box; the place is then taken.
+    QPointF place(const TextBox &box);
+    // Takes box when it is clear, not counting the box taken at index passOver (the bar a
+    // number is printed inside).
+    bool takeIfClear(const TextBox &box, qsizetype passOver);
 
 private:
     bool isClear(const TextBox &box, qsizetype passOver) const;

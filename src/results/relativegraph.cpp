@@ -10,7 +10,7 @@
 
 namespace {
 // Bottom and top of each group's bar; the last group is the overall multiple.
-constexpr double Bars[4][2] = {{106, 116}, {82, 92}, {58, 68}, {30, 40}};
+constexpr double Bars[4][2] = {{106, 116}, {87, 97}, {62, 72}, {32, 42}};
 constexpr QPointF NamesAt[4] = {{2, 114}, {2, 95}, {2, 70}, {1, 40}};
 const QString Names[4] = {QStringLiteral("CPU"), QStringLiteral("DISK"), QStringLiteral("VIDEO"),
                           QStringLiteral("OVERALL")};
@@ -126,8 +126,6 @@ void drawRelativeGraph(AppContext &context)
                          Bars[group][0]};
     }
     NumberPlacement numbers(surface, taken);
-    const Colour drawingColour = surface.foreColour();
-    const double windowRight = surface.scaleLeft() + surface.scaleWidth();
 
     for (int group = 0; group < 4; ++group) {
         const double top = Bars[group][1];
@@ -143,17 +141,8 @@ void drawRelativeGraph(AppContext &context)
                        group == TotalGroup ? overallTip(results) : barTip(results, group, CURRENT));
         const QString text = timesText(*multiples[group]);
         const double width = surface.textWidth(text, surface.bold());
-        TextBox box = textBox(surface, end >= one ? end : end - width, top, text);
-        // As in the horizontal graph: past the right edge, inside the bar in white.
-        const bool inside = box.right > windowRight;
-        if (inside) {
-            box.left = end - width;
-            box.right = end;
-            surface.setForeColour(palette16(15));
-        }
-        const QPointF at = numbers.place(box, inside ? barIndex[group] : -1);
-        printAt(surface, at.x(), at.y(), text);
-        surface.setForeColour(drawingColour);
+        printNumber(surface, numbers, textBox(surface, end >= one ? end : end - width, top, text),
+                    text, barIndex[group]);
     }
     // The reference is the 1× line, over the bars' feet.
     surface.drawLine(one, 120, one, AxisY, SetColour[REFERENCE]);

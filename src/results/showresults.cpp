@@ -259,7 +259,6 @@ void drawHorizontalGraph(AppContext &context)
         }
     }
     NumberPlacement numbers(surface, taken);
-    const Colour drawingColour = surface.foreColour();
 
     for (int group = 0; group < 4; ++group) {
         for (int set : {CURRENT, REFERENCE}) {
@@ -270,18 +269,8 @@ void drawHorizontalGraph(AppContext &context)
             surface.fillBox(21, Bars[group][set][0], end, top, SetColour[set]);
             surface.addTip(21, Bars[group][set][0], end, top, barTip(results, group, set));
             const QString number = numericPrintForm(groupScore(results, group, set));
-            TextBox box = textBox(surface, end, top, number);
-            // A number that would pass the right edge goes inside its bar, in white to
-            // stand out on blue and red alike.
-            const bool inside = box.right > surface.scaleLeft() + surface.scaleWidth();
-            if (inside) {
-                box.right = end;
-                box.left = end - surface.textWidth(number, surface.bold());
-                surface.setForeColour(palette16(15));
-            }
-            const QPointF at = numbers.place(box, inside ? barIndex[group][set] : -1);
-            printAt(surface, at.x(), at.y(), number);
-            surface.setForeColour(drawingColour);
+            printNumber(surface, numbers, textBox(surface, end, top, number), number,
+                        barIndex[group][set]);
         }
     }
 
