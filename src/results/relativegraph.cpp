@@ -52,24 +52,39 @@ QString timesText(double multiple)
     return ratioText(multiple) + QStringLiteral("\u00d7");
 }
 
-// The decade marks, each centred on its tick and inside the window; a mark that would
-// touch the one before is left out, except 1×.
+// The decade marks, right of their ticks as in the horizontal graph, or left of the
+// tick where that would pass the window's edge. A mark that would touch the one before is
+// left out; the highest and 1× are always kept.
 void drawScale(DrawingSurface &surface, const Decades &decades, QList<TextBox> &taken)
 {
+    struct Mark
+    {
+        int decade;
+        QString text;
+        double left;
+        double right;
+    };
     const double windowRight = surface.scaleLeft() + surface.scaleWidth();
-    double lastRight = -1e300;
+    QList<Mark> marks;
     for (int decade = decades.low; decade <= decades.high; ++decade) {
         const double x = decades.x(std::pow(10.0, decade));
         surface.drawLine(x, 20, x, AxisY);
         taken << TextBox{x, AxisY, x, 20};
         const QString text = timesText(std::pow(10.0, decade));
         const double width = surface.textWidth(text, surface.bold());
-        const double left = std::min(x - width / 2, windowRight - width);
-        if (left <= lastRight && decade != 0)
-            continue;
-        printAt(surface, left, AxisY, text);
-        taken << textBox(surface, left, AxisY, text);
-        lastRight = left + width;
+        const double left = x + 1.5 + width > windowRight ? x - 1.5 - width : x + 1.5;
+        const bool kept = decade == 0 || decade == decades.high;
+        if (!marks.isEmpty() && left <= marks.last().right) {
+            if (!kept)
+                continue;
+            if (marks.last().decade != 0)
+                marks.removeLast();
+        }
+        marks.append({decade, text, left, left + width});
+    }
+    for (const Mark &mark : marks) {
+        printAt(surface, mark.left, AxisY, mark.text);
+        taken << textBox(surface, mark.left, AxisY, mark.text);
     }
     surface.drawLine(AxisLeft, 120, AxisLeft, AxisY);
     surface.drawLine(AxisLeft, AxisY, AxisRight, AxisY);

@@ -40,7 +40,11 @@ struct Window
 
     void setScores(const Scores &current, const Scores &reference)
     {
-        BenchResults &r = app.results();
+        setScores(app.results(), current, reference);
+    }
+
+    static void setScores(BenchResults &r, const Scores &current, const Scores &reference)
+    {
         for (int set : {CURRENT, REFERENCE}) {
             const Scores &s = set == CURRENT ? current : reference;
             r.cpu[set] = s.value(0);
@@ -114,6 +118,8 @@ private slots:
     void scalesAndGroupNames();
     void relativeGraph_data();
     void relativeGraph();
+    void relativeGraphTextsStayClear_data();
+    void relativeGraphTextsStayClear();
     void relativeGraphSavedAsBitmapIsTheScreen();
     void otherGraphTypesDrawLegendOnly_data();
     void otherGraphTypesDrawLegendOnly();
@@ -794,6 +800,54 @@ void TestResults::relativeGraph()
              multiples[0].chopped(1) + " \u00d7 Standard 486DX 33 MHz");
     QVERIFY(surface.accessibleDescription().endsWith(
         "\n" + QString(overallTip).replace("\nGeometric", ", geometric").replace('\n', ": ")));
+}
+
+void TestResults::relativeGraphTextsStayClear_data()
+{
+    QTest::addColumn<QSize>("size"); // empty: the start-up size
+    QTest::addColumn<Scores>("reference");
+
+    for (const QSize &size : {QSize(), QSize(1920, 1080)}) {
+        const char *at = size.isEmpty() ? "start-up size" : "1920x1080";
+        QTest::addRow("%s, 486 reference", at) << size << Scores{300, 300, 300};
+        QTest::addRow("%s, near machine", at) << size << Scores{1450000, 250000, 60000};
+        QTest::addRow("%s, reference without disk", at) << size << Scores{1450000, 0, 60000};
+    }
+}
+
+// The multiples, dashes, decade marks and legend cross neither one another nor the edge.
+void TestResults::relativeGraphTextsStayClear()
+{
+    QFETCH(QSize, size);
+    QFETCH(Scores, reference);
+
+    FakePlatform fake;
+    TKWBench app(fake.platform());
+    app.state().graphType = 4;
+    if (!size.isEmpty())
+        app.resize(size);
+    app.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&app));
+    Window::setScores(app.results(), {1500000, 240000, 13000}, reference);
+    app.results().computerName[CURRENT] = "This computer";
+    app.results().computerName[REFERENCE] = "Standard 486DX 33 MHz";
+    showResults(app.context());
+
+    const DrawingSurface &surface = app.surface();
+    const QList<DrawingSurface::PrintedText> &printed = surface.printedTexts();
+    // The group names, drawn twice for their shadow, come last.
+    const QList<DrawingSurface::PrintedText> texts = printed.mid(0, printed.size() - 8);
+    const QRectF window(0, -180, 130, 180);
+    QList<QRectF> rects;
+    for (const DrawingSurface::PrintedText &p : texts) {
+        const QRectF rect(p.x, -p.y, surface.textWidth(p.text, p.bold), surface.textHeight());
+        QVERIFY2(window.contains(rect), qPrintable(p.text + " leaves the window"));
+        // The legend's two lines stand nine units apart and may touch at small sizes.
+        for (int i = rects.size() < 2 ? 2 : 0; i < rects.size(); ++i)
+            QVERIFY2(!rect.intersects(rects[i]), qPrintable(p.text + " overlaps " + texts[i].text));
+        rects << rect;
+    }
+    QVERIFY(texts.size() >= 2 + 4 + 3);
 }
 
 void TestResults::relativeGraphSavedAsBitmapIsTheScreen()
