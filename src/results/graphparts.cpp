@@ -31,6 +31,17 @@ void drawGroupNames(DrawingSurface &surface, const QString (&names)[4],
     }
 }
 
+void takeGroupNames(QList<TextBox> &taken, const DrawingSurface &surface, const QString (&names)[4],
+                    const QPointF (&shadowAt)[4])
+{
+    for (int group = 0; group < 4; ++group) {
+        const bool bold = group == 3 ? !surface.bold() : surface.bold();
+        const double width = surface.textWidth(names[group], bold);
+        const QPointF at = shadowAt[group];
+        taken << TextBox{at.x(), at.y() + 1, at.x() + width, at.y() - surface.textHeight()};
+    }
+}
+
 double hairlineX(const DrawingSurface &surface)
 {
     return 3 * std::abs(surface.scaleWidth()) / std::max(1, surface.width());

@@ -17,6 +17,9 @@ void printAt(DrawingSurface &surface, double x, double y, const QString &text);
 // effect; the last in the other text weight.
 void drawGroupNames(DrawingSurface &surface, const QString (&names)[4],
                     const QPointF (&shadowAt)[4]);
+// The group names' boxes, both passes, for the numbers to keep clear of.
+void takeGroupNames(QList<TextBox> &taken, const DrawingSurface &surface, const QString (&names)[4],
+                    const QPointF (&shadowAt)[4]);
 // Least thickness of a drawn bar, in graph units across x or y: three pixels.
 double hairlineX(const DrawingSurface &surface);
 double hairlineY(const DrawingSurface &surface);

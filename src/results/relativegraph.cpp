@@ -119,12 +119,7 @@ void drawRelativeGraph(AppContext &context)
     const double hairline = hairlineX(surface);
     QList<TextBox> taken = takenBeforeGraph(surface);
     drawScale(surface, decades, taken);
-    for (int group = 0; group < 4; ++group) {
-        const bool bold = group == TotalGroup ? !surface.bold() : surface.bold();
-        const QPointF at = NamesAt[group];
-        taken << TextBox{at.x(), at.y() + 1, at.x() + surface.textWidth(Names[group], bold),
-                         at.y() - surface.textHeight()};
-    }
+    takeGroupNames(taken, surface, Names, NamesAt);
     taken << TextBox{one, 120, one, AxisY};
 
     // A bar runs from 1× to its multiple, rightwards above 1 and leftwards below.

@@ -34,7 +34,6 @@ QString timesOther(const BenchResults &results, double ratio, int set)
 {
     return ratioText(ratio) + QStringLiteral(" \u00d7 ") + setName(results, otherSet(set));
 }
-
 } // namespace
 
 QString scoreText(double score)

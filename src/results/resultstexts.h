@@ -20,8 +20,8 @@ double groupScore(const BenchResults &results, int group, int set);
 // Whether the group's bar of set is drawn: a score above 2, TOTAL only with all three.
 bool hasResult(const BenchResults &results, int group, int set);
 
-// How many times the other set's score set's score is for group: only where both sets
-// have a result for it (TOTAL only where both have all three).
+// Set's score for group as a multiple of the other set's: only where both sets have a
+// result for it (TOTAL only where both have all three).
 std::optional<double> multiple(const BenchResults &results, int group, int set);
 // The current set's multiples of the reference, over the tests both have, as one: their
 // geometric mean. None without a test in common.

@@ -40,18 +40,6 @@ std::optional<double> barHeight(const BenchResults &results, int group, int set)
     return height;
 }
 
-// The group names' boxes, both passes, for the numbers to keep clear of.
-void takeGroupNames(QList<TextBox> &taken, const DrawingSurface &surface,
-                    const QPointF (&shadowAt)[4])
-{
-    for (int group = 0; group < 4; ++group) {
-        const bool bold = group == TotalGroup ? !surface.bold() : surface.bold();
-        const double width = surface.textWidth(GroupNames[group], bold);
-        const QPointF at = shadowAt[group];
-        taken << TextBox{at.x(), at.y() + 1, at.x() + width, at.y() - surface.textHeight()};
-    }
-}
-
 void normaliseScores(BenchResults &results)
 {
     for (int set : {CURRENT, REFERENCE}) {
@@ -176,7 +164,7 @@ void drawVerticalGraph(AppContext &context)
               << TextBox{width - 2, double(y), width, double(y)};
     }
     taken << TextBox{0, 20, 130, 20};
-    takeGroupNames(taken, surface, NamesAt);
+    takeGroupNames(taken, surface, GroupNames, NamesAt);
     double heights[4][2] = {};
     for (int group = 0; group < 4; ++group) {
         for (int set : {CURRENT, REFERENCE}) {
@@ -244,7 +232,7 @@ void drawHorizontalGraph(AppContext &context)
         taken << textBox(surface, x + 1.5, 22, scaleText(x - 20))
               << TextBox{double(x), 22, double(x), 20};
     taken << TextBox{20, 120, 20, 22} << TextBox{20, 22, 120, 22};
-    takeGroupNames(taken, surface, NamesAt);
+    takeGroupNames(taken, surface, GroupNames, NamesAt);
     double lengths[4][2] = {};
     qsizetype barIndex[4][2] = {};
     for (int group = 0; group < 4; ++group) {
