@@ -26,7 +26,7 @@ std::vector<Measure> measureShowResults()
     results.computerName[REFERENCE] = QStringLiteral("486DX-33");
     const double scores[2][3] = {{1234567, 45678, 98765}, {1000, 1000, 1000}};
     std::vector<Measure> measures;
-    for (int graphType : {2, 3}) {
+    for (int graphType : {2, 3, 4}) {
         app.state().graphType = graphType;
         std::vector<double> times;
         for (int i = 0; i < 31; ++i) {
@@ -42,9 +42,10 @@ std::vector<Measure> measureShowResults()
                                 app.surface().repaint();
                             }));
         }
-        measures.push_back({graphType == 2 ? QStringLiteral("showResults 1920x1080, bars")
-                                           : QStringLiteral("showResults 1920x1080, lines"),
-                            median(times), 0, "ms", 5, false});
+        static const QString names[] = {QStringLiteral("showResults 1920x1080, bars"),
+                                        QStringLiteral("showResults 1920x1080, lines"),
+                                        QStringLiteral("showResults 1920x1080, relative")};
+        measures.push_back({names[graphType - 2], median(times), 0, "ms", 5, false});
     }
     return measures;
 }

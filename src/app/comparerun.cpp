@@ -14,17 +14,16 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
-#include <cmath>
+#include <algorithm>
+#include <optional>
 
 namespace {
 const char *const Names[] = {"cpu", "disk", "video", "total"};
-const char *const Labels[] = {"CPU", "DISK", "VIDEO", "TOTAL"};
 
 struct Loaded
 {
     QString file;
     QString computer;
-    double scores[4] = {0, 0, 0, 0};
 };
 
 // The file is the host's, named by its bytes, wherever it lies.
@@ -43,57 +42,70 @@ bool load(AppContext &context, ConsoleDialogService &console, const QString &hos
                           QLatin1Char('\n');
         return false;
     }
-    const BenchResults &r = context.results;
     loaded.file = shown;
-    loaded.computer = r.computerName[set];
-    loaded.scores[0] = r.cpu[set];
-    loaded.scores[1] = r.disk[set];
-    loaded.scores[2] = r.video[set];
-    loaded.scores[3] = totalOf(r, set);
+    loaded.computer = context.results.computerName[set];
     return true;
 }
 
-bool hasRatio(double a, double b)
+void deriveTotals(BenchResults &results)
 {
-    return a > NoResult && b > NoResult && std::isfinite(a / b);
+    for (int set : {CURRENT, REFERENCE}) {
+        results.total[set] = totalOf(results, set);
+        results.validCount[set] = resultCount(results, set);
+    }
 }
 
-QString number(double score)
+QString cell(const BenchResults &results, int group, int set)
 {
-    return QString::number(score, 'f', score == std::floor(score) ? 0 : 1);
+    return hasResult(results, group, set) ? scoreText(groupScore(results, group, set))
+                                          : QStringLiteral("\u2013");
 }
 
-QString compareText(const Loaded &a, const Loaded &b)
+QString compareText(const BenchResults &results, const Loaded &a, const Loaded &b)
 {
+    const auto heading = [](const Loaded &loaded, const char *letter) {
+        return loaded.computer.isEmpty() ? QString::fromLatin1(letter) : loaded.computer;
+    };
+    QList<QStringList> rows{
+        {QStringLiteral("Test"), heading(a, "A"), heading(b, "B"), QStringLiteral("B \u00f7 A")}};
+    for (int group = 0; group < 4; ++group) {
+        const std::optional<double> ratio = multiple(results, group, CURRENT);
+        rows.append(
+            {groupName(group), cell(results, group, REFERENCE), cell(results, group, CURRENT),
+             ratio ? ratioText(*ratio) + QStringLiteral("\u00d7") : QStringLiteral("\u2013")});
+    }
+    qsizetype widths[4] = {};
+    for (const QStringList &row : rows) {
+        for (int column = 0; column < 4; ++column)
+            widths[column] = std::max(widths[column], row[column].size());
+    }
     QString text =
-        QStringLiteral("A  %1  (%2)\nB  %3  (%4)\n").arg(a.computer, a.file, b.computer, b.file);
-    for (int i = 0; i < 4; ++i) {
-        text += QStringLiteral("%1  %2  %3  ")
-                    .arg(QLatin1String(Labels[i]), number(a.scores[i]), number(b.scores[i]));
-        text += hasRatio(a.scores[i], b.scores[i])
-                    ? QString::number(a.scores[i] / b.scores[i], 'f', 1) + QStringLiteral(" \u00d7")
-                    : QStringLiteral("-");
-        text += QLatin1Char('\n');
+        QStringLiteral("A  %1  (%2)\nB  %3  (%4)\n\n").arg(a.computer, a.file, b.computer, b.file);
+    for (const QStringList &row : rows) {
+        QStringList cells{row[0].leftJustified(widths[0])};
+        for (int column = 1; column < 4; ++column)
+            cells << row[column].rightJustified(widths[column]);
+        text += cells.join(QStringLiteral("  ")) + QLatin1Char('\n');
     }
     return text;
 }
 
-QString compareJson(const Loaded &a, const Loaded &b)
+QString compareJson(const BenchResults &results, const Loaded &a, const Loaded &b)
 {
     QJsonArray files;
-    for (const Loaded *loaded : {&a, &b}) {
+    for (int set : {REFERENCE, CURRENT}) {
+        const Loaded &loaded = set == REFERENCE ? a : b;
         QJsonObject scores;
-        for (int i = 0; i < 4; ++i)
-            scores.insert(QLatin1String(Names[i]), loaded->scores[i]);
-        files.append(QJsonObject{
-            {"file", loaded->file}, {"computer", loaded->computer}, {"scores", scores}});
+        for (int group = 0; group < 4; ++group)
+            scores.insert(QLatin1String(Names[group]), groupScore(results, group, set));
+        files.append(
+            QJsonObject{{"file", loaded.file}, {"computer", loaded.computer}, {"scores", scores}});
     }
     QJsonObject ratios;
-    for (int i = 0; i < 4; ++i)
-        ratios.insert(QLatin1String(Names[i]),
-                      hasRatio(a.scores[i], b.scores[i])
-                          ? QJsonValue(std::round(a.scores[i] / b.scores[i] * 10) / 10)
-                          : QJsonValue());
+    for (int group = 0; group < 4; ++group) {
+        const std::optional<double> ratio = multiple(results, group, CURRENT);
+        ratios.insert(QLatin1String(Names[group]), ratio ? QJsonValue(*ratio) : QJsonValue());
+    }
     const QJsonObject root{{"program", "TKW-Windows-Benchmark"},
                            {"version", "3.0"},
                            {"files", files},
@@ -109,10 +121,14 @@ int runCompare(const CommandLine &command, Platform &platform, ScriptedOutput &o
     Platform scripted = withDialogs(platform, console);
     HeadlessApp headless(scripted);
     AppContext &context = headless.context();
+    // A is the reference and B the current set, so that B ÷ A is the multiple the window
+    // shows for B loaded against A.
     Loaded a, b;
-    if (!load(context, console, command.files.at(0), CURRENT, a, output) ||
-        !load(context, console, command.files.at(1), REFERENCE, b, output))
+    if (!load(context, console, command.files.at(0), REFERENCE, a, output) ||
+        !load(context, console, command.files.at(1), CURRENT, b, output))
         return 1;
-    output.out += command.json ? compareJson(a, b) : compareText(a, b);
+    BenchResults &results = context.results;
+    deriveTotals(results);
+    output.out += command.json ? compareJson(results, a, b) : compareText(results, a, b);
     return 0;
 }

@@ -72,6 +72,7 @@ const QList<MenuCommandEntry> &menuCommands()
         {"MNU_Opties_KleurScherm", inContext<chooseScreenColour>},
         {"MNU_Opties_Blokgrafiek", [](MenuHost &window) { window.setGraphType(2); }},
         {"MNU_Opties_Lijngrafiek", [](MenuHost &window) { window.setGraphType(3); }},
+        {"MNU_Opties_Verhoudingsgrafiek", [](MenuHost &window) { window.setGraphType(4); }},
         {"MNU_Opties_Bekijkinst", inContext<showSetup>},
         {"MNU_Opties_BewaarInst", inContext<saveSetup>},
         {"Config_Sys", inContext<viewConfigSys>},

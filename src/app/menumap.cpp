@@ -49,6 +49,7 @@ const QList<MenuEntry> &menuMap()
         item("-", "MNU_Separator8"),
         item("&Vertical Graph", "MNU_Opties_Blokgrafiek", {}, true),
         item("&Horizontale Graph", "MNU_Opties_Lijngrafiek"),
+        item("&Relative Graph", "MNU_Opties_Verhoudingsgrafiek"),
         item("-", "Menu_Separator9"),
         item("&Show current Setup", "MNU_Opties_Bekijkinst"),
         item("&Save Setup...", "MNU_Opties_BewaarInst"),

@@ -114,6 +114,7 @@ void TKWBench::checkGraphItems()
 {
     menuItem(QStringLiteral("MNU_Opties_Blokgrafiek"))->setChecked(m_state.graphType == 2);
     menuItem(QStringLiteral("MNU_Opties_Lijngrafiek"))->setChecked(m_state.graphType == 3);
+    menuItem(QStringLiteral("MNU_Opties_Verhoudingsgrafiek"))->setChecked(m_state.graphType == 4);
 }
 
 void TKWBench::redrawIfShown()

@@ -14,7 +14,7 @@ struct AppState
     QString referenceFile;
     QString loadedReferenceFile;
     qint64 screenColour = 0; // 0x00BBGGRR; negative until set
-    int graphType = 0;       // 2 vertical, 3 horizontal
+    int graphType = 0;       // 2 vertical, 3 horizontal, 4 relative
     int resultsOnScreen = 0;
     int currentLoaded = 0;
     double burnInActive = 0;

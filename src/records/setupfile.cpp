@@ -52,6 +52,8 @@ QString settingText(AppContext &context, const QString &colourCaption)
         text += QStringLiteral("Vertical Graph\r");
     else if (state.graphType == 3)
         text += QStringLiteral("Horizontal Graph\r");
+    else if (state.graphType == 4)
+        text += QStringLiteral("Relative Graph\r");
     return text + QStringLiteral("Loaded Reference Computer= ") +
            context.results.computerName[REFERENCE];
 }

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <queue>
+#include <set>
 
 TextBox textBox(const DrawingSurface &surface, double x, double y, const QString &text)
 {
@@ -20,57 +22,87 @@ QList<TextBox> printedBoxes(const DrawingSurface &surface)
     return boxes;
 }
 
-NumberPlacement::NumberPlacement(const DrawingSurface &surface, QList<TextBox> taken, bool downToo)
-    : m_taken(std::move(taken)), m_downToo(downToo),
-      m_windowTop(std::max(surface.scaleTop(), surface.scaleTop() + surface.scaleHeight())),
-      m_windowBottom(std::min(surface.scaleTop(), surface.scaleTop() + surface.scaleHeight()))
+NumberPlacement::NumberPlacement(const DrawingSurface &surface, QList<TextBox> taken)
+    : m_taken(std::move(taken)), m_window{surface.scaleLeft(),
+                                          std::max(surface.scaleTop(),
+                                                   surface.scaleTop() + surface.scaleHeight()),
+                                          surface.scaleLeft() + surface.scaleWidth(),
+                                          std::min(surface.scaleTop(),
+                                                   surface.scaleTop() + surface.scaleHeight())},
+      m_pixelsPerX(std::max(1, surface.width()) / std::abs(surface.scaleWidth())),
+      m_pixelsPerY(std::max(1, surface.height()) / std::abs(surface.scaleHeight()))
 {
 }
 
-bool NumberPlacement::isClear(const TextBox &box) const
+bool NumberPlacement::isClear(const TextBox &box, qsizetype passOver) const
 {
-    if (box.top > m_windowTop || box.bottom < m_windowBottom)
+    if (box.left < m_window.left || box.right > m_window.right || box.top > m_window.top ||
+        box.bottom < m_window.bottom)
         return false;
-    return std::none_of(m_taken.begin(), m_taken.end(),
-                        [&box](const TextBox &taken) { return taken.overlaps(box); });
+    for (qsizetype i = 0; i < m_taken.size(); ++i) {
+        if (i != passOver && m_taken[i].overlaps(box))
+            return false;
+    }
+    return true;
 }
 
-double NumberPlacement::clearTop(TextBox box)
+bool NumberPlacement::takeIfClear(const TextBox &box, qsizetype passOver)
 {
-    // Up only where allowed; when nothing above is clear inside the window, down as well,
-    // since an overlapping number cannot be read at all.
-    double top = box.top;
-    if (nearestClearTop(box, m_downToo, top) || (!m_downToo && nearestClearTop(box, true, top))) {
-        m_taken.append({box.left, top, box.right, top - (box.top - box.bottom)});
-        return top;
+    if (!isClear(box, passOver))
+        return false;
+    m_taken.append(box);
+    return true;
+}
+
+QPointF NumberPlacement::place(const TextBox &box)
+{
+    const double width = box.right - box.left;
+    const double height = box.top - box.bottom;
+    // The nearest clear place touches a taken box or the window edge on one side or the
+    // other; a hair's gap keeps touching boxes apart when sums round either way.
+    const double gapX = width * 1e-6;
+    const double gapY = height * 1e-6;
+    QList<double> lefts{box.left, m_window.left, m_window.right - width};
+    QList<double> tops{box.top, m_window.top, m_window.bottom + height};
+    for (const TextBox &taken : m_taken) {
+        lefts << taken.left - width - gapX << taken.right + gapX;
+        tops << taken.top + height + gapY << taken.bottom - gapY;
+    }
+    const auto byDistance = [](QList<double> &values, double own) {
+        std::stable_sort(values.begin(), values.end(), [own](double a, double b) {
+            return std::abs(a - own) < std::abs(b - own);
+        });
+    };
+    byDistance(lefts, box.left);
+    byDistance(tops, box.top);
+
+    // Pairs of a left and a top in the order of their distance from the own place: the
+    // distance grows with each of the two, so the next nearest pair is always one step on
+    // from a pair already taken.
+    const auto distance = [&](qsizetype i, qsizetype j) {
+        return std::hypot((lefts[i] - box.left) * m_pixelsPerX, (tops[j] - box.top) * m_pixelsPerY);
+    };
+    using Pair = std::pair<qsizetype, qsizetype>;
+    const auto farther = [&](const Pair &a, const Pair &b) {
+        return distance(a.first, a.second) > distance(b.first, b.second);
+    };
+    std::priority_queue<Pair, std::vector<Pair>, decltype(farther)> next(farther);
+    std::set<Pair> seen{{0, 0}};
+    next.push({0, 0});
+    while (!next.empty()) {
+        const auto [i, j] = next.top();
+        next.pop();
+        const TextBox candidate{lefts[i], tops[j], lefts[i] + width, tops[j] - height};
+        if (isClear(candidate, -1)) {
+            m_taken.append(candidate);
+            return {candidate.left, candidate.top};
+        }
+        for (const Pair &step : {Pair{i + 1, j}, Pair{i, j + 1}}) {
+            if (step.first < lefts.size() && step.second < tops.size() && seen.insert(step).second)
+                next.push(step);
+        }
     }
     // Nowhere clear inside the window: the number keeps its own place.
     m_taken.append(box);
-    return box.top;
-}
-
-bool NumberPlacement::nearestClearTop(const TextBox &box, bool downToo, double &found) const
-{
-    // The nearest clear place has its bottom on a taken box's top, or (moving down) its
-    // top on a taken box's bottom.
-    // Sums of text heights round either way: a hair's gap keeps touching boxes apart.
-    const double height = box.top - box.bottom;
-    const double gap = height * 1e-6;
-    QList<double> tops{box.top};
-    for (const TextBox &taken : m_taken) {
-        if (taken.top + height > box.top)
-            tops.append(taken.top + height + gap);
-        if (downToo && taken.bottom < box.top)
-            tops.append(taken.bottom - gap);
-    }
-    const double own = box.top;
-    std::stable_sort(tops.begin(), tops.end(),
-                     [own](double a, double b) { return std::abs(a - own) < std::abs(b - own); });
-    for (double top : tops) {
-        if (isClear({box.left, top, box.right, top - height})) {
-            found = top;
-            return true;
-        }
-    }
-    return false;
+    return {box.left, box.top};
 }

@@ -3,6 +3,7 @@
 #include <QLocale>
 #include <QStringList>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -24,25 +25,21 @@ QString setLabel(const BenchResults &results, int set)
                           : setName(results, set);
 }
 
-QString exactScore(double score)
+int otherSet(int set)
+{
+    return set == CURRENT ? REFERENCE : CURRENT;
+}
+
+QString timesOther(const BenchResults &results, double ratio, int set)
+{
+    return ratioText(ratio) + QStringLiteral(" \u00d7 ") + setName(results, otherSet(set));
+}
+} // namespace
+
+QString scoreText(double score)
 {
     return grouping().toString(score, 'f', QLocale::FloatingPointShortest);
 }
-
-// Four significant digits, without trailing zeros: 3,333 or 0.0003.
-QString ratioText(double ratio)
-{
-    const int decimals = std::max(0, 3 - int(std::floor(std::log10(ratio))));
-    QString text = grouping().toString(ratio, 'f', decimals);
-    if (text.contains(QLatin1Char('.'))) {
-        while (text.endsWith(QLatin1Char('0')))
-            text.chop(1);
-        if (text.endsWith(QLatin1Char('.')))
-            text.chop(1);
-    }
-    return text;
-}
-} // namespace
 
 double totalOf(const BenchResults &results, int set)
 {
@@ -74,29 +71,95 @@ bool hasResult(const BenchResults &results, int group, int set)
                                : groupScore(results, group, set) > NoResult;
 }
 
+std::optional<double> multiple(const BenchResults &results, int group, int set)
+{
+    const int other = otherSet(set);
+    if (!hasResult(results, group, set) || !hasResult(results, group, other))
+        return std::nullopt;
+    const double ratio = groupScore(results, group, set) / groupScore(results, group, other);
+    if (!std::isfinite(ratio) || ratio <= 0)
+        return std::nullopt;
+    return ratio;
+}
+
+std::optional<double> overallMultiple(const BenchResults &results)
+{
+    // A mean of logarithms, so that no product of large multiples overflows.
+    double logSum = 0;
+    int count = 0;
+    for (int group = 0; group < TotalGroup; ++group) {
+        if (const std::optional<double> ratio = multiple(results, group, CURRENT)) {
+            logSum += std::log(*ratio);
+            ++count;
+        }
+    }
+    if (count == 0)
+        return std::nullopt;
+    return std::exp(logSum / count);
+}
+
+QString commonTests(const BenchResults &results)
+{
+    QStringList names;
+    for (int group = 0; group < TotalGroup; ++group) {
+        if (multiple(results, group, CURRENT))
+            names << groupName(group);
+    }
+    return names.join(QStringLiteral(", "));
+}
+
+QString ratioText(double ratio)
+{
+    if (!std::isfinite(ratio) || ratio <= 0)
+        return QStringLiteral("\u2013");
+    // Rounded first, so that 999.7 counts its digits as the 1,000 it becomes.
+    const double rounded = QString::number(ratio, 'g', 3).toDouble();
+    const int decimals = std::clamp(2 - int(std::floor(std::log10(rounded))), 0, 340);
+    QString text = grouping().toString(rounded, 'f', decimals);
+    if (text.contains(QLatin1Char('.'))) {
+        while (text.endsWith(QLatin1Char('0')))
+            text.chop(1);
+        if (text.endsWith(QLatin1Char('.')))
+            text.chop(1);
+    }
+    return text;
+}
+
 QString barTip(const BenchResults &results, int group, int set)
 {
-    const double score = groupScore(results, group, set);
     QString tip = groupName(group) + QLatin1Char('\n') + setLabel(results, set) +
-                  QLatin1Char('\n') + exactScore(score);
-    const int other = set == CURRENT ? REFERENCE : CURRENT;
-    const double ratio = score / groupScore(results, group, other);
-    if (hasResult(results, group, other) && std::isfinite(ratio) && ratio > 0)
-        tip += QLatin1Char('\n') + ratioText(ratio) + QStringLiteral(" \u00d7 ") +
-               setName(results, other);
+                  QLatin1Char('\n') + scoreText(groupScore(results, group, set));
+    if (const std::optional<double> ratio = multiple(results, group, set))
+        tip += QLatin1Char('\n') + timesOther(results, *ratio, set);
     return tip;
 }
 
-QString resultsDescription(const BenchResults &results)
+QString overallTip(const BenchResults &results)
+{
+    const std::optional<double> ratio = overallMultiple(results);
+    if (!ratio)
+        return QString();
+    return QStringLiteral("OVERALL\nGeometric mean of ") + commonTests(results) +
+           QLatin1Char('\n') + timesOther(results, *ratio, CURRENT);
+}
+
+QString resultsDescription(const BenchResults &results, bool withOverall)
 {
     QStringList lines;
     for (int group = 0; group < 4; ++group) {
         for (int set : {CURRENT, REFERENCE}) {
             if (hasResult(results, group, set)) {
-                lines << groupName(group) + QStringLiteral(", ") + setLabel(results, set) +
-                             QStringLiteral(": ") + exactScore(groupScore(results, group, set));
+                QString line = groupName(group) + QStringLiteral(", ") + setLabel(results, set) +
+                               QStringLiteral(": ") + scoreText(groupScore(results, group, set));
+                if (const std::optional<double> ratio = multiple(results, group, set))
+                    line += QStringLiteral(", ") + timesOther(results, *ratio, set);
+                lines << line;
             }
         }
+    }
+    if (withOverall && overallMultiple(results)) {
+        lines << QStringLiteral("OVERALL, geometric mean of ") + commonTests(results) +
+                     QStringLiteral(": ") + timesOther(results, *overallMultiple(results), CURRENT);
     }
     return lines.join(QLatin1Char('\n'));
 }

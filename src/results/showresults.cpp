@@ -1,6 +1,7 @@
 #include "showresults.h"
 
 #include "core/appcontext.h"
+#include "graphparts.h"
 #include "numberplacement.h"
 #include "platform/dialogservice.h"
 #include "platform/dostextfile.h"
@@ -15,23 +16,13 @@
 
 namespace {
 
-constexpr Colour SetColour[2] = {rgbColour(0, 0, 255), rgbColour(255, 0, 0)};
 constexpr Colour BarShadow = rgbColour(1, 1, 1);
+const QString GroupNames[4] = {QStringLiteral("CPU"), QStringLiteral("DISK"),
+                               QStringLiteral("VIDEO"), QStringLiteral("TOTAL")};
 
 void setGraphCoordinates(DrawingSurface &surface)
 {
     surface.setScale(0, 180, 130, 0);
-}
-
-void switchTextWeight(DrawingSurface &surface)
-{
-    surface.setBold(!surface.bold());
-}
-
-void printAt(DrawingSurface &surface, double x, double y, const QString &text)
-{
-    surface.setCurrentPosition(x, y);
-    surface.print(text);
 }
 
 QString scaleText(int percent)
@@ -47,22 +38,6 @@ std::optional<double> barHeight(const BenchResults &results, int group, int set)
     if (!hasResult(results, group, set) || !std::isfinite(height))
         return std::nullopt;
     return height;
-}
-
-// The names are drawn twice, black and then yellow one unit higher, for a shadow
-// effect; TOTAL in the other text weight.
-void drawGroupNames(DrawingSurface &surface, const QPointF (&shadowAt)[4])
-{
-    for (int pass = 0; pass < 2; ++pass) {
-        surface.setForeColour(palette16(pass == 0 ? 0 : 14));
-        for (int group = 0; group < 4; ++group) {
-            if (group == TotalGroup)
-                switchTextWeight(surface);
-            printAt(surface, shadowAt[group].x(), shadowAt[group].y() + pass, groupName(group));
-            if (group == TotalGroup)
-                switchTextWeight(surface);
-        }
-    }
 }
 
 void normaliseScores(BenchResults &results)
@@ -156,10 +131,12 @@ void showResults(AppContext &context)
         drawVerticalGraph(context);
     else if (state.graphType == 3)
         drawHorizontalGraph(context);
+    else if (state.graphType == 4)
+        drawRelativeGraph(context);
     // The picture is pixels only; screen readers get the drawn scores in words.
     surface.setAccessibleName(QStringLiteral("Benchmark results"));
-    surface.setAccessibleDescription(state.graphType == 2 || state.graphType == 3
-                                         ? resultsDescription(context.results)
+    surface.setAccessibleDescription(state.graphType >= 2 && state.graphType <= 4
+                                         ? resultsDescription(context.results, state.graphType == 4)
                                          : QString());
 
     dialogs.setHourglass(false);
@@ -173,33 +150,55 @@ void drawVerticalGraph(AppContext &context)
     // The base line is drawn over the bars' foot: a bar far below the other set's is
     // three pixels high, which leaves a row or two above the line whichever way the
     // corners round.
-    const double hairline = 3 * std::abs(surface.scaleHeight()) / std::max(1, surface.height());
+    const double hairline = hairlineY(surface);
     const double width = surface.scaleWidth();
-    // The numbers keep clear of the legend and of the scale texts drawn after them.
-    QList<TextBox> taken = printedBoxes(surface);
+    static constexpr QPointF NamesAt[4] = {{15, 14}, {45, 14}, {75, 14}, {105, 14}};
+
+    // The numbers keep clear of the legend, of every bar and shadow, of the scales and of
+    // the group names, also of those drawn after them.
+    QList<TextBox> taken = takenBeforeGraph(surface);
     for (int y = 120; y >= 20; y -= 10) {
         taken << textBox(surface, 2, y + 1.5, scaleText(y - 20))
-              << textBox(surface, width - 9, y + 1.5, scaleText(y - 20));
+              << textBox(surface, width - 9, y + 1.5, scaleText(y - 20))
+              << TextBox{0, double(y), 2, double(y)}
+              << TextBox{width - 2, double(y), width, double(y)};
     }
-    NumberPlacement numbers(surface, taken, false);
-
+    taken << TextBox{0, 20, 130, 20};
+    takeGroupNames(taken, surface, GroupNames, NamesAt);
+    double heights[4][2] = {};
     for (int group = 0; group < 4; ++group) {
         for (int set : {CURRENT, REFERENCE}) {
             const std::optional<double> bar = barHeight(results, group, set);
             if (!bar)
                 continue;
-            const double height = std::max(*bar, hairline);
+            heights[group][set] = std::max(*bar, hairline);
             const double shadowLeft = 10 + 30 * group + 11 * set;
             const double right = 20 + 30 * group + 10 * set;
-            surface.fillBox(shadowLeft, 20, right, 18 + height, BarShadow);
+            taken << TextBox{shadowLeft, std::max(20.0, 18 + heights[group][set]), right, 20}
+                  << TextBox{shadowLeft + 1, 20 + heights[group][set], right, 20};
+        }
+    }
+    NumberPlacement numbers(surface, taken);
+
+    for (int group = 0; group < 4; ++group) {
+        for (int set : {CURRENT, REFERENCE}) {
+            const double height = heights[group][set];
+            if (height == 0)
+                continue;
+            const double shadowLeft = 10 + 30 * group + 11 * set;
+            const double right = 20 + 30 * group + 10 * set;
+            // A shadow lower than the base line would hang below it.
+            if (18 + height > 20)
+                surface.fillBox(shadowLeft, 20, right, 18 + height, BarShadow);
             surface.fillBox(shadowLeft + 1, 20, right, 20 + height, SetColour[set]);
             surface.addTip(shadowLeft + 1, 20, right, 20 + height, barTip(results, group, set));
             const QString number = numericPrintForm(groupScore(results, group, set));
-            TextBox box = textBox(surface, shadowLeft, 30 + *bar, number);
+            TextBox box = textBox(surface, shadowLeft, 30 + height, number);
             const double pastEdge = std::max(0.0, box.right - width);
             box.left -= pastEdge;
             box.right -= pastEdge;
-            printAt(surface, box.left, numbers.clearTop(box), number);
+            const QPointF at = numbers.place(box);
+            printAt(surface, at.x(), at.y(), number);
         }
     }
 
@@ -211,7 +210,7 @@ void drawVerticalGraph(AppContext &context)
     }
     surface.drawLine(0, 20, 130, 20);
 
-    drawGroupNames(surface, {{15, 14}, {45, 14}, {75, 14}, {105, 14}});
+    drawGroupNames(surface, GroupNames, NamesAt);
 }
 
 void drawHorizontalGraph(AppContext &context)
@@ -223,36 +222,43 @@ void drawHorizontalGraph(AppContext &context)
         {{64, 72}, {54, 62}},
         {{36, 44}, {26, 34}},
     };
+    static constexpr QPointF NamesAt[4] = {{2, 114}, {2, 95}, {2, 70}, {1, 40}};
 
     DrawingSurface &surface = context.windows.resultsSurface();
     const BenchResults &results = context.results;
-    QList<TextBox> taken = printedBoxes(surface);
+    const double hairline = hairlineX(surface);
+    QList<TextBox> taken = takenBeforeGraph(surface);
     for (int x = 20; x <= 120; x += 10)
-        taken << textBox(surface, x + 1.5, 22, scaleText(x - 20));
-    NumberPlacement numbers(surface, taken, true);
-    const Colour drawingColour = surface.foreColour();
-
+        taken << textBox(surface, x + 1.5, 22, scaleText(x - 20))
+              << TextBox{double(x), 22, double(x), 20};
+    taken << TextBox{20, 120, 20, 22} << TextBox{20, 22, 120, 22};
+    takeGroupNames(taken, surface, GroupNames, NamesAt);
+    double lengths[4][2] = {};
+    qsizetype barIndex[4][2] = {};
     for (int group = 0; group < 4; ++group) {
         for (int set : {CURRENT, REFERENCE}) {
             const std::optional<double> bar = barHeight(results, group, set);
             if (!bar)
                 continue;
-            const double end = 21 + *bar;
+            lengths[group][set] = std::max(*bar, hairline);
+            barIndex[group][set] = taken.size();
+            taken << TextBox{21, Bars[group][set][1], 21 + lengths[group][set],
+                             Bars[group][set][0]};
+        }
+    }
+    NumberPlacement numbers(surface, taken);
+
+    for (int group = 0; group < 4; ++group) {
+        for (int set : {CURRENT, REFERENCE}) {
+            if (lengths[group][set] == 0)
+                continue;
+            const double end = 21 + lengths[group][set];
             const double top = Bars[group][set][1];
             surface.fillBox(21, Bars[group][set][0], end, top, SetColour[set]);
             surface.addTip(21, Bars[group][set][0], end, top, barTip(results, group, set));
             const QString number = numericPrintForm(groupScore(results, group, set));
-            TextBox box = textBox(surface, end, top, number);
-            // A number that would pass the right edge goes inside its bar, in white to
-            // stand out on blue and red alike.
-            const bool inside = box.right > surface.scaleLeft() + surface.scaleWidth();
-            if (inside) {
-                box.right = end;
-                box.left = end - surface.textWidth(number, surface.bold());
-                surface.setForeColour(palette16(15));
-            }
-            printAt(surface, box.left, numbers.clearTop(box), number);
-            surface.setForeColour(drawingColour);
+            printNumber(surface, numbers, textBox(surface, end, top, number), number,
+                        barIndex[group][set]);
         }
     }
 
@@ -263,5 +269,5 @@ void drawHorizontalGraph(AppContext &context)
     surface.drawLine(20, 120, 20, 22);
     surface.drawLine(20, 22, 120, 22);
 
-    drawGroupNames(surface, {{2, 114}, {2, 95}, {2, 70}, {1, 40}});
+    drawGroupNames(surface, GroupNames, NamesAt);
 }

@@ -6,3 +6,5 @@ struct AppContext;
 void showResults(AppContext &context);
 void drawVerticalGraph(AppContext &context);
 void drawHorizontalGraph(AppContext &context);
+// The current set as multiples of the reference, on a logarithmic axis.
+void drawRelativeGraph(AppContext &context);

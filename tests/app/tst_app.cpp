@@ -231,6 +231,7 @@ void TestApp::menuBarMatchesTheMap()
         "-|MNU_Separator8||",
         "&Vertical Graph|MNU_Opties_Blokgrafiek||checked",
         "&Horizontale Graph|MNU_Opties_Lijngrafiek||",
+        "&Relative Graph|MNU_Opties_Verhoudingsgrafiek||",
         "-|Menu_Separator9||",
         "&Show current Setup|MNU_Opties_Bekijkinst||",
         "&Save Setup...|MNU_Opties_BewaarInst||",
@@ -305,22 +306,36 @@ void TestApp::graphItemsTickAndRedrawOnlyWithResults()
     FakePlatform fake;
     TKWBench app(fake.platform());
     app.startUp();
+    const QStringList items{"MNU_Opties_Blokgrafiek", "MNU_Opties_Lijngrafiek",
+                            "MNU_Opties_Verhoudingsgrafiek"};
+    // Exactly the item of the chosen graph is checked.
+    const auto checkedItems = [&] {
+        QStringList checked;
+        for (const QString &item : items) {
+            if (app.menuItem(item)->isChecked())
+                checked << item;
+        }
+        return checked;
+    };
 
     app.menuItem("MNU_Opties_Lijngrafiek")->trigger();
     QCOMPARE(app.state().graphType, 3);
-    QVERIFY(app.menuItem("MNU_Opties_Lijngrafiek")->isChecked());
-    QVERIFY(!app.menuItem("MNU_Opties_Blokgrafiek")->isChecked());
+    QCOMPARE(checkedItems(), QStringList{"MNU_Opties_Lijngrafiek"});
     QCOMPARE(app.state().resultsOnScreen, 0);
 
     // The checked item chosen again stays checked.
     app.menuItem("MNU_Opties_Lijngrafiek")->trigger();
-    QVERIFY(app.menuItem("MNU_Opties_Lijngrafiek")->isChecked());
+    QCOMPARE(checkedItems(), QStringList{"MNU_Opties_Lijngrafiek"});
+
+    app.menuItem("MNU_Opties_Verhoudingsgrafiek")->trigger();
+    QCOMPARE(app.state().graphType, 4);
+    QCOMPARE(checkedItems(), QStringList{"MNU_Opties_Verhoudingsgrafiek"});
+    QCOMPARE(app.state().resultsOnScreen, 0);
 
     app.state().currentLoaded = 1;
     app.menuItem("MNU_Opties_Blokgrafiek")->trigger();
     QCOMPARE(app.state().graphType, 2);
-    QVERIFY(app.menuItem("MNU_Opties_Blokgrafiek")->isChecked());
-    QVERIFY(!app.menuItem("MNU_Opties_Lijngrafiek")->isChecked());
+    QCOMPARE(checkedItems(), QStringList{"MNU_Opties_Blokgrafiek"});
     QCOMPARE(app.state().resultsOnScreen, 1);
 }
 

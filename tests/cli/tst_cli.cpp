@@ -5,8 +5,10 @@
 #include "output/fileform.h"
 #include "platform/dosfilesystem.h"
 #include "platform/hostname.h"
+#include "platform/drawingsurface.h"
 #include "platform/testing/fakeplatform.h"
 #include "records/benchmarkfile.h"
+#include "results/showresults.h"
 
 #include <QApplication>
 #include <QDateTime>
@@ -14,6 +16,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLocale>
 #include <QMainWindow>
 #include <QProcess>
 #include <QRegularExpression>
@@ -35,7 +38,10 @@ private slots:
     void savedRunLoadsBackWithTheSameScores();
     void evenRepeatGivesTheMeanOfTheTwoMiddleRuns();
     void jsonRunHasTheDocumentedSchema();
-    void compareShowsBothFilesWithRatios();
+    void compareShowsBothFilesAsATable_data();
+    void compareShowsBothFilesAsATable();
+    void ratioIsTheSameInEveryOutput_data();
+    void ratioIsTheSameInEveryOutput();
     void compareReportsTheReadersMessage();
     void compareTakesNamesFromTheShellsFolder();
     void compareOpensHostNamesByTheirBytes_data();
@@ -307,44 +313,177 @@ void TestCli::jsonRunHasTheDocumentedSchema()
     QCOMPARE(information.at(5).toString(), QString()); // field 7, the notes
 }
 
-void TestCli::compareShowsBothFilesWithRatios()
+namespace {
+// The shipped 486's benchmark file with other scores and another computer name.
+QByteArray benchmarkWith(const QList<double> &scores, const QByteArray &computer)
+{
+    QFile shipped(TKW_TEST_DATA "/../../data/REF486.TKW");
+    if (!shipped.open(QIODevice::ReadOnly))
+        return {};
+    QList<QByteArray> lines = shipped.readAll().split('\n');
+    QByteArray scoreLine;
+    for (double score : scores)
+        scoreLine += ' ' + QByteArray::number(score, 'g', 17) + ' ';
+    lines[1] = scoreLine + '\r';
+    lines[16] = computer + '\r';
+    return lines.join('\n');
+}
+
+struct Compared
+{
+    int status;
+    QString text;
+    QJsonObject json;
+    QStringList files;
+};
+
+Compared compareFiles(const QList<double> &a, const QByteArray &aName, const QList<double> &b,
+                      const QByteArray &bName)
 {
     FakePlatform fake;
-    QFile fast(TKW_TEST_DATA "/cli/FAST.TKW");
-    QVERIFY(fast.open(QIODevice::ReadOnly));
-    fake.writeHostFile("C:\\FAST.TKW", fast.readAll());
-    QFile reference(TKW_TEST_DATA "/../../data/REF486.TKW");
-    QVERIFY(reference.open(QIODevice::ReadOnly));
-    fake.writeHostFile("D:\\RUNS\\REF486.TKW", reference.readAll());
-    const QStringList files{fake.hostPath("C:\\FAST.TKW"), fake.hostPath("D:\\RUNS\\REF486.TKW")};
+    fake.writeHostFile("C:\\A.TKW", benchmarkWith(a, aName));
+    fake.writeHostFile("D:\\RUNS\\B.TKW", benchmarkWith(b, bName));
+    Compared compared;
+    compared.files = QStringList{fake.hostPath("C:\\A.TKW"), fake.hostPath("D:\\RUNS\\B.TKW")};
+    ScriptedOutput text, json;
+    compared.status =
+        runCompare(parseCommandLine({"--compare", compared.files[0], compared.files[1]}),
+                   fake.platform(), text);
+    runCompare(parseCommandLine({"--compare", compared.files[0], compared.files[1], "--json"}),
+               fake.platform(), json);
+    compared.text = text.out + text.err;
+    compared.json = QJsonDocument::fromJson(json.out.toUtf8()).object();
+    return compared;
+}
 
-    ScriptedOutput text;
-    QCOMPARE(runCompare(parseCommandLine({"--compare", files.at(0), files.at(1)}), fake.platform(),
-                        text),
-             0);
-    QVERIFY2(text.err.isEmpty(), qPrintable(text.err));
-    const QStringList lines = text.out.split('\n', Qt::SkipEmptyParts);
-    QCOMPARE(lines.size(), 6);
-    QCOMPARE(lines.at(0), QString("A  Build server  (%1)").arg(files.at(0)));
-    QCOMPARE(lines.at(1), QString("B  Standard 486DX 33 MHz  (%1)").arg(files.at(1)));
-    QCOMPARE(lines.at(2), QString("CPU  1018993  300  3396.6 \u00d7"));
-    QCOMPARE(lines.at(3), QString("DISK  45678  300  152.3 \u00d7"));
-    QCOMPARE(lines.at(4), QString("VIDEO  98765  300  329.2 \u00d7"));
-    QCOMPARE(lines.at(5), QString("TOTAL  387812  300  1292.7 \u00d7"));
+const QList<double> Ref486{300, 300, 300};
+const QList<double> Modern{1500000, 240000, 13000};
+const QList<double> Near{1450000, 250000, 60000};
+const QList<double> NoDisk{1450000, 0, 60000};
+} // namespace
 
-    ScriptedOutput json;
-    QCOMPARE(runCompare(parseCommandLine({"--compare", files.at(0), files.at(1), "--json"}),
-                        fake.platform(), json),
-             0);
-    const QJsonObject root = QJsonDocument::fromJson(json.out.toUtf8()).object();
-    const QJsonArray both = root["files"].toArray();
-    QCOMPARE(both.size(), 2);
-    QCOMPARE(both.at(0)["computer"].toString(), QString("Build server"));
-    QCOMPARE(both.at(1)["file"].toString(), files.at(1));
-    QCOMPARE(both.at(0)["scores"]["cpu"].toDouble(), 1018993.0);
-    QCOMPARE(both.at(1)["scores"]["total"].toDouble(), 300.0);
-    QCOMPARE(root["ratios"]["cpu"].toDouble(), 3396.6);
-    QCOMPARE(root["ratios"]["total"].toDouble(), 1292.7);
+void TestCli::compareShowsBothFilesAsATable_data()
+{
+    QTest::addColumn<QList<double>>("a");
+    QTest::addColumn<QByteArray>("aName");
+    QTest::addColumn<QList<double>>("b");
+    QTest::addColumn<QByteArray>("bName");
+    QTest::addColumn<QStringList>("table");
+    QTest::addColumn<QList<double>>("ratios"); // cpu, disk, video, total; 0 = null
+
+    QTest::newRow("486 against a modern machine")
+        << Ref486 << QByteArray("Standard 486DX 33 MHz") << Modern << QByteArray("Modern")
+        << QStringList{"Test   Standard 486DX 33 MHz     Modern   B \u00f7 A",
+                       "CPU                      300  1,500,000  5,000\u00d7",
+                       "DISK                     300    240,000    800\u00d7",
+                       "VIDEO                    300     13,000   43.3\u00d7",
+                       "TOTAL                    300    584,333  1,950\u00d7"}
+        << QList<double>{5000, 800, 13000 / 300.0, 584333 / 300.0};
+    QTest::newRow("near machine against a modern one")
+        << Near << QByteArray("Near") << Modern << QByteArray("Modern")
+        << QStringList{"Test        Near     Modern   B \u00f7 A",
+                       "CPU    1,450,000  1,500,000   1.03\u00d7",
+                       "DISK     250,000    240,000   0.96\u00d7",
+                       "VIDEO     60,000     13,000  0.217\u00d7",
+                       "TOTAL    586,666    584,333  0.996\u00d7"}
+        << QList<double>{1500000 / 1450000.0, 0.96, 13000 / 60000.0, 584333 / 586666.0};
+    QTest::newRow("a set without disk has no TOTAL")
+        << Modern << QByteArray("Modern") << NoDisk << QByteArray("")
+        << QStringList{"Test      Modern          B   B \u00f7 A",
+                       "CPU    1,500,000  1,450,000  0.967\u00d7",
+                       "DISK     240,000          \u2013       \u2013",
+                       "VIDEO     13,000     60,000   4.62\u00d7",
+                       "TOTAL    584,333          \u2013       \u2013"}
+        << QList<double>{1450000 / 1500000.0, 0, 60000 / 13000.0, 0};
+}
+
+void TestCli::compareShowsBothFilesAsATable()
+{
+    QFETCH(QList<double>, a);
+    QFETCH(QByteArray, aName);
+    QFETCH(QList<double>, b);
+    QFETCH(QByteArray, bName);
+    QFETCH(QStringList, table);
+    QFETCH(QList<double>, ratios);
+
+    const Compared compared = compareFiles(a, aName, b, bName);
+    QCOMPARE(compared.status, 0);
+    const QStringList lines = compared.text.split('\n');
+    QCOMPARE(lines.size(), 9);
+    QCOMPARE(lines.at(0), QString("A  %1  (%2)").arg(aName, compared.files.at(0)));
+    QCOMPARE(lines.at(1), QString("B  %1  (%2)").arg(bName, compared.files.at(1)));
+    QCOMPARE(lines.at(2), QString());
+    QCOMPARE(lines.mid(3, 5), table);
+
+    const QJsonObject &json = compared.json;
+    QCOMPARE(json["program"].toString(), QString("TKW-Windows-Benchmark"));
+    QCOMPARE(json["unit"].toString(), QString("score, 486DX-33 = 300"));
+    const QJsonArray files = json["files"].toArray();
+    QCOMPARE(files.size(), 2);
+    QCOMPARE(files.at(0)["file"].toString(), compared.files.at(0));
+    QCOMPARE(files.at(1)["computer"].toString(), QString(bName));
+    QCOMPARE(files.at(0)["scores"]["cpu"].toDouble(), a[0]);
+    QCOMPARE(files.at(1)["scores"]["video"].toDouble(), b[2]);
+    const char *names[] = {"cpu", "disk", "video", "total"};
+    for (int i = 0; i < 4; ++i) {
+        const QJsonValue ratio = json["ratios"][names[i]];
+        if (ratios[i] == 0)
+            QVERIFY2(ratio.isNull(), names[i]);
+        else
+            QCOMPARE(ratio.toDouble(), ratios[i]);
+    }
+}
+
+void TestCli::ratioIsTheSameInEveryOutput_data()
+{
+    QTest::addColumn<double>("reference");
+    QTest::addColumn<double>("current");
+    QTest::addColumn<QString>("shown");
+
+    QTest::newRow("0.0002") << 1500000.0 << 300.0 << "0.0002";
+    QTest::newRow("0.2167") << 60000.0 << 13000.0 << "0.217";
+    QTest::newRow("1.034") << 1450000.0 << 1500000.0 << "1.03";
+    QTest::newRow("5000") << 300.0 << 1500000.0 << "5,000";
+    QTest::newRow("1948.7") << 300.0 << 584610.0 << "1,950";
+}
+
+// Tooltip, accessible description, relative graph, --compare text and JSON.
+void TestCli::ratioIsTheSameInEveryOutput()
+{
+    QFETCH(double, reference);
+    QFETCH(double, current);
+    QFETCH(QString, shown);
+
+    FakePlatform fake;
+    TKWBench window(fake.platform());
+    window.resize(1300, 960);
+    window.show();
+    BenchResults &results = window.results();
+    results.cpu[CURRENT] = current;
+    results.cpu[REFERENCE] = reference;
+    results.computerName[CURRENT] = "This computer";
+    results.computerName[REFERENCE] = "Ref";
+    window.state().graphType = 2;
+    showResults(window.context());
+    const QString times = shown + " \u00d7 Ref";
+    QCOMPARE(window.surface().tipAt(15.5, 20.2).section('\n', 3), times);
+    QVERIFY2(window.surface().accessibleDescription().startsWith(
+                 "CPU, This computer (Current): " +
+                 QLocale(QLocale::English).toString(qint64(current)) + ", " + times + "\n"),
+             qPrintable(window.surface().accessibleDescription()));
+
+    window.state().graphType = 4;
+    showResults(window.context());
+    QStringList printed;
+    for (const DrawingSurface::PrintedText &p : window.surface().printedTexts())
+        printed << p.text;
+    QVERIFY2(printed.contains(shown + "\u00d7"), qPrintable(printed.join('|')));
+
+    const Compared compared =
+        compareFiles({reference, 300, 300}, "Ref", {current, 300, 300}, "This computer");
+    QVERIFY2(compared.text.split('\n').at(4).endsWith("  " + shown + "\u00d7"),
+             qPrintable(compared.text));
+    QCOMPARE(compared.json["ratios"]["cpu"].toDouble(), current / reference);
 }
 
 void TestCli::compareReportsTheReadersMessage()
@@ -374,7 +513,8 @@ void TestCli::compareTakesNamesFromTheShellsFolder()
     program.start(TKW_EXECUTABLE, {"--compare", "REF486.TKW", "REF486.TKW"});
     QVERIFY(program.waitForFinished(30000));
     QCOMPARE(program.exitCode(), 0);
-    QVERIFY(QString::fromUtf8(program.readAllStandardOutput()).contains("CPU  300  300  1.0 ×"));
+    QVERIFY(QString::fromUtf8(program.readAllStandardOutput())
+                .contains(QRegularExpression("\nCPU +300 +300 +1\u00d7\n")));
 }
 
 namespace {

@@ -136,6 +136,7 @@ private slots:
     void shippedSetupLoadsTheReference();
     void settingTexts_data();
     void settingTexts();
+    void saveSetupWritesFourLines_data();
     void saveSetupWritesFourLines();
     void saveSetupCancelAndFailure();
     void savesThroughLinksAndRefuseReadOnlyFiles_data();
@@ -531,6 +532,8 @@ void TestRecords::startUpWithSetupFile_data()
         << QByteArray("REF.TKW\r\nD:\r\nblue\r\n 3 \r\n") << 1 << "D:" << grey << 2 << "";
     QTest::newRow("horizontal, black, reference")
         << QByteArray("ref.tkw\r\nd:\r\n 0 \r\n 3 \r\n") << 0 << "d:" << qint64(0) << 3 << "Ref";
+    QTest::newRow("relative") << QByteArray("\r\nC:\r\n 0 \r\n 4 \r\n") << 0 << "C:" << qint64(0)
+                              << 4 << "";
     QTest::newRow("negative colour, graph type 0, LF line ends")
         << QByteArray("\n\n-1\n0\n") << 0 << "C:" << grey << 2 << "";
 }
@@ -558,6 +561,7 @@ void TestRecords::startUpWithSetupFile()
     QCOMPARE(app.state().graphType, graphType);
     QCOMPARE(app.menuItem("MNU_Opties_Blokgrafiek")->isChecked(), graphType == 2);
     QCOMPARE(app.menuItem("MNU_Opties_Lijngrafiek")->isChecked(), graphType == 3);
+    QCOMPARE(app.menuItem("MNU_Opties_Verhoudingsgrafiek")->isChecked(), graphType == 4);
     QCOMPARE(app.results().computerName[REFERENCE], reference);
     QCOMPARE(app.results().cpu[REFERENCE], reference.isEmpty() ? 0.0 : 310.0);
     QCOMPARE(app.state().loadedReferenceFile, reference.isEmpty() ? QString() : "ref.tkw");
@@ -607,6 +611,9 @@ void TestRecords::settingTexts_data()
         << qint64(0) << 3 << ""
         << " 0"
         << "Graph type = Horizontal Graph\rLoaded Reference Computer= ";
+    QTest::newRow("relative") << qint64(0) << 4 << "Ref"
+                              << " 0"
+                              << "Graph type = Relative Graph\rLoaded Reference Computer= Ref";
     QTest::newRow("white, other graph type") << qint64(16777215) << 7 << "Ref"
                                              << "215"
                                              << "Graph type = Loaded Reference Computer= Ref";
@@ -638,18 +645,29 @@ void TestRecords::settingTexts()
     QCOMPARE(w.fake.dialogs.boxes.at(1).buttons, MsgButtons::OkCancel);
 }
 
+void TestRecords::saveSetupWritesFourLines_data()
+{
+    QTest::addColumn<QString>("graphItem");
+    QTest::addColumn<int>("graphType");
+    QTest::newRow("horizontal") << "MNU_Opties_Lijngrafiek" << 3;
+    QTest::newRow("relative") << "MNU_Opties_Verhoudingsgrafiek" << 4;
+}
+
 void TestRecords::saveSetupWritesFourLines()
 {
+    QFETCH(QString, graphItem);
+    QFETCH(int, graphType);
+
     RunWindow w;
     w.app.state().loadedReferenceFile = QStringLiteral("BENCH.TKW");
     w.app.state().testDrive = QStringLiteral("D:");
     w.app.state().screenColour = 0;
-    w.app.setGraphType(3);
+    w.app.menuItem(graphItem)->trigger();
     w.app.state().setupDir = QStringLiteral("C:\\TKW\\");
     w.app.menuItem("MNU_Opties_BewaarInst")->trigger();
 
     QCOMPARE(hostFile(w.fake.hostPath("C:\\TKW\\TKWBENCH.INI")),
-             QByteArray("BENCH.TKW\r\nD:\r\n 0 \r\n 3 \r\n"));
+             QByteArray("BENCH.TKW\r\nD:\r\n 0 \r\n ") + QByteArray::number(graphType) + " \r\n");
     QCOMPARE(w.fake.dialogs.beeps, 0);
 
     // The saved setup is what the next start reads.
@@ -658,7 +676,8 @@ void TestRecords::saveSetupWritesFourLines()
     TKWBench again(next.platform());
     again.startUp();
     QCOMPARE(again.state().screenColour, qint64(0));
-    QCOMPARE(again.state().graphType, 3);
+    QCOMPARE(again.state().graphType, graphType);
+    QVERIFY(again.menuItem(graphItem)->isChecked());
     QCOMPARE(again.state().testDrive, QString("D:"));
     QCOMPARE(next.dialogs.boxes.size(), 1); // BENCH.TKW is not there
 }

@@ -40,7 +40,11 @@ struct Window
 
     void setScores(const Scores &current, const Scores &reference)
     {
-        BenchResults &r = app.results();
+        setScores(app.results(), current, reference);
+    }
+
+    static void setScores(BenchResults &r, const Scores &current, const Scores &reference)
+    {
         for (int set : {CURRENT, REFERENCE}) {
             const Scores &s = set == CURRENT ? current : reference;
             r.cpu[set] = s.value(0);
@@ -112,6 +116,11 @@ private slots:
     void legend();
     void scalesAndGroupNames_data();
     void scalesAndGroupNames();
+    void relativeGraph_data();
+    void relativeGraph();
+    void relativeGraphTextsStayClear_data();
+    void relativeGraphTextsStayClear();
+    void relativeGraphSavedAsBitmapIsTheScreen();
     void otherGraphTypesDrawLegendOnly_data();
     void otherGraphTypesDrawLegendOnly();
     void showResultsSetsTheWindowUp();
@@ -367,24 +376,36 @@ void TestResults::numbersStayClearAndInside_data()
 {
     QTest::addColumn<int>("graphType");
     QTest::addColumn<QSize>("size"); // empty: the start-up size
+    QTest::addColumn<Scores>("current");
     QTest::addColumn<Scores>("reference");
 
-    const Scores close{950000, 230000, 55000};
-    const Scores ref486{300, 300, 300};
+    const Scores million{1000000, 240000, 60000};
+    const Scores modern{1500000, 240000, 13000};
+    const QList<std::pair<const char *, std::pair<Scores, Scores>>> pairs{
+        {"a million, close scores", {million, {950000, 230000, 55000}}},
+        {"a million, 486 reference", {million, {300, 300, 300}}},
+        {"modern, 486 reference", {modern, {300, 300, 300}}},
+        {"modern, near machine", {modern, {1450000, 250000, 60000}}},
+    };
     for (int graphType : {2, 3}) {
         for (const QSize &size : {QSize(), QSize(1920, 1080)}) {
             const char *graph = graphType == 2 ? "vertical" : "horizontal";
             const char *at = size.isEmpty() ? "start-up size" : "1920x1080";
-            QTest::addRow("%s, %s, close scores", graph, at) << graphType << size << close;
-            QTest::addRow("%s, %s, 486 reference", graph, at) << graphType << size << ref486;
+            for (const auto &[name, scores] : pairs) {
+                QTest::addRow("%s, %s, %s", graph, at, name)
+                    << graphType << size << scores.first << scores.second;
+            }
         }
     }
 }
 
+// No number crosses another text, a bar, a shadow, a line of the scales or the window
+// edge; every bar is at least three pixels long and no shadow hangs below the base line.
 void TestResults::numbersStayClearAndInside()
 {
     QFETCH(int, graphType);
     QFETCH(QSize, size);
+    QFETCH(Scores, current);
     QFETCH(Scores, reference);
 
     FakePlatform fake;
@@ -395,12 +416,12 @@ void TestResults::numbersStayClearAndInside()
     app.show();
     QVERIFY(QTest::qWaitForWindowExposed(&app));
     BenchResults &r = app.results();
-    r.cpu[CURRENT] = 1000000;
-    r.disk[CURRENT] = 240000;
-    r.video[CURRENT] = 60000;
-    r.cpu[REFERENCE] = reference[0];
-    r.disk[REFERENCE] = reference[1];
-    r.video[REFERENCE] = reference[2];
+    for (int set : {CURRENT, REFERENCE}) {
+        const Scores &scores = set == CURRENT ? current : reference;
+        r.cpu[set] = scores[0];
+        r.disk[set] = scores[1];
+        r.video[set] = scores[2];
+    }
     r.computerName[CURRENT] = "This computer";
     r.computerName[REFERENCE] = "Standard 486DX 33 MHz";
     showResults(app.context());
@@ -411,16 +432,63 @@ void TestResults::numbersStayClearAndInside()
         QString text;
         QRectF rect; // y downwards, as on the screen
     };
-    QList<Box> numbers, scale;
+    const auto screenRect = [](double left, double top, double right, double bottom) {
+        return QRectF(QPointF(left, -top), QPointF(right, -bottom));
+    };
+    QList<Box> numbers, others;
     for (const DrawingSurface::PrintedText &p : surface.printedTexts()) {
         const QRectF rect(p.x, -p.y, surface.textWidth(p.text, p.bold), surface.textHeight());
-        if (QRegularExpression("^ \\d+ $").match(p.text).hasMatch())
+        if (QRegularExpression("^ [\\d.]+ $").match(p.text).hasMatch())
             numbers.append({p.text, rect});
-        else if (QRegularExpression("^\\d+%?$").match(p.text).hasMatch())
-            scale.append({p.text, rect});
+        else
+            others.append({p.text, rect});
     }
     QCOMPARE(numbers.size(), 8);
-    QCOMPARE(scale.size(), graphType == 2 ? 22 : 11);
+
+    // The bars and shadows where they belong, at least three pixels long, and the lines.
+    const double hairX = 3 * 130.0 / surface.width();
+    const double hairY = 3 * 180.0 / surface.height();
+    const double tops[8] = {120, 110, 97, 86, 72, 62, 44, 34};
+    const double bottoms[8] = {112, 102, 88, 78, 64, 54, 36, 26};
+    QList<Box> drawn;
+    for (int bar = 0; bar < 8; ++bar) {
+        const int group = bar / 2;
+        const int set = bar % 2;
+        const double score =
+            group == 3 ? r.total[set] : QList<double>{r.cpu[set], r.disk[set], r.video[set]}[group];
+        const double h = score / r.graphScale;
+        const QString where = groupOf(bar) + " " + setOf(bar);
+        if (graphType == 2) {
+            const double shadowLeft = 10 + 30 * group + 11 * set;
+            const double right = 20 + 30 * group + 10 * set;
+            const double drawnHeight = std::max(h, hairY);
+            drawn.append({where, screenRect(shadowLeft + 1, 20 + drawnHeight, right, 20)});
+            drawn.append({where + " shadow",
+                          screenRect(shadowLeft, std::max(20.0, 18 + drawnHeight), right, 20)});
+            // Pixels of the bar right above the base line, in the bar's middle column.
+            const QPoint foot = surface.toPixels((shadowLeft + 1 + right) / 2, 20).toPoint();
+            int length = 0;
+            while (fromQColor(surface.picture().pixelColor(foot.x(), foot.y() - 1 - length)) ==
+                   (set == CURRENT ? Blue : Red))
+                ++length;
+            QVERIFY2(length >= 3, qPrintable(where + QString(" is %1 px").arg(length)));
+        } else {
+            drawn.append({where, screenRect(21, tops[bar], 21 + std::max(h, hairX), bottoms[bar])});
+            const QPoint start = surface.toPixels(21, (tops[bar] + bottoms[bar]) / 2).toPoint();
+            int length = 0;
+            while (fromQColor(surface.picture().pixelColor(start.x() + length, start.y())) ==
+                   (set == CURRENT ? Blue : Red))
+                ++length;
+            QVERIFY2(length >= 3, qPrintable(where + QString(" is %1 px").arg(length)));
+        }
+    }
+    if (graphType == 2) {
+        drawn.append({"base line", screenRect(0, 20, 130, 20)});
+    } else {
+        drawn.append({"axis", screenRect(20, 120, 20, 22)});
+        drawn.append({"axis", screenRect(20, 22, 120, 22)});
+    }
+
     const QRectF window(0, -180, 130, 180);
     for (int i = 0; i < numbers.size(); ++i) {
         const Box &n = numbers[i];
@@ -429,8 +497,32 @@ void TestResults::numbersStayClearAndInside()
             QVERIFY2(!n.rect.intersects(numbers[j].rect),
                      qPrintable(n.text + " overlaps " + numbers[j].text));
         }
-        for (const Box &s : scale)
-            QVERIFY2(!n.rect.intersects(s.rect), qPrintable(n.text + " overlaps " + s.text));
+        for (const Box &o : others)
+            QVERIFY2(!n.rect.intersects(o.rect), qPrintable(n.text + " overlaps " + o.text));
+        // A number inside its own bar, in white, is the horizontal graph's place for one
+        // that would pass the right edge.
+        const QRectF &own = drawn[i].rect;
+        const bool inside = graphType == 3 && n.rect.left() >= own.left() &&
+                            std::abs(n.rect.right() - own.right()) < 1e-9 &&
+                            std::abs(n.rect.top() - own.top()) < 1e-9;
+        for (int d = 0; d < drawn.size(); ++d) {
+            const Box &b = drawn[d];
+            if (inside && d == i)
+                continue;
+            const bool crosses = b.rect.width() == 0 || b.rect.height() == 0
+                                     ? n.rect.intersects(b.rect.adjusted(-1e-9, -1e-9, 1e-9, 1e-9))
+                                     : n.rect.intersects(b.rect);
+            QVERIFY2(!crosses, qPrintable(n.text + " crosses " + b.text));
+        }
+    }
+
+    // No shadow below the base line: its row is drawn over by the line itself.
+    const int baseRow = int(std::lround(surface.toPixels(0, 20).y()));
+    const QImage &picture = surface.picture();
+    for (int y = baseRow + 1; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x)
+            QVERIFY2(fromQColor(picture.pixelColor(x, y)) != Shadow,
+                     qPrintable(QString("row %1").arg(y)));
     }
 }
 
@@ -447,24 +539,31 @@ void TestResults::barsTellTheirScoresInWords_data()
     QTest::newRow("a million against the 486, vertical")
         << 2 << Scores{1000000, 240000, 13000} << Scores{300, 300, 300}
         << QList<QVariantList>{{15.5, 70,
-                                "CPU\nThis computer (Current)\n1,000,000\n3,333 \u00d7 " + ref},
+                                "CPU\nThis computer (Current)\n1,000,000\n3,330 \u00d7 " + ref},
                                {26, 20, "CPU\n" + ref + "\n300\n0.0003 \u00d7 This computer"},
                                {106, 30,
-                                "TOTAL\nThis computer (Current)\n417,666\n1,392 \u00d7 " + ref},
+                                "TOTAL\nThis computer (Current)\n417,666\n1,390 \u00d7 " + ref},
                                {35, 70, ""}}
-        << "CPU, This computer (Current): 1,000,000\nCPU, " + ref +
-               ": 300\nDISK, This computer (Current): 240,000\nDISK, " + ref +
-               ": 300\nVIDEO, This computer (Current): 13,000\nVIDEO, " + ref +
-               ": 300\nTOTAL, This computer (Current): 417,666\nTOTAL, " + ref + ": 300";
+        << "CPU, This computer (Current): 1,000,000, 3,330 \u00d7 " + ref + "\nCPU, " + ref +
+               ": 300, 0.0003 \u00d7 This computer\nDISK, This computer (Current): 240,000, "
+               "800 \u00d7 " +
+               ref + "\nDISK, " + ref +
+               ": 300, 0.00125 \u00d7 This computer\nVIDEO, This computer (Current): 13,000, "
+               "43.3 \u00d7 " +
+               ref + "\nVIDEO, " + ref +
+               ": 300, 0.0231 \u00d7 This computer\nTOTAL, This computer (Current): 417,666, "
+               "1,390 \u00d7 " +
+               ref + "\nTOTAL, " + ref + ": 300, 0.000718 \u00d7 This computer";
     QTest::newRow("no ratio without the other's score, horizontal")
         << 3 << Scores{300, 250, 250} << Scores{150, 0, 120}
         << QList<QVariantList>{{60, 92, "DISK\nThis computer (Current)\n250"},
                                {50, 58, "VIDEO\n" + ref + "\n120\n0.48 \u00d7 This computer"},
                                {40, 30, ""}}
-        << "CPU, This computer (Current): 300\nCPU, " + ref +
-               ": 150\nDISK, This computer (Current): 250\nVIDEO, This computer (Current): "
-               "250\nVIDEO, " +
-               ref + ": 120\nTOTAL, This computer (Current): 266";
+        << "CPU, This computer (Current): 300, 2 \u00d7 " + ref + "\nCPU, " + ref +
+               ": 150, 0.5 \u00d7 This computer\nDISK, This computer (Current): 250\nVIDEO, "
+               "This computer (Current): 250, 2.08 \u00d7 " +
+               ref + "\nVIDEO, " + ref +
+               ": 120, 0.48 \u00d7 This computer\nTOTAL, This computer (Current): 266";
 }
 
 void TestResults::barsTellTheirScoresInWords()
@@ -596,12 +695,183 @@ void TestResults::scalesAndGroupNames()
     }
 }
 
+void TestResults::relativeGraph_data()
+{
+    QTest::addColumn<Scores>("current");
+    QTest::addColumn<Scores>("reference");
+    // The multiples printed at CPU, DISK, VIDEO and OVERALL ("–" for none), the decades
+    // marked, and the one line said instead of a graph.
+    QTest::addColumn<Labels>("multiples");
+    QTest::addColumn<Labels>("decades");
+    QTest::addColumn<QString>("instead");
+    QTest::addColumn<QString>("overallTip");
+
+    const Scores modern{1500000, 240000, 13000};
+    const QString ref = "Standard 486DX 33 MHz";
+    QTest::newRow("modern against the 486")
+        << modern << Scores{300, 300, 300}
+        << Labels{"5,000\u00d7", "800\u00d7", "43.3\u00d7", "558\u00d7"}
+        << Labels{"1\u00d7", "10\u00d7", "100\u00d7", "1,000\u00d7", "10,000\u00d7"} << ""
+        << "OVERALL\nGeometric mean of CPU, DISK, VIDEO\n558 \u00d7 " + ref;
+    QTest::newRow("modern against a near machine")
+        << modern << Scores{1450000, 250000, 60000}
+        << Labels{"1.03\u00d7", "0.96\u00d7", "0.217\u00d7", "0.599\u00d7"}
+        << Labels{"0.1\u00d7", "1\u00d7", "10\u00d7"} << ""
+        << "OVERALL\nGeometric mean of CPU, DISK, VIDEO\n0.599 \u00d7 " + ref;
+    QTest::newRow("reference without disk")
+        << modern << Scores{1450000, 0, 60000}
+        << Labels{"1.03\u00d7", "\u2013", "0.217\u00d7", "0.473\u00d7"}
+        << Labels{"0.1\u00d7", "1\u00d7", "10\u00d7"} << ""
+        << "OVERALL\nGeometric mean of CPU, VIDEO\n0.473 \u00d7 " + ref;
+    QTest::newRow("no reference") << modern << Scores{} << Labels() << Labels()
+                                  << "No reference loaded: nothing to compare with"
+                                  << "";
+    QTest::newRow("no test in common") << Scores{1500000} << Scores{0, 300} << Labels() << Labels()
+                                       << "No test in common with the reference"
+                                       << "";
+}
+
+void TestResults::relativeGraph()
+{
+    QFETCH(Scores, current);
+    QFETCH(Scores, reference);
+    QFETCH(Labels, multiples);
+    QFETCH(Labels, decades);
+    QFETCH(QString, instead);
+    QFETCH(QString, overallTip);
+
+    Window w(4);
+    w.setScores(current, reference);
+    w.app.results().computerName[CURRENT] = "This computer";
+    w.app.results().computerName[REFERENCE] = "Standard 486DX 33 MHz";
+    showResults(w.app.context());
+
+    const DrawingSurface &surface = w.app.surface();
+    QStringList printed;
+    for (const DrawingSurface::PrintedText &p : surface.printedTexts())
+        printed << p.text;
+    // The legend, then the graph.
+    printed = printed.mid(2);
+    if (!instead.isEmpty()) {
+        QCOMPARE(printed, QStringList{instead});
+        QCOMPARE(w.at(40, 111), Background);
+        return;
+    }
+    QCOMPARE(printed.mid(0, decades.size()), decades);
+    Labels drawn = printed.mid(decades.size(), 4);
+    QCOMPARE(drawn, multiples);
+    QCOMPARE(printed.mid(decades.size() + 4),
+             (QStringList{"CPU", "DISK", "VIDEO", "OVERALL", "CPU", "DISK", "VIDEO", "OVERALL"}));
+
+    // The bars from 1× to their multiple on the axis from x = 20 to 120, decade by decade.
+    const double low = std::log10(decades.first().chopped(1).toDouble());
+    const double high = std::log10(decades.last().remove(',').chopped(1).toDouble());
+    const auto xOf = [&](double multiple) {
+        return 20 + 100 * (std::log10(multiple) - low) / (high - low);
+    };
+    const double one = xOf(1);
+    const double bottoms[4] = {106, 87, 62, 32};
+    double logSum = 0;
+    int common = 0;
+    double middles[4] = {};
+    for (int group = 0; group < 4; ++group) {
+        const QByteArray where = groupOf(group * 2).toUtf8();
+        const double y = bottoms[group] + 1;
+        if (multiples[group] == "\u2013") {
+            QVERIFY2(w.at(one + 2, y) == Background && w.at(one - 2, y) == Background, where);
+            continue;
+        }
+        double multiple = std::exp(logSum / common);
+        if (group < 3) {
+            multiple = current[group] / reference[group];
+            logSum += std::log(multiple);
+            ++common;
+        }
+        const double end = xOf(multiple);
+        const double outward = end > one ? 0.6 : -0.6;
+        middles[group] = (one + end) / 2;
+        QVERIFY2(w.at((one + end) / 2, y) == Blue, where);
+        QVERIFY2(w.at(end + outward, y) == Background, where);
+        QVERIFY2(w.at(one - outward, y) == Background, where);
+    }
+    QCOMPARE(w.at(one + 0.05, 101), Red);
+    QCOMPARE(surface.tipAt(middles[3], 37), overallTip);
+    QCOMPARE(surface.tipAt(middles[0], 111).section('\n', 3),
+             multiples[0].chopped(1) + " \u00d7 Standard 486DX 33 MHz");
+    QVERIFY(surface.accessibleDescription().endsWith(
+        "\n" + QString(overallTip).replace("\nGeometric", ", geometric").replace('\n', ": ")));
+}
+
+void TestResults::relativeGraphTextsStayClear_data()
+{
+    QTest::addColumn<QSize>("size"); // empty: the start-up size
+    QTest::addColumn<Scores>("reference");
+
+    for (const QSize &size : {QSize(), QSize(1920, 1080)}) {
+        const char *at = size.isEmpty() ? "start-up size" : "1920x1080";
+        QTest::addRow("%s, 486 reference", at) << size << Scores{300, 300, 300};
+        QTest::addRow("%s, near machine", at) << size << Scores{1450000, 250000, 60000};
+        QTest::addRow("%s, reference without disk", at) << size << Scores{1450000, 0, 60000};
+    }
+}
+
+// The multiples, dashes, decade marks and legend cross neither one another nor the edge.
+void TestResults::relativeGraphTextsStayClear()
+{
+    QFETCH(QSize, size);
+    QFETCH(Scores, reference);
+
+    FakePlatform fake;
+    TKWBench app(fake.platform());
+    app.state().graphType = 4;
+    if (!size.isEmpty())
+        app.resize(size);
+    app.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&app));
+    Window::setScores(app.results(), {1500000, 240000, 13000}, reference);
+    app.results().computerName[CURRENT] = "This computer";
+    app.results().computerName[REFERENCE] = "Standard 486DX 33 MHz";
+    showResults(app.context());
+
+    const DrawingSurface &surface = app.surface();
+    const QList<DrawingSurface::PrintedText> &printed = surface.printedTexts();
+    // The group names, drawn twice for their shadow, come last.
+    const QList<DrawingSurface::PrintedText> texts = printed.mid(0, printed.size() - 8);
+    const QRectF window(0, -180, 130, 180);
+    QList<QRectF> rects;
+    for (const DrawingSurface::PrintedText &p : texts) {
+        const QRectF rect(p.x, -p.y, surface.textWidth(p.text, p.bold), surface.textHeight());
+        QVERIFY2(window.contains(rect), qPrintable(p.text + " leaves the window"));
+        // The legend's two lines stand nine units apart and may touch at small sizes.
+        for (int i = rects.size() < 2 ? 2 : 0; i < rects.size(); ++i)
+            QVERIFY2(!rect.intersects(rects[i]), qPrintable(p.text + " overlaps " + texts[i].text));
+        rects << rect;
+    }
+    QVERIFY(texts.size() >= 2 + 4 + 3);
+}
+
+void TestResults::relativeGraphSavedAsBitmapIsTheScreen()
+{
+    Window w(4);
+    QVERIFY(QTest::qWaitForWindowExposed(&w.app));
+    w.setScores({1500000, 240000, 13000}, {300, 300, 300});
+    showResults(w.app.context());
+    w.app.menuItem("MNU_File_BMP")->trigger();
+
+    const QImage saved =
+        QImage(w.fake.hostPath("C:\\TKWBENCH.BMP"), "BMP").convertToFormat(QImage::Format_RGB32);
+    const QImage screen = w.app.surface().grab().toImage().convertToFormat(QImage::Format_RGB32);
+    QCOMPARE(saved.size(), screen.size());
+    QVERIFY(saved == screen);
+    QCOMPARE(w.app.surface().pointColour(60, 111), Blue);
+}
+
 void TestResults::otherGraphTypesDrawLegendOnly_data()
 {
     QTest::addColumn<int>("graphType");
     QTest::newRow("0") << 0;
     QTest::newRow("1") << 1;
-    QTest::newRow("4") << 4;
+    QTest::newRow("5") << 5;
 }
 
 void TestResults::otherGraphTypesDrawLegendOnly()
