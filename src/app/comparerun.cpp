@@ -36,8 +36,8 @@ bool load(AppContext &context, ConsoleDialogService &console, const QString &hos
     const QFileInfo info(hostPath);
     context.state.benchmarkDir =
         withoutTrailingBackslash(context.platform.fs.toDosPath(info.absolutePath()));
-    context.windows.fileForm().setWindowTitle(set == CURRENT ? QStringLiteral("Load")
-                                                             : QStringLiteral("Loading reference"));
+    context.windows.fileForm().setTitle(set == CURRENT ? QStringLiteral("Load")
+                                                       : QStringLiteral("Loading reference"));
     context.state.loadFailed = 0;
     loadBenchmarkFile(context, info.fileName());
     const QStringList errors = console.takeErrors();

@@ -45,6 +45,7 @@ FrmMenus &HeadlessApp::systemInfo()
 FileForm &HeadlessApp::fileForm()
 {
     if (!m_fileForm)
-        m_fileForm = new FileForm(m_context);
+        m_fileForm =
+            new FileForm(m_context.platform.fs, m_context.platform.dialogs, m_state, &m_owner);
     return *m_fileForm;
 }

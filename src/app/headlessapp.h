@@ -1,6 +1,10 @@
 #pragma once
 
+#include "bench/test_video.h"
 #include "core/appcontext.h"
+#include "output/fileform.h"
+#include "records/computerform.h"
+#include "sysinfo/frmmenus.h"
 
 #include <QWidget>
 

@@ -2,7 +2,6 @@
 
 #include "core/appcontext.h"
 #include "core/readonlydrive.h"
-#include "output/fileform.h"
 #include "platform/dialogservice.h"
 #include "platform/doserror.h"
 #include "platform/dosfilesystem.h"
@@ -54,7 +53,7 @@ void startUp(AppContext &context)
 
     if (readSetup(context) && commandLine.isEmpty() && !state.referenceFile.isEmpty()) {
         state.loadedReferenceFile = state.referenceFile;
-        context.windows.fileForm().setWindowTitle(QStringLiteral("Loading reference"));
+        context.windows.fileForm().setTitle(QStringLiteral("Loading reference"));
         loadBenchmarkFile(context, state.referenceFile);
     }
 
@@ -69,7 +68,7 @@ void startUp(AppContext &context)
     context.windows.setDiskItemCaption(QStringLiteral("&Diskdrive ") + state.testDrive);
 
     if (!commandLine.isEmpty()) {
-        context.windows.fileForm().setWindowTitle(QStringLiteral("Load"));
+        context.windows.fileForm().setTitle(QStringLiteral("Load"));
         state.referenceFile = commandLine;
         loadBenchmarkFile(context, commandLineFileName(context, platform.commandLine));
         if (state.loadFailed == 0) {

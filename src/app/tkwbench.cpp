@@ -188,7 +188,7 @@ ComputerForm &TKWBench::computerForm(ResultSet set)
 FileForm &TKWBench::fileForm()
 {
     if (!m_fileForm)
-        m_fileForm = new FileForm(m_context);
+        m_fileForm = new FileForm(m_context.platform.fs, m_context.platform.dialogs, m_state, this);
     return *m_fileForm;
 }
 

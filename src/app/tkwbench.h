@@ -1,7 +1,11 @@
 #pragma once
 
 #include "app/menucommands.h"
+#include "bench/test_video.h"
 #include "core/appcontext.h"
+#include "output/fileform.h"
+#include "records/computerform.h"
+#include "sysinfo/frmmenus.h"
 
 #include <QMainWindow>
 

@@ -1,15 +1,12 @@
 #include "benchmarkfile.h"
 
 #include "core/appcontext.h"
-#include "output/fileform.h"
 #include "platform/dialogservice.h"
 #include "platform/doserror.h"
 #include "platform/dosfilesystem.h"
 #include "platform/dospath.h"
 #include "platform/dostextfile.h"
-#include "records/computerform.h"
 #include "results/showresults.h"
-#include "sysinfo/frmmenus.h"
 
 #include <QRegularExpression>
 
@@ -109,8 +106,7 @@ void useBenchmark(AppContext &context, ResultSet target, const Benchmark &benchm
     results.disk[target] = benchmark.scores[1];
     results.video[target] = benchmark.scores[2];
 
-    ComputerForm &form = target == CURRENT ? context.windows.computerForm(CURRENT)
-                                           : context.windows.computerForm(REFERENCE);
+    InfoForm &form = context.windows.computerForm(target);
     for (int k = 2; k < 15; ++k)
         form.setInfo(k, benchmark.info[k]);
     results.computerName[target] = nameOfNotes(benchmark.notes);
@@ -133,7 +129,7 @@ bool loadBenchmarkFile(AppContext &context, const QString &name)
 {
     AppState &state = context.state;
     DialogService &dialogs = context.platform.dialogs;
-    const ResultSet target = targetOfTitle(context.windows.fileForm().windowTitle());
+    const ResultSet target = targetOfTitle(context.windows.fileForm().title());
 
     QByteArray bytes;
     const int error =
@@ -161,7 +157,7 @@ bool loadBenchmarkFile(AppContext &context, const QString &name)
 
 bool saveBenchmarkFile(AppContext &context, const QString &name)
 {
-    FrmMenus &sysInfo = context.windows.systemInfo();
+    InfoFields &sysInfo = context.windows.systemInfo();
     const AppState &state = context.state;
     const BenchResults &results = context.results;
 
@@ -183,7 +179,7 @@ bool saveBenchmarkFile(AppContext &context, const QString &name)
         return false;
     }
     showResults(context);
-    ComputerForm &form = context.windows.computerForm(CURRENT);
+    InfoForm &form = context.windows.computerForm(CURRENT);
     for (int k = 2; k <= 14; ++k)
         form.setInfo(k, sysInfo.info(k));
     form.setInfo(7, state.computerNotes);

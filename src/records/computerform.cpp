@@ -146,3 +146,10 @@ void ComputerForm::setInfo(int field, const QString &text)
     m_info[field] = text;
     m_fields[field]->setText(shownText(text));
 }
+
+void ComputerForm::showInFront()
+{
+    show();
+    raise();
+    activateWindow();
+}

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/benchresults.h"
+#include "core/windowparts.h"
 
 #include <QDialog>
 
@@ -9,7 +10,7 @@ class QWidget;
 
 // The current and the reference computer form: one window class, two layouts.
 // It is only hidden when dismissed, so its fields keep their texts.
-class ComputerForm : public QDialog
+class ComputerForm : public QDialog, public InfoForm
 {
     Q_OBJECT
 
@@ -17,8 +18,10 @@ public:
     ComputerForm(ResultSet set, QWidget *parent);
 
     // Information fields 2 to 14 (7 holds the notes), as stored.
-    QString info(int field) const;
-    void setInfo(int field, const QString &text);
+    QString info(int field) const override;
+    void setInfo(int field, const QString &text) override;
+    void setTitle(const QString &title) override { setWindowTitle(title); }
+    void showInFront() override;
 
 private:
     void buildFrame(int index, const QString &caption, int top, int height,

@@ -244,3 +244,10 @@ QString FrmMenus::info(int field) const
 {
     return field >= 2 && field <= 14 ? m_lblInfo[field]->text() : QString();
 }
+
+void FrmMenus::showInFront()
+{
+    show();
+    raise();
+    activateWindow();
+}

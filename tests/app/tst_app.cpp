@@ -452,7 +452,8 @@ void TestApp::windowsWithoutControlBox()
     else if (name == "frmMenus")
         window = &app.frmMenus();
     else if (name == "DriveSel")
-        window = new DriveSel(app.context());
+        window = new DriveSel(fake.platform().fs, app.state().testDrive, app.state().readOnlyDrive,
+                              &app);
     else if (name == "Form1")
         window = new Form1(fake.platform(), &app);
     else

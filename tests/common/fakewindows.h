@@ -15,8 +15,8 @@
 class FakeWindows : public Windows
 {
 public:
-    explicit FakeWindows(Platform &platform)
-        : m_platform(platform), m_surface(new DrawingSurface(&m_owner))
+    FakeWindows(Platform &platform, AppState &state)
+        : m_platform(platform), m_state(state), m_surface(new DrawingSurface(&m_owner))
     {
     }
 
@@ -45,16 +45,16 @@ public:
     FileForm &fileForm() override
     {
         if (!m_fileForm)
-            m_fileForm = new FileForm(*context);
+            m_fileForm = new FileForm(m_platform.fs, m_platform.dialogs, m_state, &m_owner);
         return *m_fileForm;
     }
 
-    AppContext *context = nullptr; // the one the file dialog works in
     int startupPictureHidden = 0;
     QString diskItemCaption;
 
 private:
     Platform &m_platform;
+    AppState &m_state;
     QWidget m_owner;
     DrawingSurface *m_surface;
     Test_Video *m_testVideo = nullptr;
@@ -67,9 +67,8 @@ private:
 struct FakeContext
 {
     explicit FakeContext(FakePlatform &fake)
-        : windows(fake.platform()), context{fake.platform(), state, results, windows}
+        : windows(fake.platform(), state), context{fake.platform(), state, results, windows}
     {
-        windows.context = &context;
     }
 
     AppState state;
