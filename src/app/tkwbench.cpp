@@ -2,14 +2,10 @@
 
 #include "app/menumap.h"
 #include "app/startup.h"
-#include "bench/test_video.h"
 #include "core/artwork.h"
-#include "output/fileform.h"
 #include "platform/drawingsurface.h"
 #include "platform/windowframe.h"
-#include "records/computerform.h"
 #include "results/showresults.h"
-#include "sysinfo/frmmenus.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -24,8 +20,9 @@ int twips(int value)
 } // namespace
 
 TKWBench::TKWBench(Platform &platform, QWidget *parent)
-    : QMainWindow(parent), m_context{platform, m_state, m_results, *this},
-      m_surface(new DrawingSurface(this)), m_picture1(new QLabel(m_surface))
+    : QMainWindow(parent),
+      WindowSet(platform, m_state, this), m_context{platform, m_state, m_results, *this},
+      m_surface(&resultsSurface()), m_picture1(new QLabel(m_surface))
 {
     setObjectName(QStringLiteral("TKWBench"));
     setWindowTitle(QStringLiteral("TKW-Windows-Benchmark 3.0"));
@@ -169,32 +166,4 @@ bool TKWBench::eventFilter(QObject *watched, QEvent *event)
         (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::KeyPress))
         m_state.burnInActive = 0;
     return QMainWindow::eventFilter(watched, event);
-}
-
-FrmMenus &TKWBench::systemInfo()
-{
-    if (!m_frmMenus)
-        m_frmMenus = new FrmMenus(m_context.platform, this);
-    return *m_frmMenus;
-}
-
-ComputerForm &TKWBench::computerForm(ResultSet set)
-{
-    if (!m_computerForms[set])
-        m_computerForms[set] = new ComputerForm(set, this);
-    return *m_computerForms[set];
-}
-
-FileForm &TKWBench::fileForm()
-{
-    if (!m_fileForm)
-        m_fileForm = new FileForm(m_context.platform.fs, m_context.platform.dialogs, m_state, this);
-    return *m_fileForm;
-}
-
-Test_Video &TKWBench::testVideo()
-{
-    if (!m_testVideo)
-        m_testVideo = new Test_Video(this);
-    return *m_testVideo;
 }

@@ -1,19 +1,15 @@
 #pragma once
 
 #include "app/menucommands.h"
-#include "bench/test_video.h"
-#include "core/appcontext.h"
-#include "output/fileform.h"
-#include "records/computerform.h"
-#include "sysinfo/frmmenus.h"
+#include "app/windowset.h"
 
 #include <QMainWindow>
 
 class QLabel;
 
 // The main window: owns the application state, the results and the secondary
-// windows, which it creates on first use, and wires the menu to the commands.
-class TKWBench : public QMainWindow, public Windows, public MenuHost
+// windows, and wires the menu to the commands.
+class TKWBench : public QMainWindow, public WindowSet, public MenuHost
 {
     Q_OBJECT
 
@@ -28,7 +24,7 @@ public:
     Platform &platform() { return m_context.platform; }
     AppState &state() { return m_state; }
     BenchResults &results() { return m_results; }
-    DrawingSurface &surface() { return *m_surface; }
+    DrawingSurface &surface() { return resultsSurface(); }
     QLabel &picture1() { return *m_picture1; }
 
     // A menu item by its name ("MNU_File_Open", "MNU_Benchselectie(3)").
@@ -40,14 +36,8 @@ public:
     ComputerForm &currentForm() { return computerForm(CURRENT); }
     ComputerForm &referenceForm() { return computerForm(REFERENCE); }
 
-    QWidget *owner() override { return this; }
-    DrawingSurface &resultsSurface() override { return *m_surface; }
     void hideStartupPicture() override;
     void setDiskItemCaption(const QString &caption) override;
-    Test_Video &testVideo() override;
-    ComputerForm &computerForm(ResultSet set) override;
-    FrmMenus &systemInfo() override;
-    FileForm &fileForm() override;
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -66,8 +56,4 @@ private:
     AppContext m_context;
     DrawingSurface *m_surface;
     QLabel *m_picture1;
-    FrmMenus *m_frmMenus = nullptr;
-    ComputerForm *m_computerForms[2] = {nullptr, nullptr};
-    FileForm *m_fileForm = nullptr;
-    Test_Video *m_testVideo = nullptr;
 };

@@ -3,6 +3,7 @@
 #include "core/appcontext.h"
 #include "core/fileformlists.h"
 #include "core/readonlydrive.h"
+#include "core/windowofkind.h"
 #include "platform/colour.h"
 #include "platform/dialogservice.h"
 #include "platform/dosfilesystem.h"
@@ -126,13 +127,13 @@ void DriveSel::exitClicked()
 
 void chooseTestDrive(AppContext &context)
 {
-    auto *dialog =
-        context.windows.owner()->findChild<DriveSel *>(QString(), Qt::FindDirectChildrenOnly);
-    if (!dialog)
-        dialog = new DriveSel(context.platform.fs, context.state.testDrive,
-                              context.state.readOnlyDrive, context.windows.owner());
-    dialog->prepareOpening();
-    context.platform.dialogs.showModal(dialog);
+    QWidget *owner = context.windows.owner();
+    DriveSel &dialog = findOrOpen<DriveSel>(*owner, Counting::Loaded, [&] {
+        return new DriveSel(context.platform.fs, context.state.testDrive,
+                            context.state.readOnlyDrive, owner);
+    });
+    dialog.prepareOpening();
+    context.platform.dialogs.showModal(&dialog);
 
     AppState &state = context.state;
     const bool readOnly = state.testDrive.compare(state.readOnlyDrive, Qt::CaseInsensitive) == 0;

@@ -1,6 +1,7 @@
 #include "invoer.h"
 
 #include "core/appcontext.h"
+#include "core/windowofkind.h"
 #include "core/windowparts.h"
 
 #include <QLabel>
@@ -133,15 +134,13 @@ void Invoer::reject()
 
 Invoer &noteForm(AppContext &context)
 {
-    auto *form = context.windows.owner()->findChild<Invoer *>(QStringLiteral("Invoer"),
-                                                              Qt::FindDirectChildrenOnly);
-    return form ? *form
-                : *new Invoer(context.state, context.windows.computerForm(CURRENT),
-                              context.windows.owner());
+    QWidget *owner = context.windows.owner();
+    return findOrOpen<Invoer>(*owner, Counting::Loaded, [&] {
+        return new Invoer(context.state, context.windows.computerForm(CURRENT), owner);
+    });
 }
 
 void unloadNoteForm(AppContext &context)
 {
-    delete context.windows.owner()->findChild<Invoer *>(QStringLiteral("Invoer"),
-                                                        Qt::FindDirectChildrenOnly);
+    delete findWindow<Invoer>(*context.windows.owner(), Counting::Loaded);
 }
