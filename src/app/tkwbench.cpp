@@ -1,6 +1,5 @@
 #include "tkwbench.h"
 
-#include "app/menumap.h"
 #include "app/startup.h"
 #include "core/artwork.h"
 #include "platform/drawingsurface.h"
@@ -49,49 +48,37 @@ TKWBench::TKWBench(Platform &platform, QWidget *parent)
     m_picture1->adjustSize();
 
     buildMenus();
-    wireMenus();
 }
 
 TKWBench::~TKWBench() = default;
 
 void TKWBench::buildMenus()
 {
-    QMenu *menu = nullptr;
-    for (const MenuEntry &entry : menuMap()) {
-        if (entry.isTitle) {
-            menu = menuBar()->addMenu(entry.caption);
-            menu->setObjectName(entry.name);
-            menu->menuAction()->setObjectName(entry.name);
-            continue;
-        }
-        QAction *action = entry.caption == QLatin1String("-") ? menu->addSeparator()
-                                                              : menu->addAction(entry.caption);
-        action->setParent(this);
-        action->setObjectName(entry.name);
-        if (!entry.shortcut.isEmpty())
-            action->setShortcut(entry.shortcut);
-        if (entry.name.startsWith(QLatin1String("MNU_Opties_")) &&
-            entry.name.endsWith(QLatin1String("grafiek"))) {
-            action->setCheckable(true);
-            action->setChecked(entry.checked);
-        }
-    }
-}
-
-void TKWBench::wireMenus()
-{
-#ifndef QT_NO_DEBUG
-    const QStringList faults = menuWiringFaults();
+    const QStringList faults = menuTableFaults(menuTable());
     if (!faults.isEmpty())
-        qFatal("The menu and its commands differ: %s",
-               qPrintable(faults.join(QStringLiteral("; "))));
-#endif
-    for (const MenuCommandEntry &entry : menuCommands()) {
-        QAction *item = menuItem(QString::fromLatin1(entry.name));
-        if (!item)
+        qFatal("The menu table is wrong: %s", qPrintable(faults.join(QStringLiteral("; "))));
+    QMenu *menu = nullptr;
+    for (const MenuRow &row : menuTable()) {
+        const QString name = QString::fromLatin1(row.name);
+        if (row.kind == MenuRow::Title) {
+            menu = menuBar()->addMenu(QString::fromLatin1(row.caption));
+            menu->setObjectName(name);
+            menu->menuAction()->setObjectName(name);
             continue;
-        const MenuCommand command = entry.command;
-        connect(item, &QAction::triggered, this, [this, command] { command(*this); });
+        }
+        QAction *action = row.kind == MenuRow::Separator
+                              ? menu->addSeparator()
+                              : menu->addAction(QString::fromLatin1(row.caption));
+        action->setParent(this);
+        action->setObjectName(name);
+        if (row.hasShortcut())
+            action->setShortcut(QKeySequence(row.shortcut));
+        action->setCheckable(row.checkable);
+        action->setChecked(row.checked);
+        if (row.command) {
+            const MenuCommand command = row.command;
+            connect(action, &QAction::triggered, this, [this, command] { command(*this); });
+        }
     }
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/menucommands.h"
+#include "app/menutable.h"
 #include "app/windowset.h"
 
 #include <QMainWindow>
@@ -47,7 +47,6 @@ protected:
 
 private:
     void buildMenus();
-    void wireMenus();
     void checkGraphItems();
     void redrawIfShown();
 

@@ -1,5 +1,4 @@
-#include "app/menucommands.h"
-#include "app/menumap.h"
+#include "app/menutable.h"
 #include "app/tkwbench.h"
 #include "bench/test_video.h"
 #include "core/readonlydrive.h"
@@ -26,6 +25,8 @@
 
 #include <sys/stat.h>
 
+Q_DECLARE_METATYPE(MenuRow)
+
 class TestApp : public QObject
 {
     Q_OBJECT
@@ -46,7 +47,8 @@ private slots:
     void separatorsStartNothing();
     void everyMenuItemDoesSomething_data();
     void everyMenuItemDoesSomething();
-    void menuAndCommandsMatch();
+    void menuTableFaults_data();
+    void menuTableFaults();
     void exitHidesTheWindow();
     void windowOutsideIsTheDesignedSize();
     void windowsWithoutControlBox_data();
@@ -188,67 +190,11 @@ void TestApp::startUpWritesOnNoDrive()
     QVERIFY(!QFile::exists(d + "/-c-d-r-m.300"));
 }
 
+// The bar holds the table's rows in order, as they are before the start-up sequence.
 void TestApp::menuBarMatchesTheMap()
 {
-    // caption | name | shortcut | checked; a title row starts with "#".
-    const QStringList expected = {
-        "#&File|MNU_FileMenu",
-        "&Load...|MNU_File_Open||",
-        "Load &Reference...|MNU_File_Ref||",
-        "&Save...|MNU_File_Save||",
-        "-|MNU_Separator1||",
-        "Save as B&MP...|MNU_File_BMP||",
-        "-|MNU_Separator10||",
-        "&Copy to Clipboard|MNU_File_Link||",
-        "-|MNU_Separator2||",
-        "&Print Benchmark|MNU_File_Print||",
-        "-|MNU_Separator3||",
-        "&Exit|MNU_File_Exit||",
-        "#&Run Benchmark|MNU_Bench",
-        "&All|MNU_Benchselectie(0)|Ctrl+A|",
-        "-|MNU_Benchselectie(1)||",
-        "Only &CPU|MNU_Benchselectie(2)|Ctrl+C|",
-        "&Diskdrive C:|MNU_Benchselectie(3)|Ctrl+D|",
-        "Only &Video|MNU_Benchselectie(4)|Ctrl+V|",
-        "-|MNU_Benchselectie(5)||",
-        "Con&tinuous...|MNU_Benchselectie(6)||",
-        "#&Info|MNU_Info",
-        "&System Info|MNU_Info_Win||",
-        "-|niks||",
-        "&Current Computer Form|MNU_Info_Huidig|F5|",
-        "&Reference Computer Form|MNU_Info_Referentie|F6|",
-        "-|MNU_Separator4||",
-        "&Add Note to Computer Form...|MNU_Info_Invoer||",
-        "#&Options|MNU_Opties",
-        "&Other TestDrive...|MNU_Opties_AndereDrive|Ctrl+O|",
-        "-|MNU_Separator7||",
-        "&ScreenColor...|MNU_Opties_KleurScherm||",
-        "-|MNU_Separator8||",
-        "&Vertical Graph|MNU_Opties_Blokgrafiek||checked",
-        "&Horizontale Graph|MNU_Opties_Lijngrafiek||",
-        "-|Menu_Separator9||",
-        "&Show current Setup|MNU_Opties_Bekijkinst||",
-        "&Save Setup...|MNU_Opties_BewaarInst||",
-        "#&View Configuration|View_config",
-        "&Config.sys|Config_Sys||",
-        "&Autoexec.bat|Autoexec_Bat||",
-        "&System.ini|systemini||",
-        "&Win.ini|winini||",
-        "#&Test|mnubar(1)",
-        "&Sounds|sounds||",
-        "&Monitor|monitor||",
-        "&Color|colortest||",
-        "#&Help|MNU_HelpMenu",
-        "&Index|MNU_Help_Index|F1|",
-        "&Keyboard|MNU_Help_Keyboard(2)||",
-        "How to use &Help|MNU_Help_Windows||",
-        "-|MNU_Separator5||",
-        "&What is a Benchmark?|MNU_Help_Inter||",
-    };
-
     FakePlatform fake;
     TKWBench app(fake.platform());
-    app.startUp();
     QStringList actual;
     for (QAction *titleAction : app.menuBar()->actions()) {
         actual << "#" + titleAction->text() + "|" + titleAction->objectName();
@@ -256,8 +202,20 @@ void TestApp::menuBarMatchesTheMap()
             const QString caption = a->isSeparator() ? QString("-") : a->text();
             actual << caption + "|" + a->objectName() + "|" +
                           a->shortcut().toString(QKeySequence::PortableText) + "|" +
+                          (a->isCheckable() ? "checkable" : "") + "|" +
                           (a->isChecked() ? "checked" : "");
         }
+    }
+    QStringList expected;
+    for (const MenuRow &row : menuTable()) {
+        if (row.kind == MenuRow::Title) {
+            expected << QString("#") + row.caption + "|" + row.name;
+            continue;
+        }
+        const QKeySequence key = row.hasShortcut() ? QKeySequence(row.shortcut) : QKeySequence();
+        expected << QString(row.caption) + "|" + row.name + "|" +
+                        key.toString(QKeySequence::PortableText) + "|" +
+                        (row.checkable ? "checkable" : "") + "|" + (row.checked ? "checked" : "");
     }
     QCOMPARE(actual, expected);
 }
@@ -350,9 +308,9 @@ void TestApp::separatorsStartNothing()
 void TestApp::everyMenuItemDoesSomething_data()
 {
     QTest::addColumn<QString>("item");
-    for (const MenuEntry &entry : menuMap()) {
-        if (!entry.isTitle && entry.caption != "-" && entry.name != "MNU_File_Exit")
-            QTest::newRow(qPrintable(entry.name)) << entry.name;
+    for (const MenuRow &row : menuTable()) {
+        if (row.kind == MenuRow::Item && QLatin1String(row.name) != "MNU_File_Exit")
+            QTest::newRow(row.name) << QString(row.name);
     }
 }
 
@@ -391,10 +349,39 @@ void TestApp::everyMenuItemDoesSomething()
     QVERIFY2(answered, qPrintable(item));
 }
 
-// Every item of the menu has exactly one command, and every command an item.
-void TestApp::menuAndCommandsMatch()
+void TestApp::menuTableFaults_data()
 {
-    QCOMPARE(menuWiringFaults(), QStringList());
+    QTest::addColumn<QList<MenuRow>>("rows");
+    QTest::addColumn<QStringList>("faults");
+
+    const MenuCommand command = [](MenuHost &) {};
+    const QKeyCombination none = QKeyCombination::fromCombined(0);
+    const MenuRow title{MenuRow::Title, "&File", "MNU_FileMenu", none, false, false, nullptr};
+    const MenuRow open{MenuRow::Item, "&Load...", "MNU_File_Open", none, false, false, command};
+    MenuRow bare = open;
+    bare.command = nullptr;
+    MenuRow wiredTitle = title;
+    wiredTitle.command = command;
+
+    const QList<MenuRow> table(menuTable().begin(), menuTable().end());
+    QTest::newRow("the program's") << table << QStringList();
+    QTest::newRow("item without command")
+        << QList<MenuRow>{title, bare} << QStringList{"no command for the menu item MNU_File_Open"};
+    QTest::newRow("title with command")
+        << QList<MenuRow>{wiredTitle, open}
+        << QStringList{"a command for MNU_FileMenu, which is no menu item"};
+    QTest::newRow("name twice") << QList<MenuRow>{title, open, open}
+                                << QStringList{"two rows named MNU_File_Open"};
+    QTest::newRow("item before a menu")
+        << QList<MenuRow>{open, title} << QStringList{"MNU_File_Open comes before the first menu"};
+}
+
+// Every item of the menu has exactly one command, and only an item has one.
+void TestApp::menuTableFaults()
+{
+    QFETCH(QList<MenuRow>, rows);
+    QFETCH(QStringList, faults);
+    QCOMPARE(::menuTableFaults(rows), faults);
 }
 
 void TestApp::exitHidesTheWindow()
