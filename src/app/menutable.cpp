@@ -4,16 +4,15 @@
 #include "core/appcontext.h"
 #include "dialogs/drivesel.h"
 #include "dialogs/kleurset.h"
+#include "help/helpcommands.h"
 #include "help/helpmessages.h"
-#include "help/helpwindow.h"
 #include "output/bitmapoutput.h"
 #include "output/printbenchmark.h"
-#include "platform/dialogservice.h"
 #include "records/filecommands.h"
 #include "records/infocommands.h"
 #include "records/setupfile.h"
-#include "sysinfo/systeminfowindow.h"
-#include "tools/toolwindows.h"
+#include "sysinfo/systeminfocommands.h"
+#include "tools/toolcommands.h"
 
 #include <QSet>
 
@@ -38,23 +37,9 @@ void exitProgram(MenuHost &window)
     window.exitProgram();
 }
 
-void showHowToUseHelp(MenuHost &window)
+template <void (*Command)(DialogService &)> void inDialogs(MenuHost &window)
 {
-    window.context().platform.dialogs.message(
-        QStringLiteral("Help is always one key away: press F1 (Help, Index) and choose a "
-                       "topic in the help window.\rThe Help menu also explains the keyboard "
-                       "and what a benchmark is."),
-        MsgIcon::Information, QStringLiteral("How to use Help"));
-}
-
-void showHelpKeyboardBox(MenuHost &window)
-{
-    showHelpKeyboard(window.context().platform.dialogs);
-}
-
-void showHelpWhatIsBox(MenuHost &window)
-{
-    showHelpWhatIs(window.context().platform.dialogs);
+    Command(window.context().platform.dialogs);
 }
 
 constexpr QKeyCombination NoKey = QKeyCombination::fromCombined(0);
@@ -140,10 +125,10 @@ constexpr MenuRow Rows[] = {
 
     title("&Help", "MNU_HelpMenu"),
     item("&Index", "MNU_Help_Index", inContext<showHelpIndex>, QKeyCombination(Qt::Key_F1)),
-    item("&Keyboard", "MNU_Help_Keyboard(2)", showHelpKeyboardBox),
-    item("How to use &Help", "MNU_Help_Windows", showHowToUseHelp),
+    item("&Keyboard", "MNU_Help_Keyboard(2)", inDialogs<showHelpKeyboard>),
+    item("How to use &Help", "MNU_Help_Windows", inDialogs<showHowToUseHelp>),
     separator("MNU_Separator5"),
-    item("&What is a Benchmark?", "MNU_Help_Inter", showHelpWhatIsBox),
+    item("&What is a Benchmark?", "MNU_Help_Inter", inDialogs<showHelpWhatIs>),
 };
 
 constexpr bool commandsOnItemsOnly(std::span<const MenuRow> rows)

@@ -35,9 +35,9 @@ void describeCurrentComputer(AppContext &context)
         return;
     InfoForm &form = context.windows.computerForm(CURRENT);
     InfoFields &systemInfo = context.windows.systemInfo();
-    for (int field = 2; field <= 14; ++field)
+    for (int field = FirstInfoField; field <= LastInfoField; ++field)
         form.setInfo(field, systemInfo.info(field));
-    form.setInfo(7, QStringLiteral("No user computer Form has been input."));
+    form.setInfo(NotesField, QStringLiteral("No user computer Form has been input."));
 }
 } // namespace
 
@@ -53,7 +53,7 @@ void runTestSelection(AppContext &context, int index)
 
     // Results loaded from a file are never mixed with new ones.
     if (state.currentFromFile) {
-        context.windows.computerForm(CURRENT).setInfo(7, QString());
+        context.windows.computerForm(CURRENT).setInfo(NotesField, QString());
         results.computerName[CURRENT].clear();
         results.cpu[CURRENT] = 0;
         results.video[CURRENT] = 0;

@@ -4,10 +4,16 @@
 
 class DrawingSurface;
 
+// A computer's information fields, numbered as the benchmark file stores them one a line
+// after the scores; one of them holds the notes about the computer.
+constexpr int FirstInfoField = 2;
+constexpr int LastInfoField = 14;
+constexpr int NotesField = 7;
+
 // What the layers below the windows see of them: the parts the commands use, and nothing
 // of the window classes themselves.
 
-// Information fields 2 to 14 of a computer (7 holds the notes) in a window of their own.
+// The information fields of a computer in a window of their own.
 class InfoFields
 {
 public:

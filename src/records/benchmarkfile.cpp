@@ -69,7 +69,7 @@ QString nameOfNotes(const QString &notes)
 struct Benchmark
 {
     double scores[3] = {0, 0, 0};
-    QString info[15]; // information fields 2 to 14
+    QString info[LastInfoField + 1];
     QString drive;
     QString notes;
 };
@@ -87,7 +87,7 @@ bool readBenchmark(DialogService &dialogs, const QByteArray &bytes, Benchmark &b
     }
     if (file.readLine(line) != DosError::None || !readScores(line, benchmark.scores))
         return false;
-    for (int k = 2; k < 15 && !file.atEnd(); ++k)
+    for (int k = FirstInfoField; k <= LastInfoField && !file.atEnd(); ++k)
         file.readLine(benchmark.info[k]);
     if (file.readLine(line) != DosError::None)
         return false;
@@ -107,14 +107,14 @@ void useBenchmark(AppContext &context, ResultSet target, const Benchmark &benchm
     results.video[target] = benchmark.scores[2];
 
     InfoForm &form = context.windows.computerForm(target);
-    for (int k = 2; k < 15; ++k)
+    for (int k = FirstInfoField; k <= LastInfoField; ++k)
         form.setInfo(k, benchmark.info[k]);
     results.computerName[target] = nameOfNotes(benchmark.notes);
     QString notes = benchmark.notes;
     notes += target == CURRENT ? QStringLiteral("\rTested drive => ")
                                : QStringLiteral("\rTested drive =>");
     notes += benchmark.drive;
-    form.setInfo(7, notes);
+    form.setInfo(NotesField, notes);
 
     AppState &state = context.state;
     if (target == CURRENT) {
@@ -141,7 +141,6 @@ bool loadBenchmarkFile(AppContext &context, const QString &name)
         return false;
     }
 
-    state.loadTarget = target;
     state.loadFailed = 0;
     Benchmark benchmark;
     if (!readBenchmark(dialogs, bytes, benchmark)) {
@@ -164,7 +163,7 @@ bool saveBenchmarkFile(AppContext &context, const QString &name)
     QStringList lines{Header, numericPrintForm(results.cpu[CURRENT]) +
                                   numericPrintForm(results.disk[CURRENT]) +
                                   numericPrintForm(results.video[CURRENT])};
-    for (int k = 2; k <= 14; ++k)
+    for (int k = FirstInfoField; k <= LastInfoField; ++k)
         lines << sysInfo.info(k);
     lines << (state.testDrive.isEmpty() ? QStringLiteral("None") : state.testDrive);
     // Notes read from a file carry lone carriage returns; every line ends alike on disk.
@@ -180,8 +179,8 @@ bool saveBenchmarkFile(AppContext &context, const QString &name)
     }
     showResults(context);
     InfoForm &form = context.windows.computerForm(CURRENT);
-    for (int k = 2; k <= 14; ++k)
+    for (int k = FirstInfoField; k <= LastInfoField; ++k)
         form.setInfo(k, sysInfo.info(k));
-    form.setInfo(7, state.computerNotes);
+    form.setInfo(NotesField, state.computerNotes);
     return true;
 }

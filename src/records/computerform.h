@@ -17,7 +17,7 @@ class ComputerForm : public QDialog, public InfoForm
 public:
     ComputerForm(ResultSet set, QWidget *parent);
 
-    // Information fields 2 to 14 (7 holds the notes), as stored.
+    // The information fields, as stored.
     QString info(int field) const override;
     void setInfo(int field, const QString &text) override;
     void setTitle(const QString &title) override { setWindowTitle(title); }
@@ -27,6 +27,6 @@ private:
     void buildFrame(int index, const QString &caption, int top, int height,
                     const QList<std::pair<int, int>> &fieldTops);
 
-    QString m_info[15];
-    QLabel *m_fields[15] = {};
+    QString m_info[LastInfoField + 1];
+    QLabel *m_fields[LastInfoField + 1] = {};
 };

@@ -120,7 +120,7 @@ void Invoer::accept()
         return;
     }
     state.computerNotes = note;
-    m_currentForm.setInfo(7, note);
+    m_currentForm.setInfo(NotesField, note);
     state.noteEntered = 1;
     state.noteDialogResult = 0;
     hide();

@@ -18,7 +18,7 @@ class FrmMenus : public QDialog, public InfoFields
 
 public:
     FrmMenus(Platform &platform, QWidget *parent);
-    // Field 7 is always blank here.
+    // The notes field is always blank here.
     QString info(int field) const override;
     void showInFront() override;
 
@@ -32,7 +32,7 @@ private:
     void fill();
 
     Platform &m_platform;
-    QLabel *m_lblInfo[15] = {};
+    QLabel *m_lblInfo[LastInfoField + 1] = {};
     // Gauge rows 1 = GDI, 2 = User; index 0 stays unused.
     QLabel *m_lblResInfo[3] = {};
     QFrame *m_shpFrame[3] = {};

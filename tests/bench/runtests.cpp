@@ -236,17 +236,17 @@ void TestBench::allOnTheRealClock()
     SystemClock clock;
     FastRandom random;
     const Platform &base = fake.platform();
-    Platform platform{base.dialogs,
-                      clock,
-                      random,
-                      base.fs,
-                      base.clipboard,
-                      base.printer,
-                      base.sound,
-                      base.system,
-                      base.programDir,
-                      QString(),
-                      [&](ClockedLoop &loop) { return loop.run(clock, random); }};
+    Platform platform{.dialogs = base.dialogs,
+                      .clock = clock,
+                      .random = random,
+                      .fs = base.fs,
+                      .clipboard = base.clipboard,
+                      .printer = base.printer,
+                      .sound = base.sound,
+                      .system = base.system,
+                      .programDir = base.programDir,
+                      .commandLine = QString(),
+                      .runClocked = [&](ClockedLoop &loop) { return loop.run(clock, random); }};
     TKWBench app(platform);
     app.startUp();
     app.show();

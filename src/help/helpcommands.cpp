@@ -1,4 +1,4 @@
-#include "helpwindow.h"
+#include "helpcommands.h"
 
 #include "core/appcontext.h"
 #include "core/windowofkind.h"

@@ -1,4 +1,4 @@
-#include "systeminfowindow.h"
+#include "systeminfocommands.h"
 
 #include "core/appcontext.h"
 #include "platform/dialogservice.h"

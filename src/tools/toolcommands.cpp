@@ -1,4 +1,4 @@
-#include "toolwindows.h"
+#include "toolcommands.h"
 
 #include "core/appcontext.h"
 #include "core/windowofkind.h"
