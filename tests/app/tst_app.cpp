@@ -23,6 +23,7 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 
 Q_DECLARE_METATYPE(MenuRow)
@@ -167,13 +168,16 @@ void TestApp::startUpWritesOnNoDrive()
     fake.writeHostFile("C:\\PRECIOUS.TXT", "precious");
     QVERIFY(QFile::link(c + "/PRECIOUS.TXT", c + "/-c-d-r-m.300"));
     fake.writeHostFile("E:\\-c-d-r-m.300", "keep");
+    // Set back to a fixed past, so that any change the start-up makes shows.
+    const timespec past[2] = {{946684800, 0}, {946684800, 0}};
+    for (const QString &root : {c, d, e})
+        QCOMPARE(::utimensat(AT_FDCWD, QFile::encodeName(root).constData(), past, 0), 0);
     const auto changed = [](const QString &dir) {
         struct stat st;
         ::stat(QFile::encodeName(dir).constData(), &st);
         return QString("%1.%2").arg(st.st_mtim.tv_sec).arg(st.st_mtim.tv_nsec);
     };
     const QStringList before = {changed(c), changed(d), changed(e)};
-    QTest::qSleep(20);
 
     TKWBench app(fake.platform());
     app.startUp();
@@ -308,16 +312,57 @@ void TestApp::separatorsStartNothing()
 void TestApp::everyMenuItemDoesSomething_data()
 {
     QTest::addColumn<QString>("item");
+    QTest::addColumn<QString>("effect");
+    // What each command shows: its box by title (or first line), its modal dialog, the window
+    // it opens, a drawing on the main window or a changed mark on the item.
+    const QHash<QString, QString> effects = {
+        {"MNU_File_Open", "modal FileForm \"Load Benchmark file\""},
+        {"MNU_File_Ref", "modal FileForm \"Load Reference computer\""},
+        {"MNU_File_Save", "box \"Save benchmark\""},
+        {"MNU_File_BMP", "box \"Save as BMP\""},
+        {"MNU_File_Link", "box \"Screen copied to Clipboard.\""},
+        {"MNU_File_Print", "box \"Printing Benchmark\""},
+        {"MNU_Benchselectie(0)", "drawing"},
+        {"MNU_Benchselectie(2)", "drawing"},
+        {"MNU_Benchselectie(3)", "drawing"},
+        {"MNU_Benchselectie(4)", "drawing"},
+        {"MNU_Benchselectie(6)", "box \"Burn In test\""},
+        {"MNU_Info_Win", "window frmMenus \"SysInfo about this computer\""},
+        {"MNU_Info_Huidig", "box \"Current Computer Form\""},
+        {"MNU_Info_Referentie", "box \"Reference computer\""},
+        {"MNU_Info_Invoer", "box \"Add Note to Computer Form\""},
+        {"MNU_Opties_AndereDrive", "modal DriveSel \"Select Other TestDrive\""},
+        {"MNU_Opties_KleurScherm", "modal KleurSet \"Schermkleur instellen\""},
+        {"MNU_Opties_Blokgrafiek", "mark"},
+        {"MNU_Opties_Lijngrafiek", "mark"},
+        {"MNU_Opties_Bekijkinst", "box \"Current setup\""},
+        {"MNU_Opties_BewaarInst", "box \"Save Setup\""},
+        {"Config_Sys", "box \"Could not find c:\\Config.sys\""},
+        {"Autoexec_Bat", "box \"Could not find c:\\Autoexec.bat\""},
+        {"systemini", "box \"Could not find system.ini!\""},
+        {"winini", "box \"Could not find win.ini!\""},
+        {"sounds", "box \"No Wav-soundfiles in Windows directory!\", window Form1 \"Test Sound\", "
+                   "sound devices"},
+        {"monitor", "window Form2 \"\""},
+        {"colortest", "window Form2 \"\""},
+        {"MNU_Help_Index", "window Help_Frame \"Help\""},
+        {"MNU_Help_Keyboard(2)", "box \"Help Keyboard\""},
+        {"MNU_Help_Windows", "box \"How to use Help\""},
+        {"MNU_Help_Inter", "box \"Help What is a Benchmark?\""},
+    };
     for (const MenuRow &row : menuTable()) {
         if (row.kind == MenuRow::Item && QLatin1String(row.name) != "MNU_File_Exit")
-            QTest::newRow(row.name) << QString(row.name);
+            QTest::newRow(row.name)
+                << QString(row.name) << effects.value(row.name, "(no effect written down)");
     }
 }
 
-// Each command answers the user: a box, a question, a window, a drawing or a changed mark.
+// Each command answers the user in its own way: a box, a question, a window, a drawing or a
+// changed mark; started before any results, with the first box answered Cancel.
 void TestApp::everyMenuItemDoesSomething()
 {
     QFETCH(QString, item);
+    QFETCH(QString, effect);
 
     FakePlatform fake;
     fake.clock.setStep(0.05);
@@ -325,28 +370,48 @@ void TestApp::everyMenuItemDoesSomething()
     app.startUp();
     app.show();
     QVERIFY(QTest::qWaitForWindowExposed(&app));
-    const auto visibleWindows = [] {
-        int count = 0;
-        for (QWidget *w : QApplication::topLevelWidgets())
-            count += w->isVisible() ? 1 : 0;
-        return count;
-    };
+    fake.dialogs.boxes.clear();
+    fake.dialogs.inputPrompts.clear();
+    const QWidgetList visibleBefore = [] {
+        QWidgetList shown;
+        for (QWidget *w : QApplication::topLevelWidgets()) {
+            if (w->isVisible())
+                shown << w;
+        }
+        return shown;
+    }();
     if (item == "MNU_Opties_Blokgrafiek")
         app.setGraphType(3); // so that choosing it changes the marks
-    const int windowsBefore = visibleWindows();
     const QImage pictureBefore = app.surface().picture();
     const bool checkedBefore = app.menuItem(item)->isChecked();
+    const int soundQueriesBefore = fake.sound.deviceQueries;
     fake.dialogs.answers.enqueue(MsgAnswer::Cancel);
+    QStringList effects;
+    for (int i = 0; i < 4; ++i) {
+        fake.dialogs.modalScripts.enqueue([&effects](QDialog *dialog) {
+            effects << "modal " + dialog->objectName() + " \"" + dialog->windowTitle() + "\"";
+        });
+    }
 
     app.menuItem(item)->trigger();
     QCoreApplication::processEvents();
 
-    const bool answered = !fake.dialogs.boxes.isEmpty() || !fake.dialogs.inputPrompts.isEmpty() ||
-                          fake.dialogs.modalShows > 0 || visibleWindows() > windowsBefore ||
-                          app.surface().picture() != pictureBefore ||
-                          app.menuItem(item)->isChecked() != checkedBefore ||
-                          fake.sound.deviceQueries > 0;
-    QVERIFY2(answered, qPrintable(item));
+    for (const FakeDialogService::Box &box : fake.dialogs.boxes)
+        effects << "box \"" + (box.title.isEmpty() ? box.text.section('\r', 0, 0) : box.title) +
+                       "\"";
+    for (const FakeDialogService::Input &input : fake.dialogs.inputPrompts)
+        effects << "question \"" + input.title + "\"";
+    for (QWidget *w : QApplication::topLevelWidgets()) {
+        if (w->isVisible() && !visibleBefore.contains(w))
+            effects << "window " + w->objectName() + " \"" + w->windowTitle() + "\"";
+    }
+    if (app.surface().picture() != pictureBefore)
+        effects << "drawing";
+    if (app.menuItem(item)->isChecked() != checkedBefore)
+        effects << "mark";
+    if (fake.sound.deviceQueries > soundQueriesBefore)
+        effects << "sound devices";
+    QCOMPARE(effects.join(", "), effect);
 }
 
 void TestApp::menuTableFaults_data()
