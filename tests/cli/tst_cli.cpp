@@ -1,7 +1,7 @@
 #include "app/commandline.h"
 #include "app/comparerun.h"
 #include "app/scriptedrun.h"
-#include "app/tkwbench.h"
+#include "common/fakeapp.h"
 #include "output/fileform.h"
 #include "platform/dosfilesystem.h"
 #include "platform/testing/fakeplatform.h"
@@ -216,7 +216,7 @@ void TestCli::savedRunLoadsBackWithTheSameScores()
     QVERIFY(lines.at(2).startsWith("DISK "));
     QVERIFY(lines.at(3).startsWith("TOTAL "));
 
-    TKWBench app(fake.platform());
+    FakeApp app(fake);
     app.startUp();
     app.fileForm().setWindowTitle("Load");
     loadBenchmarkFile(app.context(), "RUN.TKW");

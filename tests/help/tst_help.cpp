@@ -1,4 +1,4 @@
-#include "app/tkwbench.h"
+#include "common/fakeapp.h"
 #include "help/help_frame.h"
 #include "platform/testing/fakeplatform.h"
 
@@ -180,15 +180,15 @@ struct Bench
     // A click on a help window topic, or a main menu item.
     void choose(const QString &source)
     {
-        if (QAction *item = app.menuItem(source))
-            item->trigger();
+        if (source.startsWith("MNU_"))
+            app.choose(source);
         else
             QTest::mouseClick(helpFrame()->findChild<QLabel *>(source), Qt::LeftButton);
     }
-    void openHelp() { app.menuItem("MNU_Help_Index")->trigger(); }
+    void openHelp() { app.choose("MNU_Help_Index"); }
 
     FakePlatform fake;
-    TKWBench app{fake.platform()};
+    FakeApp app{fake};
 };
 } // namespace
 

@@ -1,4 +1,4 @@
-#include "app/tkwbench.h"
+#include "common/fakeapp.h"
 #include "platform/drawingsurface.h"
 #include "platform/systemsound.h"
 #include "platform/testing/fakeplatform.h"
@@ -38,7 +38,7 @@ struct Bench
     }
     Viewer *viewer() { return window<Viewer>("Viewer"); }
     QPlainTextEdit *text1() { return viewer()->findChild<QPlainTextEdit *>("Text1"); }
-    void trigger(const char *item) { app.menuItem(QLatin1String(item))->trigger(); }
+    void trigger(const char *item) { app.choose(QLatin1String(item)); }
     QByteArray hostFile(const QString &dosPath)
     {
         QByteArray data;
@@ -47,7 +47,7 @@ struct Bench
     }
 
     FakePlatform fake;
-    TKWBench app{fake.platform()};
+    FakeApp app{fake};
 };
 
 QStringList captions(const QMenu *menu)
