@@ -26,6 +26,17 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
+namespace {
+// A benchmark file as the program writes it, with the drive D: and these notes.
+QByteArray goodBenchmark(const QByteArray &notes)
+{
+    QByteArray text = "TKW Benchmark 3.0\r\n 310  220  130 \r\n";
+    for (int k = 2; k <= 14; ++k)
+        text += k == 7 ? QByteArray("\r\n") : "Info " + QByteArray::number(k) + "\r\n";
+    return text + "D:\r\n" + notes;
+}
+} // namespace
+
 Q_DECLARE_METATYPE(MenuRow)
 
 class TestApp : public QObject
@@ -40,6 +51,9 @@ private slots:
     void findReadOnlyDrive_data();
     void findReadOnlyDrive();
     void startUpWritesOnNoDrive();
+    void startUpTicksTheSetupsGraph_data();
+    void startUpTicksTheSetupsGraph();
+    void commandLineFileOpensItsForm();
     void menuBarMatchesTheMap();
     void shortcutsReachTheirCommands_data();
     void shortcutsReachTheirCommands();
@@ -192,6 +206,59 @@ void TestApp::startUpWritesOnNoDrive()
     QVERIFY(marker.open(QIODevice::ReadOnly));
     QCOMPARE(marker.readAll(), QByteArray("keep"));
     QVERIFY(!QFile::exists(d + "/-c-d-r-m.300"));
+}
+
+void TestApp::startUpTicksTheSetupsGraph_data()
+{
+    QTest::addColumn<QByteArray>("setup");
+    QTest::addColumn<int>("graphType");
+    QTest::newRow("no setup file") << QByteArray() << 2;
+    QTest::newRow("vertical") << QByteArray("REF.TKW\r\nC:\r\n 1 \r\n 2 \r\n") << 2;
+    QTest::newRow("horizontal") << QByteArray("REF.TKW\r\nC:\r\n 1 \r\n 3 \r\n") << 3;
+}
+
+void TestApp::startUpTicksTheSetupsGraph()
+{
+    QFETCH(QByteArray, setup);
+    QFETCH(int, graphType);
+
+    FakePlatform fake;
+    if (!setup.isNull())
+        fake.writeHostFile("C:\\TKW\\TKWBENCH.INI", setup);
+    TKWBench app(fake.platform());
+    app.startUp();
+
+    QCOMPARE(app.state().graphType, graphType);
+    QCOMPARE(app.menuItem("MNU_Opties_Blokgrafiek")->isChecked(), graphType == 2);
+    QCOMPARE(app.menuItem("MNU_Opties_Lijngrafiek")->isChecked(), graphType == 3);
+}
+
+void TestApp::commandLineFileOpensItsForm()
+{
+    FakePlatform fake;
+    fake.platform().commandLine = QStringLiteral("bench.tkw");
+    fake.writeHostFile("C:\\TKW\\TKWBENCH.INI", "REF.TKW\r\nC:\r\n 1 \r\n 2 \r\n");
+    fake.writeHostFile("C:\\TKW\\REF.TKW", goodBenchmark("Ref\r\n"));
+    fake.writeHostFile("C:\\TKW\\BENCH.TKW", goodBenchmark("From the command line\r\n"));
+    TKWBench app(fake.platform());
+    app.startUp();
+
+    QVERIFY(app.results().computerName[REFERENCE].isEmpty());
+    QCOMPARE(app.results().computerName[CURRENT], QString("From the command line"));
+    QCOMPARE(app.state().resultsOnScreen, 1);
+    QCOMPARE(app.state().currentLoaded, 1);
+    QCOMPARE(app.state().referenceFile, QString("BENCH.TKW"));
+    QCOMPARE(fake.dialogs.sentKeys, QList<QKeySequence>{QKeySequence(Qt::Key_F5)});
+    QTRY_VERIFY(app.currentForm().isVisible());
+    QCOMPARE(app.currentForm().windowTitle(), QString("Computer: From the command line"));
+
+    FakePlatform missing;
+    missing.platform().commandLine = QStringLiteral("none.tkw");
+    TKWBench other(missing.platform());
+    other.startUp();
+    QCOMPARE(other.state().loadFailed, 1);
+    QCOMPARE(other.state().resultsOnScreen, 0);
+    QVERIFY(missing.dialogs.sentKeys.isEmpty());
 }
 
 // The bar holds the table's rows in order, as they are before the start-up sequence.

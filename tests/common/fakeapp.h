@@ -26,6 +26,8 @@ public:
         font.setBold(true);
         surface().setFont(font);
         surface().setBackColour(fromQColor(palette().color(QPalette::Window)));
+        // The main window's design size, 7935 x 4395 twips.
+        resize(529, 293);
     }
 
     // The start-up sequence, as the main window runs it before it is first shown.
