@@ -15,9 +15,9 @@
 class FakeApp : public QWidget, public FakeWindows, public MenuHost
 {
 public:
-    explicit FakeApp(FakePlatform &fake)
-        : FakeWindows(fake.platform(), m_state, this), m_context{fake.platform(), m_state,
-                                                                 m_results, *this}
+    explicit FakeApp(FakePlatform &fake) : FakeApp(fake.platform()) {}
+    explicit FakeApp(Platform &platform)
+        : FakeWindows(platform, m_state, this), m_context{platform, m_state, m_results, *this}
     {
         // The main window's text on its results.
         QFont font(QStringLiteral("DejaVu Sans"));
@@ -26,8 +26,10 @@ public:
         font.setBold(true);
         surface().setFont(font);
         surface().setBackColour(fromQColor(palette().color(QPalette::Window)));
-        // The main window's design size, 7935 x 4395 twips.
-        resize(529, 293);
+        // The main window's results area at its design size.
+        resize(525, 270);
+        // A click or key on the results ends a burn-in, as on the main window.
+        surface().installEventFilter(this);
     }
 
     // The start-up sequence, as the main window runs it before it is first shown.
@@ -70,6 +72,13 @@ public:
     bool exited = false;
 
 protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::KeyPress)
+            m_state.burnInActive = 0;
+        return QWidget::eventFilter(watched, event);
+    }
+
     // The results fill the window, as they fill the main window's client area.
     void resizeEvent(QResizeEvent *event) override
     {

@@ -1,4 +1,4 @@
-#include "common/fakeapp.h"
+#include "common/testrun.h"
 #include "help/help_frame.h"
 #include "platform/testing/fakeplatform.h"
 
@@ -169,9 +169,9 @@ QString expectedText(const char *title)
     return QString();
 }
 
-struct Bench
+struct Bench : TestRun<>
 {
-    Bench() { app.startUp(); }
+    Bench() { start(); }
     Help_Frame *helpFrame()
     {
         auto *frame = app.findChild<Help_Frame *>("Help_Frame");
@@ -186,9 +186,6 @@ struct Bench
             QTest::mouseClick(helpFrame()->findChild<QLabel *>(source), Qt::LeftButton);
     }
     void openHelp() { app.choose("MNU_Help_Index"); }
-
-    FakePlatform fake;
-    FakeApp app{fake};
 };
 } // namespace
 

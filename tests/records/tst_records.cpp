@@ -1,4 +1,4 @@
-#include "common/fakeapp.h"
+#include "common/testrun.h"
 #include "output/fileform.h"
 #include "platform/drawingsurface.h"
 #include "platform/testing/fakeplatform.h"
@@ -89,13 +89,11 @@ QStringList boxesOf(const FakeDialogService &dialogs)
 }
 
 // A started window with results on screen, as after a test run.
-struct RunWindow
+struct RunWindow : TestRun<>
 {
     explicit RunWindow(const QString &name = QStringLiteral("This computer"))
     {
-        app.startUp();
-        fake.dialogs.boxes.clear();
-        fake.dialogs.beeps = 0;
+        start();
         app.results().computerName[CURRENT] = name;
         app.results().cpu[CURRENT] = 310;
         app.results().disk[CURRENT] = 220;
@@ -107,9 +105,6 @@ struct RunWindow
         app.fileForm().setWindowTitle(title);
         loadBenchmarkFile(app.context(), name);
     }
-
-    FakePlatform fake;
-    FakeApp app{fake};
 };
 } // namespace
 

@@ -1,4 +1,4 @@
-#include "app/tkwbench.h"
+#include "common/testrun.h"
 #include "platform/drawingsurface.h"
 #include "platform/testing/fakeplatform.h"
 #include "records/benchmarkfile.h"
@@ -28,7 +28,7 @@ using Scores = QList<double>;
 using Heights = QList<double>;
 using Labels = QStringList;
 
-struct Window
+struct Window : TestRun<>
 {
     explicit Window(int graphType = 2)
     {
@@ -74,9 +74,6 @@ struct Window
         }
         return QStringLiteral("missing");
     }
-
-    FakePlatform fake;
-    TKWBench app{fake.platform()};
 };
 
 QString groupOf(int bar)
@@ -332,7 +329,7 @@ void TestResults::everyMeasuredScoreIsDrawnAndKept()
 
     Window w(graphType);
     if (startUpSize) {
-        TKWBench fresh(w.fake.platform());
+        FakeApp fresh(w.fake);
         w.app.resize(fresh.size());
     }
     w.setScores({1000000, 240000, 13000}, {300, 300, 300});
@@ -388,7 +385,7 @@ void TestResults::numbersStayClearAndInside()
     QFETCH(Scores, reference);
 
     FakePlatform fake;
-    TKWBench app(fake.platform());
+    FakeApp app(fake);
     app.state().graphType = graphType;
     if (!size.isEmpty())
         app.resize(size);
@@ -626,11 +623,11 @@ void TestResults::showResultsSetsTheWindowUp()
 {
     Window w;
     w.app.state().screenColour = -1;
-    QVERIFY(w.app.picture1().isVisible());
+    QCOMPARE(w.app.startupPictureHidden, 0);
 
     showResults(w.app.context());
 
-    QVERIFY(w.app.picture1().isHidden());
+    QVERIFY(w.app.startupPictureHidden > 0);
     QCOMPARE(w.app.state().screenColour, qint64(0));
     QCOMPARE(w.app.surface().backColour(), palette16(0));
     QCOMPARE(w.at(65, 170), palette16(0));
@@ -658,13 +655,13 @@ void TestResults::eachShowStartsFromAnErasedWindow()
 
     QCOMPARE(w.at(15.5, 60), palette16(7));
     QCOMPARE(w.app.surface().printedTexts().first().text, QString("None"));
-    QVERIFY(!w.app.picture1().isVisible());
+    QVERIFY(w.app.startupPictureHidden > 0);
 }
 
 void TestResults::hiddenWindowDrawsAtItsCurrentSize()
 {
     FakePlatform fake;
-    TKWBench app(fake.platform());
+    FakeApp app(fake);
     app.state().graphType = 2;
     // A hidden widget takes its new size without a resize event.
     app.surface().resize(520, 360);

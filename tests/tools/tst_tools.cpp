@@ -1,4 +1,4 @@
-#include "common/fakeapp.h"
+#include "common/testrun.h"
 #include "platform/drawingsurface.h"
 #include "platform/systemsound.h"
 #include "platform/testing/fakeplatform.h"
@@ -22,15 +22,10 @@
 #include <unistd.h>
 
 namespace {
-// The main window over the fake platform, started and with no boxes recorded yet.
-struct Bench
+// The program over the fake platform, started and with no boxes recorded yet.
+struct Bench : TestRun<>
 {
-    Bench()
-    {
-        app.startUp();
-        fake.dialogs.boxes.clear();
-        fake.dialogs.beeps = 0; // the start-up's beep for the missing setup file
-    }
+    Bench() { start(); }
     template <class Window> Window *window(const char *name)
     {
         auto *w = app.findChild<Window *>(QLatin1String(name));
@@ -45,9 +40,6 @@ struct Bench
         fake.fs.readFile(dosPath, data, 1 << 24);
         return data;
     }
-
-    FakePlatform fake;
-    FakeApp app{fake};
 };
 
 QStringList captions(const QMenu *menu)
