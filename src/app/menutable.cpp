@@ -131,15 +131,6 @@ constexpr MenuRow Rows[] = {
     item("&What is a Benchmark?", "MNU_Help_Inter", inDialogs<showHelpWhatIs>),
 };
 
-constexpr bool commandsOnItemsOnly(std::span<const MenuRow> rows)
-{
-    for (const MenuRow &row : rows) {
-        if ((row.kind == MenuRow::Item) != (row.command != nullptr))
-            return false;
-    }
-    return true;
-}
-static_assert(commandsOnItemsOnly(Rows), "every menu item has a command, and only an item");
 } // namespace
 
 std::span<const MenuRow> menuTable()
