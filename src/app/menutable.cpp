@@ -130,7 +130,6 @@ constexpr MenuRow Rows[] = {
     separator("MNU_Separator5"),
     item("&What is a Benchmark?", "MNU_Help_Inter", inDialogs<showHelpWhatIs>),
 };
-
 } // namespace
 
 std::span<const MenuRow> menuTable()
