@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Fails when a file in src/ includes one of our headers from a module it may not use,
-# or when includes go round in a circle larger than a header and its source.
+# when a header declares a type of such a module, or when includes go round in a circle
+# larger than a header and its source.
 # Each module may include itself, the modules listed here and Qt.
 set -euo pipefail
 src=${1:?usage: layering.sh SRC_DIR}
@@ -37,6 +38,29 @@ while IFS= read -r file; do
         fi
     done < <(sed -n 's|^[[:space:]]*#[[:space:]]*include[[:space:]]*"\([a-z_]*\)/.*|\1|p' "$file")
 done < <(find "$src" -name '*.h' -o -name '*.cpp' | sort)
+
+# A header may not name, even by a forward declaration, a type that a module it may not
+# use defines: such a name ties it to that module as an include would.
+declare -A owner=()
+while IFS= read -r file; do
+    rel=${file#"$src"/}
+    while IFS= read -r type; do
+        owner[$type]=${rel%%/*}
+    done < <(sed -n 's/^\(class\|struct\)[[:space:]]\+\([A-Za-z_0-9]\+\)\([[:space:]]*[:{].*\)\?$/\2/p' "$file")
+done < <(find "$src" -name '*.h' | sort)
+while IFS= read -r file; do
+    rel=${file#"$src"/}
+    module=${rel%%/*}
+    [[ -n ${allowed[$module]+set} ]] || continue
+    while IFS= read -r type; do
+        defined=${owner[$type]:-}
+        [[ -z $defined || $defined == "$module" ]] && continue
+        if [[ " ${allowed[$module]} " != *" $defined "* ]]; then
+            echo "$rel: declares $type of $defined/, which $module/ may not use" >&2
+            status=1
+        fi
+    done < <(sed -n 's/^[[:space:]]*\(class\|struct\)[[:space:]]\+\([A-Za-z_0-9]\+\)\b.*/\2/p' "$file")
+done < <(find "$src" -name '*.h' | sort)
 
 # A header and its source are one unit; an edge is a unit including another.
 edges=()

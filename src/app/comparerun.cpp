@@ -30,8 +30,8 @@ struct Loaded
 bool load(AppContext &context, ConsoleDialogService &console, const QString &hostPath,
           ResultSet set, Loaded &loaded, ScriptedOutput &output)
 {
-    context.windows.fileForm().setWindowTitle(set == CURRENT ? QStringLiteral("Load")
-                                                             : QStringLiteral("Loading reference"));
+    context.windows.fileForm().setTitle(set == CURRENT ? QStringLiteral("Load")
+                                                       : QStringLiteral("Loading reference"));
     context.state.loadFailed = 0;
     loadBenchmarkHostFile(context, hostPath);
     const QStringList errors = console.takeErrors();

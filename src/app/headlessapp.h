@@ -1,8 +1,7 @@
 #pragma once
 
+#include "app/windowset.h"
 #include "core/appcontext.h"
-
-#include <QWidget>
 
 // The same services with other dialogs (a console for runs without the main window) and
 // no command line.
@@ -10,32 +9,16 @@ Platform withDialogs(const Platform &platform, DialogService &dialogs);
 
 // The state, results and windows of a run without the main window (--run, --compare):
 // the windows are made as the commands ask for them and only the test window is shown.
-class HeadlessApp : public Windows
+class HeadlessApp
 {
 public:
     explicit HeadlessApp(Platform &platform);
-    ~HeadlessApp() override;
 
     AppContext &context() { return m_context; }
-
-    QWidget *owner() override { return &m_owner; }
-    DrawingSurface &resultsSurface() override { return *m_surface; }
-    void hideStartupPicture() override {}
-    void setDiskItemCaption(const QString &) override {}
-    Test_Video &testVideo() override;
-    ComputerForm &computerForm(ResultSet set) override;
-    FrmMenus &systemInfo() override;
-    FileForm &fileForm() override;
 
 private:
     AppState m_state;
     BenchResults m_results;
+    WindowSet m_windows;
     AppContext m_context;
-    // Parent of every window here, so that they go with it.
-    QWidget m_owner;
-    DrawingSurface *m_surface;
-    FrmMenus *m_frmMenus = nullptr;
-    ComputerForm *m_computerForms[2] = {nullptr, nullptr};
-    FileForm *m_fileForm = nullptr;
-    Test_Video *m_testVideo = nullptr;
 };

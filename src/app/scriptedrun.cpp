@@ -148,7 +148,7 @@ QString jsonText(AppContext &context, const QList<Measured> &results, int repeat
                                                                {"unit", "score, 486DX-33 = 300"}});
     }
     QJsonArray information;
-    for (int field = 2; field <= 14; ++field)
+    for (int field = FirstInfoField; field <= LastInfoField; ++field)
         information.append(context.windows.systemInfo().info(field));
     const MachineIdentity machine = context.platform.system.machine();
     const QDateTime now = QDateTime::currentDateTime();

@@ -2,7 +2,6 @@
 
 #include "core/appcontext.h"
 #include "core/readonlydrive.h"
-#include "output/fileform.h"
 #include "platform/dialogservice.h"
 #include "platform/doserror.h"
 #include "platform/dosfilesystem.h"
@@ -75,7 +74,7 @@ void startUp(AppContext &context)
 
     if (readSetup(context) && commandLine.isEmpty() && !state.referenceFile.isEmpty()) {
         state.loadedReferenceFile = state.referenceFile;
-        context.windows.fileForm().setWindowTitle(QStringLiteral("Loading reference"));
+        context.windows.fileForm().setTitle(QStringLiteral("Loading reference"));
         loadBenchmarkFile(context, state.referenceFile);
     }
 
@@ -90,7 +89,7 @@ void startUp(AppContext &context)
     context.windows.setDiskItemCaption(QStringLiteral("&Diskdrive ") + state.testDrive);
 
     if (!commandLine.isEmpty()) {
-        context.windows.fileForm().setWindowTitle(QStringLiteral("Load"));
+        context.windows.fileForm().setTitle(QStringLiteral("Load"));
         state.referenceFile = commandLine;
         if (!loadCommandLineHostFile(context, platform.commandLine))
             loadBenchmarkFile(context, commandLineFileName(context, platform.commandLine));

@@ -1,15 +1,10 @@
 #include "tkwbench.h"
 
-#include "app/menumap.h"
 #include "app/startup.h"
-#include "bench/test_video.h"
 #include "core/artwork.h"
-#include "output/fileform.h"
 #include "platform/drawingsurface.h"
 #include "platform/windowframe.h"
-#include "records/computerform.h"
 #include "results/showresults.h"
-#include "sysinfo/frmmenus.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -24,8 +19,9 @@ int twips(int value)
 } // namespace
 
 TKWBench::TKWBench(Platform &platform, QWidget *parent)
-    : QMainWindow(parent), m_context{platform, m_state, m_results, *this},
-      m_surface(new DrawingSurface(this)), m_picture1(new QLabel(m_surface))
+    : QMainWindow(parent),
+      WindowSet(platform, m_state, this), m_context{platform, m_state, m_results, *this},
+      m_surface(&resultsSurface()), m_picture1(new QLabel(m_surface))
 {
     setObjectName(QStringLiteral("TKWBench"));
     setWindowTitle(QStringLiteral("TKW-Windows-Benchmark 3.0"));
@@ -52,49 +48,37 @@ TKWBench::TKWBench(Platform &platform, QWidget *parent)
     m_picture1->adjustSize();
 
     buildMenus();
-    wireMenus();
 }
 
 TKWBench::~TKWBench() = default;
 
 void TKWBench::buildMenus()
 {
-    QMenu *menu = nullptr;
-    for (const MenuEntry &entry : menuMap()) {
-        if (entry.isTitle) {
-            menu = menuBar()->addMenu(entry.caption);
-            menu->setObjectName(entry.name);
-            menu->menuAction()->setObjectName(entry.name);
-            continue;
-        }
-        QAction *action = entry.caption == QLatin1String("-") ? menu->addSeparator()
-                                                              : menu->addAction(entry.caption);
-        action->setParent(this);
-        action->setObjectName(entry.name);
-        if (!entry.shortcut.isEmpty())
-            action->setShortcut(entry.shortcut);
-        if (entry.name.startsWith(QLatin1String("MNU_Opties_")) &&
-            entry.name.endsWith(QLatin1String("grafiek"))) {
-            action->setCheckable(true);
-            action->setChecked(entry.checked);
-        }
-    }
-}
-
-void TKWBench::wireMenus()
-{
-#ifndef QT_NO_DEBUG
-    const QStringList faults = menuWiringFaults();
+    const QStringList faults = menuTableFaults(menuTable());
     if (!faults.isEmpty())
-        qFatal("The menu and its commands differ: %s",
-               qPrintable(faults.join(QStringLiteral("; "))));
-#endif
-    for (const MenuCommandEntry &entry : menuCommands()) {
-        QAction *item = menuItem(QString::fromLatin1(entry.name));
-        if (!item)
+        qFatal("The menu table is wrong: %s", qPrintable(faults.join(QStringLiteral("; "))));
+    QMenu *menu = nullptr;
+    for (const MenuRow &row : menuTable()) {
+        const QString name = QString::fromLatin1(row.name);
+        if (row.kind == MenuRow::Title) {
+            menu = menuBar()->addMenu(QString::fromLatin1(row.caption));
+            menu->setObjectName(name);
+            menu->menuAction()->setObjectName(name);
             continue;
-        const MenuCommand command = entry.command;
-        connect(item, &QAction::triggered, this, [this, command] { command(*this); });
+        }
+        QAction *action = row.kind == MenuRow::Separator
+                              ? menu->addSeparator()
+                              : menu->addAction(QString::fromLatin1(row.caption));
+        action->setParent(this);
+        action->setObjectName(name);
+        if (row.hasShortcut())
+            action->setShortcut(QKeySequence(row.shortcut));
+        action->setCheckable(row.checkable);
+        action->setChecked(row.checked);
+        if (row.command) {
+            const MenuCommand command = row.command;
+            connect(action, &QAction::triggered, this, [this, command] { command(*this); });
+        }
     }
 }
 
@@ -170,32 +154,4 @@ bool TKWBench::eventFilter(QObject *watched, QEvent *event)
         (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::KeyPress))
         m_state.burnInActive = 0;
     return QMainWindow::eventFilter(watched, event);
-}
-
-FrmMenus &TKWBench::systemInfo()
-{
-    if (!m_frmMenus)
-        m_frmMenus = new FrmMenus(m_context.platform, this);
-    return *m_frmMenus;
-}
-
-ComputerForm &TKWBench::computerForm(ResultSet set)
-{
-    if (!m_computerForms[set])
-        m_computerForms[set] = new ComputerForm(set, this);
-    return *m_computerForms[set];
-}
-
-FileForm &TKWBench::fileForm()
-{
-    if (!m_fileForm)
-        m_fileForm = new FileForm(m_context);
-    return *m_fileForm;
-}
-
-Test_Video &TKWBench::testVideo()
-{
-    if (!m_testVideo)
-        m_testVideo = new Test_Video(this);
-    return *m_testVideo;
 }

@@ -1,15 +1,15 @@
 #pragma once
 
-#include "app/menucommands.h"
-#include "core/appcontext.h"
+#include "app/menutable.h"
+#include "app/windowset.h"
 
 #include <QMainWindow>
 
 class QLabel;
 
 // The main window: owns the application state, the results and the secondary
-// windows, which it creates on first use, and wires the menu to the commands.
-class TKWBench : public QMainWindow, public Windows, public MenuHost
+// windows, and wires the menu to the commands.
+class TKWBench : public QMainWindow, public WindowSet, public MenuHost
 {
     Q_OBJECT
 
@@ -24,7 +24,7 @@ public:
     Platform &platform() { return m_context.platform; }
     AppState &state() { return m_state; }
     BenchResults &results() { return m_results; }
-    DrawingSurface &surface() { return *m_surface; }
+    DrawingSurface &surface() { return resultsSurface(); }
     QLabel &picture1() { return *m_picture1; }
 
     // A menu item by its name ("MNU_File_Open", "MNU_Benchselectie(3)").
@@ -36,14 +36,8 @@ public:
     ComputerForm &currentForm() { return computerForm(CURRENT); }
     ComputerForm &referenceForm() { return computerForm(REFERENCE); }
 
-    QWidget *owner() override { return this; }
-    DrawingSurface &resultsSurface() override { return *m_surface; }
     void hideStartupPicture() override;
     void setDiskItemCaption(const QString &caption) override;
-    Test_Video &testVideo() override;
-    ComputerForm &computerForm(ResultSet set) override;
-    FrmMenus &systemInfo() override;
-    FileForm &fileForm() override;
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -53,7 +47,6 @@ protected:
 
 private:
     void buildMenus();
-    void wireMenus();
     void checkGraphItems();
     void redrawIfShown();
 
@@ -62,8 +55,4 @@ private:
     AppContext m_context;
     DrawingSurface *m_surface;
     QLabel *m_picture1;
-    FrmMenus *m_frmMenus = nullptr;
-    ComputerForm *m_computerForms[2] = {nullptr, nullptr};
-    FileForm *m_fileForm = nullptr;
-    Test_Video *m_testVideo = nullptr;
 };

@@ -1,7 +1,6 @@
 #include "cputest.h"
 
 #include "acceptscore.h"
-#include "bench/test_video.h"
 #include "core/appcontext.h"
 #include "phasetimer.h"
 #include "platform/clockedloop.h"

@@ -1,7 +1,6 @@
 #include "disktest.h"
 
 #include "acceptscore.h"
-#include "bench/test_video.h"
 #include "core/appcontext.h"
 #include "phasetimer.h"
 #include "platform/dialogservice.h"

@@ -1,14 +1,11 @@
 #include "testruns.h"
 
-#include "bench/test_video.h"
 #include "core/appcontext.h"
 #include "cputest.h"
 #include "disktest.h"
 #include "platform/clock.h"
 #include "platform/dialogservice.h"
-#include "records/computerform.h"
 #include "results/showresults.h"
-#include "sysinfo/frmmenus.h"
 #include "videotest.h"
 
 namespace {
@@ -36,11 +33,11 @@ void describeCurrentComputer(AppContext &context)
         results.computerName[CURRENT] = QStringLiteral("This computer");
     if (context.state.noteEntered != 0)
         return;
-    ComputerForm &form = context.windows.computerForm(CURRENT);
-    FrmMenus &systemInfo = context.windows.systemInfo();
-    for (int field = 2; field <= 14; ++field)
+    InfoForm &form = context.windows.computerForm(CURRENT);
+    InfoFields &systemInfo = context.windows.systemInfo();
+    for (int field = FirstInfoField; field <= LastInfoField; ++field)
         form.setInfo(field, systemInfo.info(field));
-    form.setInfo(7, QStringLiteral("No user computer Form has been input."));
+    form.setInfo(NotesField, QStringLiteral("No user computer Form has been input."));
 }
 } // namespace
 
@@ -56,7 +53,7 @@ void runTestSelection(AppContext &context, int index)
 
     // Results loaded from a file are never mixed with new ones.
     if (state.currentFromFile) {
-        context.windows.computerForm(CURRENT).setInfo(7, QString());
+        context.windows.computerForm(CURRENT).setInfo(NotesField, QString());
         results.computerName[CURRENT].clear();
         results.cpu[CURRENT] = 0;
         results.video[CURRENT] = 0;

@@ -52,7 +52,7 @@ void videoTest(AppContext &context)
 {
     Clock &clock = context.platform.clock;
     Random &random = context.platform.random;
-    Test_Video &testVideo = context.windows.testVideo();
+    TestSurface &testVideo = context.windows.testVideo();
     DrawingSurface &window = testVideo.surface();
     window.setBackColour(palette16(15));
     window.setForeColour(palette16(1));

@@ -1,11 +1,12 @@
 #pragma once
 
+#include "core/windowparts.h"
+
 #include <QtGlobal>
 
 class DrawingSurface;
 class Random;
 struct AppContext;
-class Test_Video;
 
 // One pass of the video test: text, a filled box in a random colour, a synchronous
 // repaint, a random background, a clear and a second synchronous repaint.
@@ -18,13 +19,13 @@ void videoPass(DrawingSurface &window, Random &random);
 class VideoPasses
 {
 public:
-    explicit VideoPasses(Test_Video &testVideo) : m_testVideo(testVideo) {}
+    explicit VideoPasses(TestSurface &testVideo) : m_testVideo(testVideo) {}
     void run(Random &random);
     // Looks a last time and gives the passes that reached the screen.
     qint64 settle();
 
 private:
-    Test_Video &m_testVideo;
+    TestSurface &m_testVideo;
     qint64 m_confirmed = 0;
     int m_unconfirmed = 0;
 };

@@ -2,15 +2,12 @@
 
 #include "core/appstate.h"
 #include "core/benchresults.h"
+#include "core/windowparts.h"
 #include "platform/platform.h"
 
-class ComputerForm;
 class DrawingSurface;
-class FileForm;
-class FrmMenus;
 class QString;
 class QWidget;
-class Test_Video;
 
 // The windows the subsystems draw in or fill, created on first use by whoever owns them:
 // the main window, or a scripted run's own set.
@@ -27,10 +24,10 @@ public:
     // The "Only &Diskdrive" item names the drive it tests.
     virtual void setDiskItemCaption(const QString &caption) = 0;
 
-    virtual Test_Video &testVideo() = 0;
-    virtual ComputerForm &computerForm(ResultSet set) = 0;
-    virtual FrmMenus &systemInfo() = 0;
-    virtual FileForm &fileForm() = 0;
+    virtual TestSurface &testVideo() = 0;
+    virtual InfoForm &computerForm(ResultSet set) = 0;
+    virtual InfoFields &systemInfo() = 0;
+    virtual FileDialog &fileForm() = 0;
 };
 
 // What every operation works with: the outside world, the state, the results and the windows.

@@ -21,7 +21,6 @@ struct AppState
     int currentFromFile = 0;
     int noteEntered = 0;
     int loadFailed = 0;
-    int loadTarget = 0;
     QString computerNotes;
     QString noteDraft;
     int noteDialogResult = 0;

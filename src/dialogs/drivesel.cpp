@@ -3,6 +3,7 @@
 #include "core/appcontext.h"
 #include "core/fileformlists.h"
 #include "core/readonlydrive.h"
+#include "core/windowofkind.h"
 #include "platform/colour.h"
 #include "platform/dialogservice.h"
 #include "platform/dosfilesystem.h"
@@ -29,8 +30,8 @@ QString currentTestDriveText(const QString &drive)
 }
 } // namespace
 
-DriveSel::DriveSel(AppContext &context)
-    : QDialog(context.windows.owner(), Qt::Dialog), m_context(context),
+DriveSel::DriveSel(DosFileSystem &fs, QString &testDrive, QString &readOnlyDrive, QWidget *owner)
+    : QDialog(owner, Qt::Dialog), m_fs(fs), m_testDrive(testDrive), m_readOnlyDrive(readOnlyDrive),
       m_driveText(new QLabel(this)), m_drives(new QComboBox(this))
 {
     setObjectName(QStringLiteral("DriveSel"));
@@ -54,9 +55,9 @@ DriveSel::DriveSel(AppContext &context)
 
     m_drives->setObjectName(QStringLiteral("Drives"));
     m_drives->setGeometry(twipsRect(200, 1320, 855, 315));
-    const QChar current = context.platform.fs.currentDrive();
+    const QChar current = fs.currentDrive();
     int widest = 0;
-    for (const Drive &drive : context.platform.fs.drives()) {
+    for (const Drive &drive : fs.drives()) {
         m_drives->addItem(driveListEntry(drive));
         widest = qMax(widest, m_drives->fontMetrics().horizontalAdvance(driveListEntry(drive)));
         if (drive.letter == current)
@@ -80,7 +81,7 @@ DriveSel::DriveSel(AppContext &context)
 
 void DriveSel::prepareOpening()
 {
-    const QString testDrive = m_context.state.testDrive;
+    const QString testDrive = m_testDrive;
     m_driveText->setText(currentTestDriveText(testDrive));
     m_savedTestDrive = testDrive;
     for (int i = 0; i < m_drives->count(); ++i) {
@@ -95,7 +96,7 @@ void DriveSel::drivesChange()
 {
     const QString entry = m_drives->currentText();
     m_driveText->setText(currentTestDriveText(entry));
-    m_context.state.testDrive = entry.left(2).toUpper();
+    m_testDrive = entry.left(2).toUpper();
 }
 
 // Escape is the "Exit" button: the old test drive comes back.
@@ -112,26 +113,27 @@ void DriveSel::keyPressEvent(QKeyEvent *event)
 void DriveSel::okClicked()
 {
     // A probe that finds none keeps the device found before.
-    const QString readOnly = findReadOnlyDrive(m_context.platform.fs);
+    const QString readOnly = findReadOnlyDrive(m_fs);
     if (!readOnly.isEmpty())
-        m_context.state.readOnlyDrive = readOnly;
+        m_readOnlyDrive = readOnly;
     accept();
 }
 
 void DriveSel::exitClicked()
 {
-    m_context.state.testDrive = m_savedTestDrive;
+    m_testDrive = m_savedTestDrive;
     reject();
 }
 
 void chooseTestDrive(AppContext &context)
 {
-    auto *dialog =
-        context.windows.owner()->findChild<DriveSel *>(QString(), Qt::FindDirectChildrenOnly);
-    if (!dialog)
-        dialog = new DriveSel(context);
-    dialog->prepareOpening();
-    context.platform.dialogs.showModal(dialog);
+    QWidget *owner = context.windows.owner();
+    DriveSel &dialog = findOrOpen<DriveSel>(*owner, Counting::Loaded, [&] {
+        return new DriveSel(context.platform.fs, context.state.testDrive,
+                            context.state.readOnlyDrive, owner);
+    });
+    dialog.prepareOpening();
+    context.platform.dialogs.showModal(&dialog);
 
     AppState &state = context.state;
     const bool readOnly = state.testDrive.compare(state.readOnlyDrive, Qt::CaseInsensitive) == 0;

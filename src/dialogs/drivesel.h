@@ -4,6 +4,7 @@
 
 class QComboBox;
 class QLabel;
+class DosFileSystem;
 struct AppContext;
 
 // "Select Other TestDrive": the choice of the drive the disk test works on. The choice
@@ -13,7 +14,8 @@ class DriveSel : public QDialog
     Q_OBJECT
 
 public:
-    explicit DriveSel(AppContext &context);
+    // The choice is written to testDrive; OK's probe writes readOnlyDrive.
+    DriveSel(DosFileSystem &fs, QString &testDrive, QString &readOnlyDrive, QWidget *owner);
 
     // The steps at every showing: label, saved drive and list selection from testDrive.
     void prepareOpening();
@@ -27,7 +29,9 @@ private:
     void okClicked();
     void exitClicked();
 
-    AppContext &m_context;
+    DosFileSystem &m_fs;
+    QString &m_testDrive;
+    QString &m_readOnlyDrive;
     QLabel *m_driveText;
     QComboBox *m_drives;
     QString m_savedTestDrive;

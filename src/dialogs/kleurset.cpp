@@ -1,6 +1,7 @@
 #include "kleurset.h"
 
 #include "core/appcontext.h"
+#include "core/windowofkind.h"
 #include "platform/colour.h"
 #include "platform/dialogservice.h"
 #include "platform/drawingsurface.h"
@@ -214,15 +215,14 @@ void KleurSet::defaultClicked()
 
 void chooseScreenColour(AppContext &context)
 {
-    auto *dialog =
-        context.windows.owner()->findChild<KleurSet *>(QString(), Qt::FindDirectChildrenOnly);
-    if (!dialog)
-        dialog = new KleurSet(context.windows.owner());
+    QWidget *owner = context.windows.owner();
+    KleurSet &dialog =
+        findOrOpen<KleurSet>(*owner, Counting::Loaded, [&] { return new KleurSet(owner); });
     AppState &state = context.state;
-    dialog->prepareOpening(state.screenColour);
-    context.platform.dialogs.showModal(dialog);
+    dialog.prepareOpening(state.screenColour);
+    context.platform.dialogs.showModal(&dialog);
 
-    state.screenColour = dialog->chosenColour();
+    state.screenColour = dialog.chosenColour();
     if (state.resultsOnScreen || state.currentFromFile)
         showResults(context);
 }

@@ -107,4 +107,12 @@ void showHelpWhatIs(DialogService &dialogs)
         QStringLiteral("DO NOT MOVE THE MOUSE DURING THE BENCHMARK TEST! If you do, the benchmark results will not be accurate."),
     });
 }
+
+void showHowToUseHelp(DialogService &dialogs)
+{
+    showHelpMessage(dialogs, QStringLiteral("How to use Help"), {
+        QStringLiteral("Help is always one key away: press F1 (Help, Index) and choose a topic in the help window."),
+        QStringLiteral("The Help menu also explains the keyboard and what a benchmark is."),
+    });
+}
 // clang-format on

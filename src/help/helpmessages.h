@@ -15,3 +15,4 @@ void showHelpInfo(DialogService &dialogs);
 void showHelpOptions(DialogService &dialogs);
 void showHelpKeyboard(DialogService &dialogs);
 void showHelpWhatIs(DialogService &dialogs);
+void showHowToUseHelp(DialogService &dialogs);

@@ -1,6 +1,6 @@
 #include "fileform.h"
 
-#include "core/appcontext.h"
+#include "core/appstate.h"
 #include "core/fileformlists.h"
 #include "platform/dialogservice.h"
 #include "platform/doserror.h"
@@ -34,9 +34,9 @@ bool hasWildcard(const QString &name)
 const QString AllBenchmarks = QStringLiteral("*.TKW");
 } // namespace
 
-FileForm::FileForm(AppContext &context) : QDialog(context.windows.owner()), m_context(context)
+FileForm::FileForm(DosFileSystem &fs, DialogService &dialogs, AppState &state, QWidget *owner)
+    : QDialog(owner), m_fs(fs), m_dialogs(dialogs), m_state(state)
 {
-    DosFileSystem &fs = context.platform.fs;
     setObjectName(QStringLiteral("FileForm"));
     setWindowTitle(QStringLiteral("Open File "));
     removeControlBox(*this);
@@ -102,11 +102,17 @@ FileForm::FileForm(AppContext &context) : QDialog(context.windows.owner()), m_co
 
 bool FileForm::fileDialogConfirmed()
 {
-    AppState &state = m_context.state;
-    if (!state.dialogCancelled)
+    if (!m_state.dialogCancelled)
         return true;
-    state.dialogCancelled = 0;
+    m_state.dialogCancelled = 0;
     return false;
+}
+
+QString FileForm::chooseFileName()
+{
+    refreshFileList();
+    m_dialogs.showModal(this);
+    return fileDialogConfirmed() ? nameText() : QString();
 }
 
 QString FileForm::nameText() const
@@ -139,7 +145,7 @@ void FileForm::closeEvent(QCloseEvent *event)
 {
     event->ignore();
     hide();
-    m_context.state.dialogCancelled = 1;
+    m_state.dialogCancelled = 1;
 }
 
 void FileForm::okClicked()
@@ -154,7 +160,7 @@ void FileForm::okClicked()
         if (accepted)
             selectAllName();
     }
-    m_context.state.benchmarkDir = m_currentDir->text();
+    m_state.benchmarkDir = m_currentDir->text();
     if (accepted)
         hide();
 }
@@ -163,7 +169,7 @@ void FileForm::exitClicked()
 {
     m_name->setFocus();
     hide();
-    m_context.state.dialogCancelled = 1;
+    m_state.dialogCancelled = 1;
 }
 
 void FileForm::directoryChanged()
@@ -171,19 +177,19 @@ void FileForm::directoryChanged()
     const QString path = m_dirs->path();
     m_files->setPath(path);
     m_currentDir->setText(path);
-    m_context.platform.fs.changeDirectory(path);
+    m_fs.changeDirectory(path);
     m_drives->showDrive(path.at(0));
     update();
 }
 
 void FileForm::driveChosen(QChar letter)
 {
-    DosFileSystem &fs = m_context.platform.fs;
+    DosFileSystem &fs = m_fs;
     int error = m_dirs->setPath(fs.currentDirectory(letter));
     if (error == DosError::None)
         error = fs.changeDrive(QString(letter));
     if (error != DosError::None) {
-        DialogService &dialogs = m_context.platform.dialogs;
+        DialogService &dialogs = m_dialogs;
         dialogs.beep();
         dialogs.message(QStringLiteral("Disk not ready."), MsgIcon::Exclamation,
                         QStringLiteral("Diskerror nr: ") + QString::number(error));
@@ -204,7 +210,7 @@ void FileForm::nameChanged()
 
 void FileForm::restoreDirectory(QChar drive, const QString &dir)
 {
-    DosFileSystem &fs = m_context.platform.fs;
+    DosFileSystem &fs = m_fs;
     fs.changeDrive(QString(drive));
     if (!dir.isEmpty())
         fs.changeDirectory(dir);
@@ -213,8 +219,8 @@ void FileForm::restoreDirectory(QChar drive, const QString &dir)
 
 bool FileForm::processDialogPath(const QString &typed)
 {
-    DosFileSystem &fs = m_context.platform.fs;
-    DialogService &dialogs = m_context.platform.dialogs;
+    DosFileSystem &fs = m_fs;
+    DialogService &dialogs = m_dialogs;
     const QChar startDrive = fs.currentDrive();
     const QString startDir = fs.currentDirectory();
     QString text = typed.toLower();
@@ -260,14 +266,13 @@ bool FileForm::processDialogPath(const QString &typed)
 
 bool FileForm::processDialogName(const QString &typed)
 {
-    if (typed.isEmpty() || m_context.platform.fs.isDirectory(typed))
+    if (typed.isEmpty() || m_fs.isDirectory(typed))
         return false;
     QString name = typed;
     if (!name.contains(QLatin1Char('.')))
         name += QStringLiteral(".TKW");
     if (name.size() > 12) {
-        m_context.platform.dialogs.message(QStringLiteral("Filename to long: '") + name +
-                                           QLatin1Char('\''));
+        m_dialogs.message(QStringLiteral("Filename to long: '") + name + QLatin1Char('\''));
         return false;
     }
     if (hasWildcard(name)) {

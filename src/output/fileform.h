@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/windowparts.h"
+
 #include <QDialog>
 
 class DirList;
@@ -8,17 +10,25 @@ class FileList;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-struct AppContext;
+class DialogService;
+class DosFileSystem;
+struct AppState;
 
 // The program's own modal dialog for choosing a benchmark file. Loaded once and
 // afterwards only hidden, so it keeps its directory and pattern between uses.
 // Its title, set by the caller, also tells the benchmark file reader which set to fill.
-class FileForm : public QDialog
+class FileForm : public QDialog, public FileDialog
 {
     Q_OBJECT
 
 public:
-    explicit FileForm(AppContext &context);
+    // The dialog works in fs, keeps its directory in state.benchmarkDir and its outcome
+    // in state.dialogCancelled.
+    FileForm(DosFileSystem &fs, DialogService &dialogs, AppState &state, QWidget *owner);
+
+    QString title() const override { return windowTitle(); }
+    void setTitle(const QString &title) override { setWindowTitle(title); }
+    QString chooseFileName() override;
 
     // True unless the dialog was left with "&Exit" or closed; that outcome is
     // cleared by asking.
@@ -49,7 +59,9 @@ private:
     void nameChanged();
     void restoreDirectory(QChar drive, const QString &dir);
 
-    AppContext &m_context;
+    DosFileSystem &m_fs;
+    DialogService &m_dialogs;
+    AppState &m_state;
     QLabel *m_fileLabel;
     QLineEdit *m_name;
     FileList *m_files;

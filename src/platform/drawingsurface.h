@@ -40,8 +40,6 @@ public:
     double scaleWidth() const { return m_right - m_left; }
     double scaleHeight() const { return m_bottom - m_top; }
 
-    double currentX() const { return m_x; }
-    double currentY() const { return m_y; }
     void setCurrentPosition(double x, double y);
 
     Colour foreColour() const { return m_fore; }

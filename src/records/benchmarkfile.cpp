@@ -1,16 +1,13 @@
 #include "benchmarkfile.h"
 
 #include "core/appcontext.h"
-#include "output/fileform.h"
 #include "platform/dialogservice.h"
 #include "platform/doserror.h"
 #include "platform/dosfilesystem.h"
 #include "platform/dospath.h"
 #include "platform/dostextfile.h"
 #include "platform/hostname.h"
-#include "records/computerform.h"
 #include "results/showresults.h"
-#include "sysinfo/frmmenus.h"
 
 #include <QRegularExpression>
 
@@ -78,7 +75,7 @@ QString nameOfNotes(const QString &notes)
 struct Benchmark
 {
     double scores[3] = {0, 0, 0};
-    QString info[15]; // information fields 2 to 14
+    QString info[LastInfoField + 1];
     QString drive;
     QString notes;
 };
@@ -100,7 +97,7 @@ bool readBenchmark(DialogService &dialogs, const QByteArray &bytes, bool whole,
         return false;
     if (file.readLine(line) != DosError::None || !readScores(line, benchmark.scores))
         return false;
-    for (int k = 2; k < 15 && !file.atEnd(); ++k)
+    for (int k = FirstInfoField; k <= LastInfoField && !file.atEnd(); ++k)
         file.readLine(benchmark.info[k]);
     if (file.readLine(line) != DosError::None)
         return false;
@@ -119,16 +116,15 @@ void useBenchmark(AppContext &context, ResultSet target, const Benchmark &benchm
     results.disk[target] = benchmark.scores[1];
     results.video[target] = benchmark.scores[2];
 
-    ComputerForm &form = target == CURRENT ? context.windows.computerForm(CURRENT)
-                                           : context.windows.computerForm(REFERENCE);
-    for (int k = 2; k < 15; ++k)
+    InfoForm &form = context.windows.computerForm(target);
+    for (int k = FirstInfoField; k <= LastInfoField; ++k)
         form.setInfo(k, benchmark.info[k]);
     results.computerName[target] = nameOfNotes(benchmark.notes);
     QString notes = benchmark.notes;
     notes += target == CURRENT ? QStringLiteral("\rTested drive => ")
                                : QStringLiteral("\rTested drive =>");
     notes += benchmark.drive;
-    form.setInfo(7, notes);
+    form.setInfo(NotesField, notes);
 
     AppState &state = context.state;
     if (target == CURRENT) {
@@ -144,7 +140,7 @@ bool loadRead(AppContext &context, const QString &name,
 {
     AppState &state = context.state;
     DialogService &dialogs = context.platform.dialogs;
-    const ResultSet target = targetOfTitle(context.windows.fileForm().windowTitle());
+    const ResultSet target = targetOfTitle(context.windows.fileForm().title());
 
     QByteArray bytes;
     int error = read(bytes, MaxRecordBytes, false);
@@ -158,7 +154,6 @@ bool loadRead(AppContext &context, const QString &name,
         return false;
     }
 
-    state.loadTarget = target;
     state.loadFailed = 0;
     Benchmark benchmark;
     if (!readBenchmark(dialogs, bytes, whole, benchmark)) {
@@ -192,14 +187,14 @@ bool loadBenchmarkHostFile(AppContext &context, const QString &hostPath)
 
 bool saveBenchmarkFile(AppContext &context, const QString &name)
 {
-    FrmMenus &sysInfo = context.windows.systemInfo();
+    InfoFields &sysInfo = context.windows.systemInfo();
     const AppState &state = context.state;
     const BenchResults &results = context.results;
 
     QStringList lines{Header, numericPrintForm(results.cpu[CURRENT]) +
                                   numericPrintForm(results.disk[CURRENT]) +
                                   numericPrintForm(results.video[CURRENT])};
-    for (int k = 2; k <= 14; ++k)
+    for (int k = FirstInfoField; k <= LastInfoField; ++k)
         lines << sysInfo.info(k);
     lines << (state.testDrive.isEmpty() ? QStringLiteral("None") : state.testDrive);
     // Notes read from a file carry lone carriage returns; every line ends alike on disk.
@@ -214,9 +209,9 @@ bool saveBenchmarkFile(AppContext &context, const QString &name)
         return false;
     }
     showResults(context);
-    ComputerForm &form = context.windows.computerForm(CURRENT);
-    for (int k = 2; k <= 14; ++k)
+    InfoForm &form = context.windows.computerForm(CURRENT);
+    for (int k = FirstInfoField; k <= LastInfoField; ++k)
         form.setInfo(k, sysInfo.info(k));
-    form.setInfo(7, state.computerNotes);
+    form.setInfo(NotesField, state.computerNotes);
     return true;
 }

@@ -96,11 +96,11 @@ ComputerForm::ComputerForm(ResultSet set, QWidget *parent) : QDialog(parent)
     heading->setFrameStyle(QFrame::Box | QFrame::Plain);
     fillWith(heading, palette16(0), palette16(15));
 
-    m_info[7] = QStringLiteral("No User info has been input");
-    m_fields[7] = plainLabel(this, QStringLiteral("LblInfo(7)"), m_info[7],
-                             twipsRect(5040, 600, 2655, layout.notesHeight));
-    m_fields[7]->setFrameStyle(QFrame::Box | QFrame::Plain);
-    fillWith(m_fields[7], LightGrey);
+    m_info[NotesField] = QStringLiteral("No User info has been input");
+    m_fields[NotesField] = plainLabel(this, QStringLiteral("LblInfo(7)"), m_info[NotesField],
+                                      twipsRect(5040, 600, 2655, layout.notesHeight));
+    m_fields[NotesField]->setFrameStyle(QFrame::Box | QFrame::Plain);
+    fillWith(m_fields[NotesField], LightGrey);
 
     auto *ok = new QPushButton(QStringLiteral("&OK"), this);
     ok->setObjectName(QStringLiteral("Command1"));
@@ -136,7 +136,7 @@ void ComputerForm::buildFrame(int index, const QString &caption, int top, int he
 
 QString ComputerForm::info(int field) const
 {
-    return field >= 2 && field <= 14 ? m_info[field] : QString();
+    return field >= FirstInfoField && field <= LastInfoField ? m_info[field] : QString();
 }
 
 void ComputerForm::setInfo(int field, const QString &text)
@@ -145,4 +145,11 @@ void ComputerForm::setInfo(int field, const QString &text)
         return;
     m_info[field] = text;
     m_fields[field]->setText(shownText(text));
+}
+
+void ComputerForm::showInFront()
+{
+    show();
+    raise();
+    activateWindow();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/benchresults.h"
+#include "core/windowparts.h"
 
 #include <QDialog>
 
@@ -9,21 +10,23 @@ class QWidget;
 
 // The current and the reference computer form: one window class, two layouts.
 // It is only hidden when dismissed, so its fields keep their texts.
-class ComputerForm : public QDialog
+class ComputerForm : public QDialog, public InfoForm
 {
     Q_OBJECT
 
 public:
     ComputerForm(ResultSet set, QWidget *parent);
 
-    // Information fields 2 to 14 (7 holds the notes), as stored.
-    QString info(int field) const;
-    void setInfo(int field, const QString &text);
+    // The information fields, as stored.
+    QString info(int field) const override;
+    void setInfo(int field, const QString &text) override;
+    void setTitle(const QString &title) override { setWindowTitle(title); }
+    void showInFront() override;
 
 private:
     void buildFrame(int index, const QString &caption, int top, int height,
                     const QList<std::pair<int, int>> &fieldTops);
 
-    QString m_info[15];
-    QLabel *m_fields[15] = {};
+    QString m_info[LastInfoField + 1];
+    QLabel *m_fields[LastInfoField + 1] = {};
 };

@@ -1,7 +1,6 @@
 #include "filecommands.h"
 
 #include "core/appcontext.h"
-#include "output/fileform.h"
 #include "platform/dialogservice.h"
 #include "records/benchmarkfile.h"
 #include "records/invoer.h"
@@ -12,13 +11,9 @@ namespace {
 // the accepted name in upper case, or an empty text when the dialog was left.
 QString askFileName(AppContext &context, const QString &title)
 {
-    FileForm &dialog = context.windows.fileForm();
-    dialog.setWindowTitle(title);
-    dialog.refreshFileList();
-    context.platform.dialogs.showModal(&dialog);
-    if (!dialog.fileDialogConfirmed())
-        return QString();
-    return dialog.nameText().toUpper();
+    FileDialog &dialog = context.windows.fileForm();
+    dialog.setTitle(title);
+    return dialog.chooseFileName().toUpper();
 }
 } // namespace
 

@@ -2,18 +2,8 @@
 
 #include "core/appcontext.h"
 #include "platform/dialogservice.h"
-#include "records/computerform.h"
 #include "records/invoer.h"
 #include "results/showresults.h"
-
-namespace {
-void showModeless(QWidget &form)
-{
-    form.show();
-    form.raise();
-    form.activateWindow();
-}
-} // namespace
 
 void showCurrentForm(AppContext &context)
 {
@@ -25,11 +15,10 @@ void showCurrentForm(AppContext &context)
             MsgIcon::Exclamation, QStringLiteral("Current Computer Form"));
         return;
     }
-    ComputerForm &form = context.windows.computerForm(CURRENT);
-    form.setWindowTitle(context.state.currentFromFile == 1
-                            ? QStringLiteral("Computer: ") + name
-                            : QStringLiteral("Current Computer Form"));
-    showModeless(form);
+    InfoForm &form = context.windows.computerForm(CURRENT);
+    form.setTitle(context.state.currentFromFile == 1 ? QStringLiteral("Computer: ") + name
+                                                     : QStringLiteral("Current Computer Form"));
+    form.showInFront();
 }
 
 void showReferenceForm(AppContext &context)
@@ -40,7 +29,7 @@ void showReferenceForm(AppContext &context)
             QStringLiteral("Reference computer"));
         return;
     }
-    showModeless(context.windows.computerForm(REFERENCE));
+    context.windows.computerForm(REFERENCE).showInFront();
 }
 
 void addNoteToComputerForm(AppContext &context)

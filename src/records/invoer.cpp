@@ -1,7 +1,8 @@
 #include "invoer.h"
 
 #include "core/appcontext.h"
-#include "records/computerform.h"
+#include "core/windowofkind.h"
+#include "core/windowparts.h"
 
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -38,7 +39,8 @@ QPushButton *button(QWidget *parent, const QString &name, const QString &text, c
 }
 } // namespace
 
-Invoer::Invoer(AppContext &context) : QDialog(context.windows.owner()), m_context(context)
+Invoer::Invoer(AppState &state, InfoForm &currentForm, QWidget *owner)
+    : QDialog(owner), m_state(state), m_currentForm(currentForm)
 {
     setObjectName(QStringLiteral("Invoer"));
     setWindowTitle(QStringLiteral("Input Note to Tested Computer Form"));
@@ -82,7 +84,7 @@ Invoer::Invoer(AppContext &context) : QDialog(context.windows.owner()), m_contex
                       twipsRect(4440, 2760, 1215, 375));
     connect(m_cancel, &QPushButton::clicked, this, &Invoer::reject);
 
-    context.state.noteDialogResult = 0;
+    state.noteDialogResult = 0;
 }
 
 QString Invoer::noteText() const
@@ -99,18 +101,18 @@ void Invoer::setNoteText(const QString &text)
 void Invoer::prepareForCurrentComputer()
 {
     setWindowTitle(QStringLiteral("Input Note to Current Computer form"));
-    setNoteText(m_context.state.noteDraft);
+    setNoteText(m_state.noteDraft);
     m_textInfo->hide();
     m_text->show();
     m_text->setEnabled(true);
     m_cancel->show();
     m_cancel->setEnabled(true);
-    m_testDrive->setText(QStringLiteral("Tested drive = ") + m_context.state.testDrive);
+    m_testDrive->setText(QStringLiteral("Tested drive = ") + m_state.testDrive);
 }
 
 void Invoer::accept()
 {
-    AppState &state = m_context.state;
+    AppState &state = m_state;
     const QString note = noteText();
     if (note.isEmpty()) {
         hide();
@@ -118,7 +120,7 @@ void Invoer::accept()
         return;
     }
     state.computerNotes = note;
-    m_context.windows.computerForm(CURRENT).setInfo(7, note);
+    m_currentForm.setInfo(NotesField, note);
     state.noteEntered = 1;
     state.noteDialogResult = 0;
     hide();
@@ -126,19 +128,19 @@ void Invoer::accept()
 
 void Invoer::reject()
 {
-    m_context.state.noteDialogResult = 1;
+    m_state.noteDialogResult = 1;
     hide();
 }
 
 Invoer &noteForm(AppContext &context)
 {
-    auto *form = context.windows.owner()->findChild<Invoer *>(QStringLiteral("Invoer"),
-                                                              Qt::FindDirectChildrenOnly);
-    return form ? *form : *new Invoer(context);
+    QWidget *owner = context.windows.owner();
+    return findOrOpen<Invoer>(*owner, Counting::Loaded, [&] {
+        return new Invoer(context.state, context.windows.computerForm(CURRENT), owner);
+    });
 }
 
 void unloadNoteForm(AppContext &context)
 {
-    delete context.windows.owner()->findChild<Invoer *>(QStringLiteral("Invoer"),
-                                                        Qt::FindDirectChildrenOnly);
+    delete findWindow<Invoer>(*context.windows.owner(), Counting::Loaded);
 }

@@ -5,7 +5,9 @@
 class QLabel;
 class QPlainTextEdit;
 class QPushButton;
+class InfoForm;
 struct AppContext;
+struct AppState;
 
 // The note input form: the user's description of the current computer.
 class Invoer : public QDialog
@@ -13,7 +15,8 @@ class Invoer : public QDialog
     Q_OBJECT
 
 public:
-    explicit Invoer(AppContext &context);
+    // An accepted note goes to state and to the current computer form.
+    Invoer(AppState &state, InfoForm &currentForm, QWidget *owner);
 
     // The note box's text, lines separated by carriage return and line feed.
     QString noteText() const;
@@ -26,7 +29,8 @@ public:
     void reject() override;
 
 private:
-    AppContext &m_context;
+    AppState &m_state;
+    InfoForm &m_currentForm;
     QPlainTextEdit *m_text;
     QLabel *m_textInfo;
     QLabel *m_testDrive;

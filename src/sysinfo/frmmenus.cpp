@@ -121,9 +121,9 @@ FrmMenus::FrmMenus(Platform &platform, QWidget *parent) : QDialog(parent), m_pla
     addInfoLabel(general, 13, LineLeft, 840, 1, QStringLiteral("Language:"));
     addInfoLabel(general, 14, LineLeft, 1080, 2, QStringLiteral("Keyboard:"));
 
-    m_lblInfo[7] = new QLabel(this);
-    m_lblInfo[7]->setObjectName(indexedName("LblInfo", 7));
-    m_lblInfo[7]->hide();
+    m_lblInfo[NotesField] = new QLabel(this);
+    m_lblInfo[NotesField]->setObjectName(indexedName("LblInfo", NotesField));
+    m_lblInfo[NotesField]->hide();
 
     auto *ok = new QPushButton(QStringLiteral("&OK"), this);
     ok->setObjectName(QStringLiteral("Command1"));
@@ -242,5 +242,12 @@ void FrmMenus::fill()
 
 QString FrmMenus::info(int field) const
 {
-    return field >= 2 && field <= 14 ? m_lblInfo[field]->text() : QString();
+    return field >= FirstInfoField && field <= LastInfoField ? m_lblInfo[field]->text() : QString();
+}
+
+void FrmMenus::showInFront()
+{
+    show();
+    raise();
+    activateWindow();
 }

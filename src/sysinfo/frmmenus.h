@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/windowparts.h"
+
 #include <QDialog>
 #include <QStyle>
 
@@ -10,14 +12,15 @@ struct Platform;
 
 // "SysInfo about this computer": the machine's information fields 2 to 14 and its
 // free resources, gathered once when the window is loaded.
-class FrmMenus : public QDialog
+class FrmMenus : public QDialog, public InfoFields
 {
     Q_OBJECT
 
 public:
     FrmMenus(Platform &platform, QWidget *parent);
-    // Field 7 is always blank here.
-    QString info(int field) const;
+    // The notes field is always blank here.
+    QString info(int field) const override;
+    void showInFront() override;
 
 private:
     QWidget *addFrame(const QString &name, const QString &caption, int top, int height,
@@ -29,7 +32,7 @@ private:
     void fill();
 
     Platform &m_platform;
-    QLabel *m_lblInfo[15] = {};
+    QLabel *m_lblInfo[LastInfoField + 1] = {};
     // Gauge rows 1 = GDI, 2 = User; index 0 stays unused.
     QLabel *m_lblResInfo[3] = {};
     QFrame *m_shpFrame[3] = {};

@@ -1,7 +1,7 @@
 #include "viewer.h"
 
 #include "core/appcontext.h"
-#include "openwindow.h"
+#include "core/windowofkind.h"
 #include "platform/clipboard.h"
 #include "platform/dialogservice.h"
 #include "platform/doserror.h"
@@ -209,12 +209,12 @@ void openConfigFile(AppContext &context, const QString &path, const QString &cap
         text += line + QStringLiteral("\r\n");
 
     // A second opening while the viewer is up reuses it as it is.
-    Viewer *viewer = openWindow<Viewer>(*context.windows.owner());
-    if (!viewer)
-        viewer = new Viewer(platform, context.windows.owner());
-    viewer->setWindowTitle(caption);
-    viewer->setViewerDirectory(saveDirectory);
-    viewer->show();
-    viewer->raise();
-    viewer->setText(text, isUtf8Text(bytes));
+    QWidget *owner = context.windows.owner();
+    Viewer &viewer =
+        findOrOpen<Viewer>(*owner, Counting::Shown, [&] { return new Viewer(platform, owner); });
+    viewer.setWindowTitle(caption);
+    viewer.setViewerDirectory(saveDirectory);
+    viewer.show();
+    viewer.raise();
+    viewer.setText(text, isUtf8Text(bytes));
 }

@@ -1,5 +1,4 @@
-#include "app/menucommands.h"
-#include "app/menumap.h"
+#include "app/menutable.h"
 #include "app/tkwbench.h"
 #include "bench/test_video.h"
 #include "core/readonlydrive.h"
@@ -24,7 +23,21 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+
+namespace {
+// A benchmark file as the program writes it, with the drive D: and these notes.
+QByteArray goodBenchmark(const QByteArray &notes)
+{
+    QByteArray text = "TKW Benchmark 3.0\r\n 310  220  130 \r\n";
+    for (int k = 2; k <= 14; ++k)
+        text += k == 7 ? QByteArray("\r\n") : "Info " + QByteArray::number(k) + "\r\n";
+    return text + "D:\r\n" + notes;
+}
+} // namespace
+
+Q_DECLARE_METATYPE(MenuRow)
 
 class TestApp : public QObject
 {
@@ -38,6 +51,9 @@ private slots:
     void findReadOnlyDrive_data();
     void findReadOnlyDrive();
     void startUpWritesOnNoDrive();
+    void startUpTicksTheSetupsGraph_data();
+    void startUpTicksTheSetupsGraph();
+    void commandLineFileOpensItsForm();
     void menuBarMatchesTheMap();
     void shortcutsReachTheirCommands_data();
     void shortcutsReachTheirCommands();
@@ -46,7 +62,8 @@ private slots:
     void separatorsStartNothing();
     void everyMenuItemDoesSomething_data();
     void everyMenuItemDoesSomething();
-    void menuAndCommandsMatch();
+    void menuTableFaults_data();
+    void menuTableFaults();
     void exitHidesTheWindow();
     void windowOutsideIsTheDesignedSize();
     void windowsWithoutControlBox_data();
@@ -170,13 +187,16 @@ void TestApp::startUpWritesOnNoDrive()
     fake.writeHostFile("C:\\PRECIOUS.TXT", "precious");
     QVERIFY(QFile::link(c + "/PRECIOUS.TXT", c + "/-c-d-r-m.300"));
     fake.writeHostFile("E:\\-c-d-r-m.300", "keep");
+    // Set back to a fixed past, so that any change the start-up makes shows.
+    const timespec past[2] = {{946684800, 0}, {946684800, 0}};
+    for (const QString &root : {c, d, e})
+        QCOMPARE(::utimensat(AT_FDCWD, QFile::encodeName(root).constData(), past, 0), 0);
     const auto changed = [](const QString &dir) {
         struct stat st;
         ::stat(QFile::encodeName(dir).constData(), &st);
         return QString("%1.%2").arg(st.st_mtim.tv_sec).arg(st.st_mtim.tv_nsec);
     };
     const QStringList before = {changed(c), changed(d), changed(e)};
-    QTest::qSleep(20);
 
     TKWBench app(fake.platform());
     app.startUp();
@@ -193,68 +213,66 @@ void TestApp::startUpWritesOnNoDrive()
     QVERIFY(!QFile::exists(d + "/-c-d-r-m.300"));
 }
 
-void TestApp::menuBarMatchesTheMap()
+void TestApp::startUpTicksTheSetupsGraph_data()
 {
-    // caption | name | shortcut | checked; a title row starts with "#".
-    const QStringList expected = {
-        "#&File|MNU_FileMenu",
-        "&Load...|MNU_File_Open||",
-        "Load &Reference...|MNU_File_Ref||",
-        "&Save...|MNU_File_Save||",
-        "-|MNU_Separator1||",
-        "Save as B&MP...|MNU_File_BMP||",
-        "-|MNU_Separator10||",
-        "&Copy to Clipboard|MNU_File_Link||",
-        "-|MNU_Separator2||",
-        "&Print Benchmark|MNU_File_Print||",
-        "-|MNU_Separator3||",
-        "&Exit|MNU_File_Exit||",
-        "#&Run Benchmark|MNU_Bench",
-        "&All|MNU_Benchselectie(0)|Ctrl+A|",
-        "-|MNU_Benchselectie(1)||",
-        "Only &CPU|MNU_Benchselectie(2)|Ctrl+C|",
-        "&Diskdrive C:|MNU_Benchselectie(3)|Ctrl+D|",
-        "Only &Video|MNU_Benchselectie(4)|Ctrl+V|",
-        "-|MNU_Benchselectie(5)||",
-        "Con&tinuous...|MNU_Benchselectie(6)||",
-        "#&Info|MNU_Info",
-        "&System Info|MNU_Info_Win||",
-        "-|niks||",
-        "&Current Computer Form|MNU_Info_Huidig|F5|",
-        "&Reference Computer Form|MNU_Info_Referentie|F6|",
-        "-|MNU_Separator4||",
-        "&Add Note to Computer Form...|MNU_Info_Invoer||",
-        "#&Options|MNU_Opties",
-        "&Other TestDrive...|MNU_Opties_AndereDrive|Ctrl+O|",
-        "-|MNU_Separator7||",
-        "&ScreenColor...|MNU_Opties_KleurScherm||",
-        "-|MNU_Separator8||",
-        "&Vertical Graph|MNU_Opties_Blokgrafiek||checked",
-        "&Horizontale Graph|MNU_Opties_Lijngrafiek||",
-        "&Relative Graph|MNU_Opties_Verhoudingsgrafiek||",
-        "-|Menu_Separator9||",
-        "&Show current Setup|MNU_Opties_Bekijkinst||",
-        "&Save Setup...|MNU_Opties_BewaarInst||",
-        "#&View Configuration|View_config",
-        "&Config.sys|Config_Sys||",
-        "&Autoexec.bat|Autoexec_Bat||",
-        "&System.ini|systemini||",
-        "&Win.ini|winini||",
-        "#&Test|mnubar(1)",
-        "&Sounds|sounds||",
-        "&Monitor|monitor||",
-        "&Color|colortest||",
-        "#&Help|MNU_HelpMenu",
-        "&Index|MNU_Help_Index|F1|",
-        "&Keyboard|MNU_Help_Keyboard(2)||",
-        "How to use &Help|MNU_Help_Windows||",
-        "-|MNU_Separator5||",
-        "&What is a Benchmark?|MNU_Help_Inter||",
-    };
+    QTest::addColumn<QByteArray>("setup");
+    QTest::addColumn<int>("graphType");
+    QTest::newRow("no setup file") << QByteArray() << 2;
+    QTest::newRow("vertical") << QByteArray("REF.TKW\r\nC:\r\n 1 \r\n 2 \r\n") << 2;
+    QTest::newRow("horizontal") << QByteArray("REF.TKW\r\nC:\r\n 1 \r\n 3 \r\n") << 3;
+    QTest::newRow("relative") << QByteArray("REF.TKW\r\nC:\r\n 1 \r\n 4 \r\n") << 4;
+}
+
+void TestApp::startUpTicksTheSetupsGraph()
+{
+    QFETCH(QByteArray, setup);
+    QFETCH(int, graphType);
 
     FakePlatform fake;
+    if (!setup.isNull())
+        fake.writeHostFile("C:\\TKW\\TKWBENCH.INI", setup);
     TKWBench app(fake.platform());
     app.startUp();
+
+    QCOMPARE(app.state().graphType, graphType);
+    QCOMPARE(app.menuItem("MNU_Opties_Blokgrafiek")->isChecked(), graphType == 2);
+    QCOMPARE(app.menuItem("MNU_Opties_Lijngrafiek")->isChecked(), graphType == 3);
+    QCOMPARE(app.menuItem("MNU_Opties_Verhoudingsgrafiek")->isChecked(), graphType == 4);
+}
+
+void TestApp::commandLineFileOpensItsForm()
+{
+    FakePlatform fake;
+    fake.platform().commandLine = QStringLiteral("bench.tkw");
+    fake.writeHostFile("C:\\TKW\\TKWBENCH.INI", "REF.TKW\r\nC:\r\n 1 \r\n 2 \r\n");
+    fake.writeHostFile("C:\\TKW\\REF.TKW", goodBenchmark("Ref\r\n"));
+    fake.writeHostFile("C:\\TKW\\BENCH.TKW", goodBenchmark("From the command line\r\n"));
+    TKWBench app(fake.platform());
+    app.startUp();
+
+    QVERIFY(app.results().computerName[REFERENCE].isEmpty());
+    QCOMPARE(app.results().computerName[CURRENT], QString("From the command line"));
+    QCOMPARE(app.state().resultsOnScreen, 1);
+    QCOMPARE(app.state().currentLoaded, 1);
+    QCOMPARE(app.state().referenceFile, QString("BENCH.TKW"));
+    QCOMPARE(fake.dialogs.sentKeys, QList<QKeySequence>{QKeySequence(Qt::Key_F5)});
+    QTRY_VERIFY(app.currentForm().isVisible());
+    QCOMPARE(app.currentForm().windowTitle(), QString("Computer: From the command line"));
+
+    FakePlatform missing;
+    missing.platform().commandLine = QStringLiteral("none.tkw");
+    TKWBench other(missing.platform());
+    other.startUp();
+    QCOMPARE(other.state().loadFailed, 1);
+    QCOMPARE(other.state().resultsOnScreen, 0);
+    QVERIFY(missing.dialogs.sentKeys.isEmpty());
+}
+
+// The bar holds the table's rows in order, as they are before the start-up sequence.
+void TestApp::menuBarMatchesTheMap()
+{
+    FakePlatform fake;
+    TKWBench app(fake.platform());
     QStringList actual;
     for (QAction *titleAction : app.menuBar()->actions()) {
         actual << "#" + titleAction->text() + "|" + titleAction->objectName();
@@ -262,8 +280,20 @@ void TestApp::menuBarMatchesTheMap()
             const QString caption = a->isSeparator() ? QString("-") : a->text();
             actual << caption + "|" + a->objectName() + "|" +
                           a->shortcut().toString(QKeySequence::PortableText) + "|" +
+                          (a->isCheckable() ? "checkable" : "") + "|" +
                           (a->isChecked() ? "checked" : "");
         }
+    }
+    QStringList expected;
+    for (const MenuRow &row : menuTable()) {
+        if (row.kind == MenuRow::Title) {
+            expected << QString("#") + row.caption + "|" + row.name;
+            continue;
+        }
+        const QKeySequence key = row.hasShortcut() ? QKeySequence(row.shortcut) : QKeySequence();
+        expected << QString(row.caption) + "|" + row.name + "|" +
+                        key.toString(QKeySequence::PortableText) + "|" +
+                        (row.checkable ? "checkable" : "") + "|" + (row.checked ? "checked" : "");
     }
     QCOMPARE(actual, expected);
 }
@@ -370,16 +400,58 @@ void TestApp::separatorsStartNothing()
 void TestApp::everyMenuItemDoesSomething_data()
 {
     QTest::addColumn<QString>("item");
-    for (const MenuEntry &entry : menuMap()) {
-        if (!entry.isTitle && entry.caption != "-" && entry.name != "MNU_File_Exit")
-            QTest::newRow(qPrintable(entry.name)) << entry.name;
+    QTest::addColumn<QString>("effect");
+    // What each command shows: its box by title (or first line), its modal dialog, the window
+    // it opens, a drawing on the main window or a changed mark on the item.
+    const QHash<QString, QString> effects = {
+        {"MNU_File_Open", "modal FileForm \"Load Benchmark file\""},
+        {"MNU_File_Ref", "modal FileForm \"Load Reference computer\""},
+        {"MNU_File_Save", "box \"Save benchmark\""},
+        {"MNU_File_BMP", "box \"Save as BMP\""},
+        {"MNU_File_Link", "box \"Screen copied to Clipboard.\""},
+        {"MNU_File_Print", "box \"Printing Benchmark\""},
+        {"MNU_Benchselectie(0)", "drawing"},
+        {"MNU_Benchselectie(2)", "drawing"},
+        {"MNU_Benchselectie(3)", "drawing"},
+        {"MNU_Benchselectie(4)", "drawing"},
+        {"MNU_Benchselectie(6)", "box \"Burn In test\""},
+        {"MNU_Info_Win", "window frmMenus \"SysInfo about this computer\""},
+        {"MNU_Info_Huidig", "box \"Current Computer Form\""},
+        {"MNU_Info_Referentie", "box \"Reference computer\""},
+        {"MNU_Info_Invoer", "box \"Add Note to Computer Form\""},
+        {"MNU_Opties_AndereDrive", "modal DriveSel \"Select Other TestDrive\""},
+        {"MNU_Opties_KleurScherm", "modal KleurSet \"Schermkleur instellen\""},
+        {"MNU_Opties_Blokgrafiek", "mark"},
+        {"MNU_Opties_Lijngrafiek", "mark"},
+        {"MNU_Opties_Verhoudingsgrafiek", "mark"},
+        {"MNU_Opties_Bekijkinst", "box \"Current setup\""},
+        {"MNU_Opties_BewaarInst", "box \"Save Setup\""},
+        {"Config_Sys", "box \"Could not find c:\\Config.sys\""},
+        {"Autoexec_Bat", "box \"Could not find c:\\Autoexec.bat\""},
+        {"systemini", "box \"Could not find system.ini!\""},
+        {"winini", "box \"Could not find win.ini!\""},
+        {"sounds", "box \"No Wav-soundfiles in Windows directory!\", window Form1 \"Test Sound\", "
+                   "sound devices"},
+        {"monitor", "window Form2 \"\""},
+        {"colortest", "window Form2 \"\""},
+        {"MNU_Help_Index", "window Help_Frame \"Help\""},
+        {"MNU_Help_Keyboard(2)", "box \"Help Keyboard\""},
+        {"MNU_Help_Windows", "box \"How to use Help\""},
+        {"MNU_Help_Inter", "box \"Help What is a Benchmark?\""},
+    };
+    for (const MenuRow &row : menuTable()) {
+        if (row.kind == MenuRow::Item && QLatin1String(row.name) != "MNU_File_Exit")
+            QTest::newRow(row.name)
+                << QString(row.name) << effects.value(row.name, "(no effect written down)");
     }
 }
 
-// Each command answers the user: a box, a question, a window, a drawing or a changed mark.
+// Each command answers the user in its own way: a box, a question, a window, a drawing or a
+// changed mark; started before any results, with the first box answered Cancel.
 void TestApp::everyMenuItemDoesSomething()
 {
     QFETCH(QString, item);
+    QFETCH(QString, effect);
 
     FakePlatform fake;
     fake.clock.setStep(0.05);
@@ -387,34 +459,83 @@ void TestApp::everyMenuItemDoesSomething()
     app.startUp();
     app.show();
     QVERIFY(QTest::qWaitForWindowExposed(&app));
-    const auto visibleWindows = [] {
-        int count = 0;
-        for (QWidget *w : QApplication::topLevelWidgets())
-            count += w->isVisible() ? 1 : 0;
-        return count;
-    };
+    fake.dialogs.boxes.clear();
+    fake.dialogs.inputPrompts.clear();
+    const QWidgetList visibleBefore = [] {
+        QWidgetList shown;
+        for (QWidget *w : QApplication::topLevelWidgets()) {
+            if (w->isVisible())
+                shown << w;
+        }
+        return shown;
+    }();
     if (item == "MNU_Opties_Blokgrafiek")
         app.setGraphType(3); // so that choosing it changes the marks
-    const int windowsBefore = visibleWindows();
     const QImage pictureBefore = app.surface().picture();
     const bool checkedBefore = app.menuItem(item)->isChecked();
+    const int soundQueriesBefore = fake.sound.deviceQueries;
     fake.dialogs.answers.enqueue(MsgAnswer::Cancel);
+    QStringList effects;
+    for (int i = 0; i < 4; ++i) {
+        fake.dialogs.modalScripts.enqueue([&effects](QDialog *dialog) {
+            effects << "modal " + dialog->objectName() + " \"" + dialog->windowTitle() + "\"";
+        });
+    }
 
     app.menuItem(item)->trigger();
     QCoreApplication::processEvents();
 
-    const bool answered = !fake.dialogs.boxes.isEmpty() || !fake.dialogs.inputPrompts.isEmpty() ||
-                          fake.dialogs.modalShows > 0 || visibleWindows() > windowsBefore ||
-                          app.surface().picture() != pictureBefore ||
-                          app.menuItem(item)->isChecked() != checkedBefore ||
-                          fake.sound.deviceQueries > 0;
-    QVERIFY2(answered, qPrintable(item));
+    for (const FakeDialogService::Box &box : fake.dialogs.boxes)
+        effects << "box \"" + (box.title.isEmpty() ? box.text.section('\r', 0, 0) : box.title) +
+                       "\"";
+    for (const FakeDialogService::Input &input : fake.dialogs.inputPrompts)
+        effects << "question \"" + input.title + "\"";
+    for (QWidget *w : QApplication::topLevelWidgets()) {
+        if (w->isVisible() && !visibleBefore.contains(w))
+            effects << "window " + w->objectName() + " \"" + w->windowTitle() + "\"";
+    }
+    if (app.surface().picture() != pictureBefore)
+        effects << "drawing";
+    if (app.menuItem(item)->isChecked() != checkedBefore)
+        effects << "mark";
+    if (fake.sound.deviceQueries > soundQueriesBefore)
+        effects << "sound devices";
+    QCOMPARE(effects.join(", "), effect);
 }
 
-// Every item of the menu has exactly one command, and every command an item.
-void TestApp::menuAndCommandsMatch()
+void TestApp::menuTableFaults_data()
 {
-    QCOMPARE(menuWiringFaults(), QStringList());
+    QTest::addColumn<QList<MenuRow>>("rows");
+    QTest::addColumn<QStringList>("faults");
+
+    const MenuCommand command = [](MenuHost &) {};
+    const QKeyCombination none = QKeyCombination::fromCombined(0);
+    const MenuRow title{MenuRow::Title, "&File", "MNU_FileMenu", none, false, false, nullptr};
+    const MenuRow open{MenuRow::Item, "&Load...", "MNU_File_Open", none, false, false, command};
+    MenuRow bare = open;
+    bare.command = nullptr;
+    MenuRow wiredTitle = title;
+    wiredTitle.command = command;
+
+    const QList<MenuRow> table(menuTable().begin(), menuTable().end());
+    QTest::newRow("the program's") << table << QStringList();
+    QTest::newRow("item without command")
+        << QList<MenuRow>{title, bare} << QStringList{"no command for the menu item MNU_File_Open"};
+    QTest::newRow("title with command")
+        << QList<MenuRow>{wiredTitle, open}
+        << QStringList{"a command for MNU_FileMenu, which is no menu item"};
+    QTest::newRow("name twice") << QList<MenuRow>{title, open, open}
+                                << QStringList{"two rows named MNU_File_Open"};
+    QTest::newRow("item before a menu")
+        << QList<MenuRow>{open, title} << QStringList{"MNU_File_Open comes before the first menu"};
+}
+
+// Every item of the menu has exactly one command, and only an item has one.
+void TestApp::menuTableFaults()
+{
+    QFETCH(QList<MenuRow>, rows);
+    QFETCH(QStringList, faults);
+    QCOMPARE(::menuTableFaults(rows), faults);
 }
 
 void TestApp::exitHidesTheWindow()
@@ -472,7 +593,8 @@ void TestApp::windowsWithoutControlBox()
     else if (name == "frmMenus")
         window = &app.frmMenus();
     else if (name == "DriveSel")
-        window = new DriveSel(app.context());
+        window = new DriveSel(fake.platform().fs, app.state().testDrive, app.state().readOnlyDrive,
+                              &app);
     else if (name == "Form1")
         window = new Form1(fake.platform(), &app);
     else

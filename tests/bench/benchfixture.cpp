@@ -3,10 +3,9 @@
 #include "bench/test_video.h"
 #include "platform/drawingsurface.h"
 
-Bench::Bench() : app(fake.platform())
+Bench::Bench()
 {
-    app.startUp();
-    fake.dialogs.beeps = 0; // the missing setup file's
+    start();
     fake.clock.setStep(0.01);
 }
 
@@ -26,7 +25,7 @@ QStringList Bench::filesOn(const QString &dir, const QString &pattern)
     return names;
 }
 
-QString testWindowActivity(TKWBench &app)
+QString testWindowActivity(FakeApp &app)
 {
     Test_Video &window = app.testVideo();
     if (!window.isVisible())

@@ -174,7 +174,7 @@ void TestBench::twoDiskTestsOnOneDrive()
     // A second program over the same drives, started while the first one's test runs.
     FakePlatform other;
     other.fs = DosFileSystem(first.fake.drives.drives());
-    TKWBench second(other.platform());
+    FakeApp second(other);
     second.startUp();
     second.state().testDrive = "D:";
     second.results().disk[CURRENT] = 77;

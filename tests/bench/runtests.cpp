@@ -35,7 +35,7 @@ QStringList activitiesDuring(Bench &b, const std::function<void()> &run)
 }
 
 // The current set's TOTAL bar of the vertical graph, with its score above it.
-bool totalBarDrawn(TKWBench &app)
+bool totalBarDrawn(FakeApp &app)
 {
     const QString label = numericPrintForm(app.results().total[CURRENT]);
     const auto &texts = app.surface().printedTexts();
@@ -44,7 +44,7 @@ bool totalBarDrawn(TKWBench &app)
     return labelled && app.surface().pointColour(105, 21) == rgbColour(0, 0, 255);
 }
 
-void pressKeyIn(TKWBench &app)
+void pressKeyIn(FakeApp &app)
 {
     QTest::keyClick(&app.surface(), Qt::Key_Q);
 }
@@ -72,8 +72,8 @@ void TestBench::testOrders()
 
     Bench b;
     b.fake.dialogs.onProcessEvents = [&b] { pressKeyIn(b.app); };
-    const QStringList seen = activitiesDuring(
-        b, [&] { b.app.menuItem(QString("MNU_Benchselectie(%1)").arg(index))->trigger(); });
+    const QStringList seen =
+        activitiesDuring(b, [&] { b.app.choose(QString("MNU_Benchselectie(%1)").arg(index)); });
 
     QCOMPARE(seen, activities);
     QVERIFY(!b.app.testVideo().isVisible());
@@ -121,7 +121,7 @@ void TestBench::currentComputerAfterARun()
     b.app.state().currentFromFile = fromFile;
     b.app.state().noteEntered = noteEntered;
 
-    b.app.menuItem("MNU_Benchselectie(2)")->trigger();
+    b.app.choose("MNU_Benchselectie(2)");
 
     QVERIFY(results.cpu[CURRENT] > 2 && results.cpu[CURRENT] != 111.5);
     if (othersKept) {
@@ -152,7 +152,7 @@ void TestBench::continuousStopsOnKeyDuringPause()
             pressKeyIn(b.app);
     };
 
-    b.app.menuItem("MNU_Benchselectie(6)")->trigger();
+    b.app.choose("MNU_Benchselectie(6)");
 
     QCOMPARE(b.app.state().burnInActive, 0.0);
     // Two pauses, then the one processing that ends the command.
@@ -170,7 +170,7 @@ void TestBench::cancelledBurnInChangesNothing()
     b.app.results().graphScale = 5;
     b.fake.dialogs.answers.enqueue(MsgAnswer::Cancel);
 
-    b.app.menuItem("MNU_Benchselectie(6)")->trigger();
+    b.app.choose("MNU_Benchselectie(6)");
 
     QCOMPARE(b.fake.dialogs.boxes.size(), 1);
     const FakeDialogService::Box &box = b.fake.dialogs.boxes.first();
@@ -223,7 +223,7 @@ void TestBench::phaseAcrossMidnightEnds()
         else if (run == "video")
             videoTest(b.app.context());
         else
-            b.app.menuItem("MNU_Benchselectie(6)")->trigger();
+            b.app.choose("MNU_Benchselectie(6)");
     } catch (const std::runtime_error &error) {
         QFAIL(error.what());
     }
@@ -236,23 +236,23 @@ void TestBench::allOnTheRealClock()
     SystemClock clock;
     FastRandom random;
     const Platform &base = fake.platform();
-    Platform platform{base.dialogs,
-                      clock,
-                      random,
-                      base.fs,
-                      base.clipboard,
-                      base.printer,
-                      base.sound,
-                      base.system,
-                      base.programDir,
-                      QString(),
-                      [&](ClockedLoop &loop) { return loop.run(clock, random); }};
-    TKWBench app(platform);
+    Platform platform{.dialogs = base.dialogs,
+                      .clock = clock,
+                      .random = random,
+                      .fs = base.fs,
+                      .clipboard = base.clipboard,
+                      .printer = base.printer,
+                      .sound = base.sound,
+                      .system = base.system,
+                      .programDir = base.programDir,
+                      .commandLine = QString(),
+                      .runClocked = [&](ClockedLoop &loop) { return loop.run(clock, random); }};
+    FakeApp app(platform);
     app.startUp();
     app.show();
     QVERIFY(QTest::qWaitForWindowExposed(&app));
 
-    app.menuItem("MNU_Benchselectie(0)")->trigger();
+    app.choose("MNU_Benchselectie(0)");
 
     const BenchResults &results = app.results();
     qInfo("CPU %.0f, disk %.0f, video %.0f", results.cpu[CURRENT], results.disk[CURRENT],

@@ -1,11 +1,11 @@
 #include "app/commandline.h"
 #include "app/comparerun.h"
 #include "app/scriptedrun.h"
-#include "app/tkwbench.h"
+#include "common/fakeapp.h"
 #include "output/fileform.h"
 #include "platform/dosfilesystem.h"
-#include "platform/hostname.h"
 #include "platform/drawingsurface.h"
+#include "platform/hostname.h"
 #include "platform/testing/fakeplatform.h"
 #include "records/benchmarkfile.h"
 #include "results/showresults.h"
@@ -229,7 +229,7 @@ void TestCli::savedRunLoadsBackWithTheSameScores()
     QVERIFY(lines.at(2).startsWith("DISK "));
     QVERIFY(lines.at(3).startsWith("TOTAL "));
 
-    TKWBench app(fake.platform());
+    FakeApp app(fake);
     app.startUp();
     app.fileForm().setWindowTitle("Load");
     loadBenchmarkFile(app.context(), "RUN.TKW");
@@ -455,7 +455,7 @@ void TestCli::ratioIsTheSameInEveryOutput()
     QFETCH(QString, shown);
 
     FakePlatform fake;
-    TKWBench window(fake.platform());
+    FakeApp window(fake);
     window.resize(1300, 960);
     window.show();
     BenchResults &results = window.results();

@@ -1,6 +1,5 @@
 #include "app/startup.h"
-#include "app/tkwbench.h"
-#include "common/fakewindows.h"
+#include "common/fakeapp.h"
 #include "dialogs/drivesel.h"
 #include "dialogs/kleurset.h"
 #include "platform/drawingsurface.h"
@@ -122,7 +121,7 @@ private slots:
 void TestDialogs::driveListAndLabel()
 {
     FakePlatform fake(QStringLiteral("CDE"));
-    TKWBench app(fake.platform());
+    FakeApp app(fake);
     app.startUp();
     QStringList entries;
     QStringList labels;
@@ -142,8 +141,8 @@ void TestDialogs::driveListAndLabel()
         labels << labelText(dialog, "Drive_Text");
         QCOMPARE(qobject_cast<DriveSel *>(dialog)->savedTestDrive(), QString("C:"));
     });
-    app.menuItem("MNU_Opties_AndereDrive")->trigger();
-    app.menuItem("MNU_Opties_AndereDrive")->trigger();
+    app.choose("MNU_Opties_AndereDrive");
+    app.choose("MNU_Opties_AndereDrive");
 
     QCOMPARE(entries, QStringList({"c: [DRIVE_C]", "d: [DRIVE_D]", "e: [DRIVE_E]"}));
     QCOMPARE(labels, QStringList({"Current TestDrive = C:", "Current TestDrive = d: [DRIVE_D]",
@@ -196,18 +195,18 @@ void TestDialogs::driveChoice()
     QFETCH(QString, caption);
 
     FakePlatform fake(QStringLiteral("CDE"));
-    TKWBench app(fake.platform());
+    FakeApp app(fake);
     app.startUp();
     for (QChar letter : readOnly)
         fake.fs.setDriveFlags(letter, true, false);
     for (const QString &step : steps) {
         fake.dialogs.modalScripts.enqueue(driveStep(step));
-        app.menuItem("MNU_Opties_AndereDrive")->trigger();
+        app.choose("MNU_Opties_AndereDrive");
     }
 
     QCOMPARE(app.state().testDrive, testDrive);
     QCOMPARE(app.state().readOnlyDrive, readOnlyDrive);
-    QCOMPARE(app.menuItem("MNU_Benchselectie(3)")->text(), caption);
+    QCOMPARE(app.diskItemCaption, caption);
     for (QChar letter : QString("CDE"))
         QVERIFY(!QFile::exists(fake.drives.root(letter) + "/-c-d-r-m.300"));
 }
@@ -247,7 +246,7 @@ void TestDialogs::colourChoice()
     QFETCH(QString, number);
 
     FakePlatform fake;
-    TKWBench app(fake.platform());
+    FakeApp app(fake);
     app.startUp();
     app.state().screenColour = start;
     QString title;
@@ -255,7 +254,7 @@ void TestDialogs::colourChoice()
         title = dialog->windowTitle();
         colourActions(actions)(dialog);
     });
-    app.menuItem("MNU_Opties_KleurScherm")->trigger();
+    app.choose("MNU_Opties_KleurScherm");
 
     QCOMPARE(title, QString("Schermkleur instellen"));
     QCOMPARE(app.state().screenColour, colour);
@@ -267,7 +266,7 @@ void TestDialogs::colourChoice()
 void TestDialogs::swatchesInPaletteOrder()
 {
     FakePlatform fake;
-    TKWBench app(fake.platform());
+    FakeApp app(fake);
     app.startUp();
     QList<int> numbers;
     fake.dialogs.modalScripts.enqueue([&](QDialog *dialog) {
@@ -282,7 +281,7 @@ void TestDialogs::swatchesInPaletteOrder()
         }
         QCOMPARE(surface.pointColour(100, 950), Colour(0)); // the first outline
     });
-    app.menuItem("MNU_Opties_KleurScherm")->trigger();
+    app.choose("MNU_Opties_KleurScherm");
 
     // The sixteenth place is bare dialog: light grey, palette number 7.
     QCOMPARE(numbers, QList<int>({1, 10, 3, 12, 5, 14, 7, 0, 9, 2, 11, 4, 13, 6, 15, 7}));
@@ -291,7 +290,7 @@ void TestDialogs::swatchesInPaletteOrder()
 void TestDialogs::okKeepsTheColourDialogLoaded()
 {
     FakePlatform fake;
-    TKWBench app(fake.platform());
+    FakeApp app(fake);
     app.startUp();
     fake.dialogs.modalScripts.enqueue(colourActions({"swatch 3", "OKKleur"}));
     fake.dialogs.modalScripts.enqueue([](QDialog *dialog) {
@@ -308,7 +307,7 @@ void TestDialogs::okKeepsTheColourDialogLoaded()
         press(dialog, "OKKleur");
     });
     for (int i = 0; i < 3; ++i)
-        app.menuItem("MNU_Opties_KleurScherm")->trigger();
+        app.choose("MNU_Opties_KleurScherm");
 
     QCOMPARE(app.state().screenColour, qint64(palette16(3)));
     QCOMPARE(fake.dialogs.modalShows, 3);
@@ -367,7 +366,7 @@ void TestDialogs::textStaysReadableUnderADarkTheme()
     QApplication::setPalette(dark);
 
     FakePlatform fake;
-    TKWBench app(fake.platform());
+    FakeApp app(fake);
     app.startUp();
     QStringList faults;
     int labels = 0;
@@ -392,7 +391,7 @@ void TestDialogs::textStaysReadableUnderADarkTheme()
         }
         press(dialog, menuItem == "MNU_Opties_AndereDrive" ? "DriveExit" : "ExitKleur");
     });
-    app.menuItem(menuItem)->trigger();
+    app.choose(menuItem);
     QApplication::setPalette(before);
 
     QVERIFY(labels >= 1);

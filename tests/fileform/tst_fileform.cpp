@@ -1,5 +1,4 @@
-#include "app/startup.h"
-#include "common/fakewindows.h"
+#include "common/testrun.h"
 #include "core/fileformlists.h"
 #include "output/fileform.h"
 #include "platform/doserror.h"
@@ -16,7 +15,7 @@ namespace {
 
 // C:\TKW (the program directory, current at start) with two benchmark files and a
 // text file, a subdirectory C:\TKW\DATA, and D:\DATA holding OLD.TKW.
-struct Bench
+struct Bench : TestRun<>
 {
     Bench()
     {
@@ -25,11 +24,10 @@ struct Bench
         fake.writeHostFile("C:\\TKW\\README.TXT", "text\r\n");
         QDir().mkpath(fake.hostPath("C:\\TKW\\DATA"));
         fake.writeHostFile("D:\\DATA\\OLD.TKW", "TKW Benchmark 3.0\r\n");
-        startUp(c.context);
-        fake.dialogs.beeps = 0; // the start-up's beep for the missing setup file
+        start();
     }
 
-    FileForm &form() { return c.windows.fileForm(); }
+    FileForm &form() { return app.fileForm(); }
     QLineEdit *nameBox() { return form().findChild<QLineEdit *>("TXT_TextBox"); }
     FileList *files() { return form().findChild<FileList *>("FIL_Files"); }
     DirList *dirs() { return form().findChild<DirList *>("DIR_Dirs"); }
@@ -43,9 +41,6 @@ struct Bench
             names << files()->item(i)->text();
         return names;
     }
-
-    FakePlatform fake;
-    FakeContext c{fake};
 };
 
 QListWidgetItem *entry(QListWidget *list, const QString &text)
@@ -247,7 +242,7 @@ void TestFileForm::okAcceptsAndPublishesTheDirectory()
 {
     QFETCH(QString, typed);
     Bench b;
-    b.c.state.benchmarkDir.clear();
+    b.app.state().benchmarkDir.clear();
     b.form().setWindowTitle("Load Benchmark file");
     b.fake.dialogs.modalScripts.enqueue([&](QDialog *dialog) {
         dialog->findChild<QLineEdit *>("TXT_TextBox")->setText(typed);
@@ -258,10 +253,10 @@ void TestFileForm::okAcceptsAndPublishesTheDirectory()
 
     QVERIFY(b.form().fileDialogConfirmed());
     QTEST(b.form().nameText(), "name");
-    QTEST(b.c.state.benchmarkDir, "benchmarkDir");
+    QTEST(b.app.state().benchmarkDir, "benchmarkDir");
     QCOMPARE(b.form().windowTitle(), QString("Load Benchmark file"));
     // The caller finds the file where the dialog says it is.
-    QVERIFY(b.fake.fs.fileExists(b.c.state.benchmarkDir + "\\" + b.form().nameText()));
+    QVERIFY(b.fake.fs.fileExists(b.app.state().benchmarkDir + "\\" + b.form().nameText()));
 }
 
 void TestFileForm::refusedNameKeepsTheDialogOpen()
@@ -295,7 +290,7 @@ void TestFileForm::okAfterClickingADirectoryOpensIt()
     QVERIFY(b.form().isVisible());
     QCOMPARE(b.form().currentDirLabel(), QString("C:\\TKW\\DATA"));
     QCOMPARE(b.fake.fs.currentDirectory(), QString("C:\\TKW\\DATA"));
-    QCOMPARE(b.c.state.benchmarkDir, QString("C:\\TKW\\DATA"));
+    QCOMPARE(b.app.state().benchmarkDir, QString("C:\\TKW\\DATA"));
     QVERIFY(b.form().lastFocus() != 2);
 
     // The next "&OK" works on the name box again.
@@ -303,7 +298,7 @@ void TestFileForm::okAfterClickingADirectoryOpensIt()
     b.button("BTN_Ok")->click();
     QVERIFY(!b.form().isVisible());
     QCOMPARE(b.form().nameText(), QString("new.TKW"));
-    QCOMPARE(b.c.state.benchmarkDir, QString("C:\\TKW\\DATA"));
+    QCOMPARE(b.app.state().benchmarkDir, QString("C:\\TKW\\DATA"));
 }
 
 void TestFileForm::doubleClickOpensADirectory()
@@ -330,7 +325,7 @@ void TestFileForm::fileListClickAndDoubleClick()
     QCOMPARE(b.form().nameText(), QString("bench.tkw"));
     QVERIFY(!b.form().isVisible());
     QVERIFY(b.form().fileDialogConfirmed());
-    QCOMPARE(b.c.state.benchmarkDir, QString("C:\\TKW"));
+    QCOMPARE(b.app.state().benchmarkDir, QString("C:\\TKW"));
 }
 
 void TestFileForm::leavingWithoutAName_data()
@@ -358,9 +353,9 @@ void TestFileForm::leavingWithoutAName()
     });
     b.fake.platform().dialogs.showModal(&b.form());
 
-    QCOMPARE(b.c.state.dialogCancelled, 1);
+    QCOMPARE(b.app.state().dialogCancelled, 1);
     QVERIFY(!b.form().fileDialogConfirmed());
-    QCOMPARE(b.c.state.dialogCancelled, 0);
+    QCOMPARE(b.app.state().dialogCancelled, 0);
     QVERIFY(b.form().fileDialogConfirmed());
     QVERIFY(b.fake.dialogs.boxes.isEmpty());
 }
@@ -405,7 +400,7 @@ void TestFileForm::keepsDirectoryAndPatternBetweenUses()
     QCOMPARE(label, QString("D:\\DATA"));
     QCOMPARE(pattern, QString("*.tkw"));
     QVERIFY(b.form().fileDialogConfirmed());
-    QCOMPARE(b.c.state.benchmarkDir, QString("D:\\DATA"));
+    QCOMPARE(b.app.state().benchmarkDir, QString("D:\\DATA"));
     QCOMPARE(b.form().nameText(), QString("old.TKW"));
 }
 

@@ -1,4 +1,4 @@
-#include "app/tkwbench.h"
+#include "common/testrun.h"
 #include "help/help_frame.h"
 #include "platform/testing/fakeplatform.h"
 
@@ -169,9 +169,9 @@ QString expectedText(const char *title)
     return QString();
 }
 
-struct Bench
+struct Bench : TestRun<>
 {
-    Bench() { app.startUp(); }
+    Bench() { start(); }
     Help_Frame *helpFrame()
     {
         auto *frame = app.findChild<Help_Frame *>("Help_Frame");
@@ -180,15 +180,12 @@ struct Bench
     // A click on a help window topic, or a main menu item.
     void choose(const QString &source)
     {
-        if (QAction *item = app.menuItem(source))
-            item->trigger();
+        if (source.startsWith("MNU_"))
+            app.choose(source);
         else
             QTest::mouseClick(helpFrame()->findChild<QLabel *>(source), Qt::LeftButton);
     }
-    void openHelp() { app.menuItem("MNU_Help_Index")->trigger(); }
-
-    FakePlatform fake;
-    TKWBench app{fake.platform()};
+    void openHelp() { app.choose("MNU_Help_Index"); }
 };
 } // namespace
 

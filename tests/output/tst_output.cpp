@@ -1,4 +1,4 @@
-#include "app/tkwbench.h"
+#include "common/fakeapp.h"
 #include "output/bitmapoutput.h"
 #include "platform/drawingsurface.h"
 #include "platform/testing/fakeplatform.h"
@@ -17,7 +17,7 @@ const QString SaveFailed = QStringLiteral(
 
 // Something on the window that a wrong pixel, row order or colour depth would spoil. The
 // window is shown first, so the picture has the window's size.
-void drawResults(TKWBench &app)
+void drawResults(FakeApp &app)
 {
     app.show();
     QVERIFY(QTest::qWaitForWindowExposed(&app));
@@ -125,13 +125,13 @@ void TestOutput::bitmapName()
     QFETCH(QString, file);
 
     FakePlatform fake;
-    TKWBench app(fake.platform());
+    FakeApp app(fake);
     app.startUp();
     fake.dialogs.beeps = 0; // the start-up's beep for the missing setup file
     drawResults(app);
     QVERIFY(QDir(fake.drives.root('C')).mkdir("SUB"));
     fake.dialogs.inputs.enqueue(name);
-    app.menuItem("MNU_File_BMP")->trigger();
+    app.choose("MNU_File_BMP");
 
     QCOMPARE(fake.dialogs.inputPrompts.size(), 1);
     const auto &input = fake.dialogs.inputPrompts.first();
@@ -157,12 +157,12 @@ void TestOutput::bitmapName()
 void TestOutput::bitmapEmptyAnswerDoesNothing()
 {
     FakePlatform fake;
-    TKWBench app(fake.platform());
+    FakeApp app(fake);
     app.startUp();
     fake.dialogs.beeps = 0; // the start-up's beep for the missing setup file
     drawResults(app);
     fake.dialogs.inputs.enqueue(QString());
-    app.menuItem("MNU_File_BMP")->trigger();
+    app.choose("MNU_File_BMP");
 
     QVERIFY(fake.dialogs.boxes.isEmpty());
     QCOMPARE(fake.dialogs.beeps, 0);
@@ -172,9 +172,9 @@ void TestOutput::bitmapEmptyAnswerDoesNothing()
 void TestOutput::bitmapRefusedWithoutResults()
 {
     FakePlatform fake;
-    TKWBench app(fake.platform());
+    FakeApp app(fake);
     app.startUp();
-    app.menuItem("MNU_File_BMP")->trigger();
+    app.choose("MNU_File_BMP");
 
     QVERIFY(fake.dialogs.inputPrompts.isEmpty());
     QCOMPARE(fake.dialogs.boxes.size(), 1);
@@ -186,7 +186,7 @@ void TestOutput::bitmapRefusedWithoutResults()
 void TestOutput::bitmapPixelsEqualThePicture()
 {
     FakePlatform fake(QStringLiteral("CD"));
-    TKWBench app(fake.platform());
+    FakeApp app(fake);
     app.startUp();
     drawResults(app);
     // The root of the current drive, not the current directory.
@@ -194,7 +194,7 @@ void TestOutput::bitmapPixelsEqualThePicture()
     fake.writeHostFile("D:\\WORK\\X", "x");
     QCOMPARE(fake.fs.changeDirectory("D:\\WORK"), 0);
     fake.writeHostFile("D:\\tkwbench.bmp", "old");
-    app.menuItem("MNU_File_BMP")->trigger();
+    app.choose("MNU_File_BMP");
 
     const QString path = fake.drives.root('D') + "/tkwbench.bmp";
     QFile file(path);
@@ -208,13 +208,13 @@ void TestOutput::bitmapPixelsEqualThePicture()
 void TestOutput::bitmapOnReadOnlyRootLeavesTheOldFile()
 {
     FakePlatform fake;
-    TKWBench app(fake.platform());
+    FakeApp app(fake);
     app.startUp();
     fake.dialogs.beeps = 0; // the start-up's beep for the missing setup file
     drawResults(app);
     fake.writeHostFile("C:\\TKWBENCH.BMP", "old");
     fake.fs.setDriveFlags('C', true, false);
-    app.menuItem("MNU_File_BMP")->trigger();
+    app.choose("MNU_File_BMP");
 
     QCOMPARE(fake.dialogs.boxes.size(), 1);
     QCOMPARE(fake.dialogs.boxes.first().text, SaveFailed);
@@ -231,10 +231,10 @@ void TestOutput::bitmapOnReadOnlyRootLeavesTheOldFile()
 void TestOutput::clipboardHoldsThePicture()
 {
     FakePlatform fake;
-    TKWBench app(fake.platform());
+    FakeApp app(fake);
     app.startUp();
     drawResults(app);
-    app.menuItem("MNU_File_Link")->trigger();
+    app.choose("MNU_File_Link");
 
     QVERIFY(fake.clipboard.image() == app.surface().picture());
     QCOMPARE(fake.dialogs.boxes.size(), 1);
@@ -245,11 +245,11 @@ void TestOutput::clipboardHoldsThePicture()
 void TestOutput::clipboardBeforeResultsHoldsTheBackground()
 {
     FakePlatform fake;
-    TKWBench app(fake.platform());
+    FakeApp app(fake);
     app.startUp();
     app.show();
     QVERIFY(QTest::qWaitForWindowExposed(&app));
-    app.menuItem("MNU_File_Link")->trigger();
+    app.choose("MNU_File_Link");
 
     QImage background(app.surface().picture().size(), QImage::Format_RGB32);
     background.fill(toQColor(Colour(app.state().screenColour)));
@@ -260,11 +260,11 @@ void TestOutput::clipboardBeforeResultsHoldsTheBackground()
 void TestOutput::clipboardRefusal()
 {
     FakePlatform fake;
-    TKWBench app(fake.platform());
+    FakeApp app(fake);
     app.startUp();
     fake.dialogs.beeps = 0; // the start-up's beep for the missing setup file
     fake.clipboard.refuse = true;
-    app.menuItem("MNU_File_Link")->trigger();
+    app.choose("MNU_File_Link");
 
     QCOMPARE(fake.dialogs.beeps, 1);
     QCOMPARE(fake.dialogs.boxes.size(), 1);
@@ -280,10 +280,10 @@ void TestOutput::printCancelPrintsNothing()
     QTemporaryDir dir;
     FakePlatform fake;
     fake.printer.pdfPath = dir.filePath("page.pdf");
-    TKWBench app(fake.platform());
+    FakeApp app(fake);
     app.startUp();
     fake.dialogs.answers.enqueue(MsgAnswer::Cancel);
-    app.menuItem("MNU_File_Print")->trigger();
+    app.choose("MNU_File_Print");
 
     QCOMPARE(fake.dialogs.boxes.size(), 1);
     const auto &box = fake.dialogs.boxes.first();
@@ -316,10 +316,10 @@ void TestOutput::printFailuresAreReported()
     if (printer)
         fake.printer.pdfPath = dir.filePath("page.pdf");
     fake.printer.outcome = outcome;
-    TKWBench app(fake.platform());
+    FakeApp app(fake);
     app.startUp();
     fake.dialogs.beeps = 0; // the start-up's beep for the missing setup file
-    app.menuItem("MNU_File_Print")->trigger();
+    app.choose("MNU_File_Print");
 
     QCOMPARE(fake.dialogs.boxes.size(), 2);
     QCOMPARE(fake.dialogs.boxes.at(1).text, QString("Error printing Benchmark!"));
@@ -334,15 +334,15 @@ void TestOutput::printTwiceGivesTheSamePage()
     QTemporaryDir dir;
     FakePlatform fake;
     fake.printer.pdfPath = dir.filePath("page.pdf");
-    TKWBench app(fake.platform());
+    FakeApp app(fake);
     app.startUp();
     fake.dialogs.beeps = 0; // the start-up's beep for the missing setup file
     drawResults(app);
     const QImage before = app.surface().picture();
 
-    app.menuItem("MNU_File_Print")->trigger();
+    app.choose("MNU_File_Print");
     const QByteArray first = pageWithoutDate(fake.printer.pdfPath);
-    app.menuItem("MNU_File_Print")->trigger();
+    app.choose("MNU_File_Print");
     const QByteArray second = pageWithoutDate(fake.printer.pdfPath);
 
     QCOMPARE(fake.printer.prints, 2);

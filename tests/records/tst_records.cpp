@@ -1,4 +1,4 @@
-#include "app/tkwbench.h"
+#include "common/testrun.h"
 #include "output/fileform.h"
 #include "platform/drawingsurface.h"
 #include "platform/testing/fakeplatform.h"
@@ -89,13 +89,11 @@ QStringList boxesOf(const FakeDialogService &dialogs)
 }
 
 // A started window with results on screen, as after a test run.
-struct RunWindow
+struct RunWindow : TestRun<>
 {
     explicit RunWindow(const QString &name = QStringLiteral("This computer"))
     {
-        app.startUp();
-        fake.dialogs.boxes.clear();
-        fake.dialogs.beeps = 0;
+        start();
         app.results().computerName[CURRENT] = name;
         app.results().cpu[CURRENT] = 310;
         app.results().disk[CURRENT] = 220;
@@ -107,9 +105,6 @@ struct RunWindow
         app.fileForm().setWindowTitle(title);
         loadBenchmarkFile(app.context(), name);
     }
-
-    FakePlatform fake;
-    TKWBench app{fake.platform()};
 };
 } // namespace
 
@@ -150,7 +145,6 @@ private slots:
     void windowsHoldTheirControls_data();
     void windowsHoldTheirControls();
 
-    void commandLineFileOpensItsForm();
     void startUpLoadsAreWhole_data();
     void startUpLoadsAreWhole();
 };
@@ -336,7 +330,7 @@ void TestRecords::fileCommandsRoundTrip()
         titleAtSave = dialog->windowTitle();
         typeFileName("office")(dialog);
     });
-    w.app.menuItem("MNU_File_Save")->trigger();
+    w.app.choose("MNU_File_Save");
     QCOMPARE(titleAtSave, QString("Save Benchmark"));
     QCOMPARE(benchmarkFiles(w.fake), QStringList{"OFFICE.TKW"});
     QCOMPARE(w.app.results().computerName[CURRENT], QString("This computer"));
@@ -345,16 +339,16 @@ void TestRecords::fileCommandsRoundTrip()
     QCOMPARE(dialogs.modalShows, 2);
 
     dialogs.modalScripts.enqueue(typeFileName("office"));
-    w.app.menuItem("MNU_File_Open")->trigger();
+    w.app.choose("MNU_File_Open");
     QCOMPARE(w.app.fileForm().windowTitle(), QString("Load Benchmark file"));
     QCOMPARE(w.app.results().computerName[CURRENT], QString("Office PC"));
     QCOMPARE(w.app.state().currentLoaded, 1);
     QCOMPARE(w.app.state().currentFromFile, 1);
-    w.app.menuItem("MNU_Info_Huidig")->trigger();
+    w.app.choose("MNU_Info_Huidig");
     QCOMPARE(w.app.currentForm().windowTitle(), QString("Computer: Office PC"));
 
     dialogs.modalScripts.enqueue(typeFileName("office.tkw"));
-    w.app.menuItem("MNU_File_Ref")->trigger();
+    w.app.choose("MNU_File_Ref");
     QCOMPARE(w.app.results().computerName[REFERENCE], QString("Office PC"));
     QCOMPARE(w.app.state().loadedReferenceFile, QString("OFFICE.TKW"));
     QCOMPARE(w.app.referenceForm().info(7), QString("Office PC\rsecond line\r\rTested drive =>C:"));
@@ -362,7 +356,7 @@ void TestRecords::fileCommandsRoundTrip()
 
     // A set loaded from a file is named by its notes, so saving it asks for no note.
     dialogs.modalScripts.enqueue(typeFileName("copy"));
-    w.app.menuItem("MNU_File_Save")->trigger();
+    w.app.choose("MNU_File_Save");
     QCOMPARE(benchmarkFiles(w.fake), (QStringList{"COPY.TKW", "OFFICE.TKW"}));
     QCOMPARE(dialogs.modalShows, 5);
 }
@@ -403,7 +397,7 @@ void TestRecords::saveThatSavesNothing()
     if (noteAnswer)
         w.fake.dialogs.modalScripts.enqueue(typeNote(typed, button));
     w.fake.dialogs.modalScripts.enqueue(leaveFileDialog);
-    w.app.menuItem("MNU_File_Save")->trigger();
+    w.app.choose("MNU_File_Save");
 
     QCOMPARE(boxesOf(w.fake.dialogs), boxes);
     QCOMPARE(w.fake.dialogs.modalShows, resultsOnScreen);
@@ -414,7 +408,7 @@ void TestRecords::saveThatSavesNothing()
 }
 
 // Everything a load may change, to compare before and after.
-QStringList loadableState(TKWBench &app)
+QStringList loadableState(FakeApp &app)
 {
     const BenchResults &r = app.results();
     QStringList state;
@@ -483,7 +477,7 @@ void TestRecords::failedLoadChangesNothing()
     faults.readError = readError;
     w.fake.files.setFaults(&faults);
     w.fake.dialogs.modalScripts.enqueue(typeFileName("x.tkw"));
-    w.app.menuItem(command)->trigger();
+    w.app.choose(command);
     w.fake.files.setFaults(nullptr);
 
     QCOMPARE(boxesOf(w.fake.dialogs), QStringList{box});
@@ -496,21 +490,21 @@ void TestRecords::failedLoads()
     RunWindow w;
     w.app.state().resultsOnScreen = 0;
     w.fake.dialogs.modalScripts.enqueue(typeFileName("none"));
-    w.app.menuItem("MNU_File_Open")->trigger();
+    w.app.choose("MNU_File_Open");
     QCOMPARE(w.app.state().loadFailed, 1);
     QCOMPARE(w.app.state().resultsOnScreen, 0);
     QCOMPARE(w.app.state().currentLoaded, 0);
 
     // The reference is named even when its file cannot be read; the screen stays as it was.
     w.fake.dialogs.modalScripts.enqueue(typeFileName("none"));
-    w.app.menuItem("MNU_File_Ref")->trigger();
+    w.app.choose("MNU_File_Ref");
     QCOMPARE(w.app.state().loadedReferenceFile, QString("NONE.TKW"));
     QCOMPARE(w.app.state().resultsOnScreen, 0);
     QCOMPARE(boxesOf(w.fake.dialogs),
              QStringList(2, "Disk Error | exclamation | File 'NONE.TKW' not found!"));
 
     w.fake.dialogs.modalScripts.enqueue(leaveFileDialog);
-    w.app.menuItem("MNU_File_Ref")->trigger();
+    w.app.choose("MNU_File_Ref");
     QCOMPARE(w.app.state().loadedReferenceFile, QString("NONE.TKW"));
     QCOMPARE(w.fake.dialogs.boxes.size(), 2);
 }
@@ -551,7 +545,7 @@ void TestRecords::startUpWithSetupFile()
     if (!setup.isNull())
         fake.writeHostFile("C:\\TKW\\TKWBENCH.INI", setup);
     fake.writeHostFile("C:\\TKW\\REF.TKW", goodBenchmark("Ref\r\n"));
-    TKWBench app(fake.platform());
+    FakeApp app(fake);
     app.startUp();
 
     QCOMPARE(fake.dialogs.beeps, beeps);
@@ -559,9 +553,6 @@ void TestRecords::startUpWithSetupFile()
     QCOMPARE(app.state().screenColour, colour);
     QCOMPARE(app.surface().backColour(), Colour(colour));
     QCOMPARE(app.state().graphType, graphType);
-    QCOMPARE(app.menuItem("MNU_Opties_Blokgrafiek")->isChecked(), graphType == 2);
-    QCOMPARE(app.menuItem("MNU_Opties_Lijngrafiek")->isChecked(), graphType == 3);
-    QCOMPARE(app.menuItem("MNU_Opties_Verhoudingsgrafiek")->isChecked(), graphType == 4);
     QCOMPARE(app.results().computerName[REFERENCE], reference);
     QCOMPARE(app.results().cpu[REFERENCE], reference.isEmpty() ? 0.0 : 310.0);
     QCOMPARE(app.state().loadedReferenceFile, reference.isEmpty() ? QString() : "ref.tkw");
@@ -574,7 +565,7 @@ void TestRecords::shippedSetupLoadsTheReference()
     for (const char *name : {"TKWBENCH.INI", "REF486.TKW"})
         fake.writeHostFile(ProgramDir + "\\" + name, hostFile(DataDir + name));
     QCOMPARE(hostFile(TKW_PROGRAM_DIR "/REF486.TKW"), hostFile(DataDir + "REF486.TKW"));
-    TKWBench app(fake.platform());
+    FakeApp app(fake);
     app.startUp();
 
     QCOMPARE(fake.dialogs.beeps, 0);
@@ -633,8 +624,8 @@ void TestRecords::settingTexts()
     w.app.state().graphType = graphType;
     w.app.results().computerName[REFERENCE] = reference;
     w.fake.dialogs.answers.enqueue(MsgAnswer::Cancel);
-    w.app.menuItem("MNU_Opties_Bekijkinst")->trigger();
-    w.app.menuItem("MNU_Opties_BewaarInst")->trigger();
+    w.app.choose("MNU_Opties_Bekijkinst");
+    w.app.choose("MNU_Opties_BewaarInst");
 
     const QString text = "Testdrive = D:\rScreencolor = nr." + colourText + "\r" + rest;
     QCOMPARE(
@@ -662,9 +653,9 @@ void TestRecords::saveSetupWritesFourLines()
     w.app.state().loadedReferenceFile = QStringLiteral("BENCH.TKW");
     w.app.state().testDrive = QStringLiteral("D:");
     w.app.state().screenColour = 0;
-    w.app.menuItem(graphItem)->trigger();
+    w.app.choose(graphItem);
     w.app.state().setupDir = QStringLiteral("C:\\TKW\\");
-    w.app.menuItem("MNU_Opties_BewaarInst")->trigger();
+    w.app.choose("MNU_Opties_BewaarInst");
 
     QCOMPARE(hostFile(w.fake.hostPath("C:\\TKW\\TKWBENCH.INI")),
              QByteArray("BENCH.TKW\r\nD:\r\n 0 \r\n ") + QByteArray::number(graphType) + " \r\n");
@@ -673,11 +664,10 @@ void TestRecords::saveSetupWritesFourLines()
     // The saved setup is what the next start reads.
     FakePlatform next;
     next.writeHostFile("C:\\TKW\\TKWBENCH.INI", hostFile(w.fake.hostPath("C:\\TKW\\TKWBENCH.INI")));
-    TKWBench again(next.platform());
+    FakeApp again(next);
     again.startUp();
     QCOMPARE(again.state().screenColour, qint64(0));
     QCOMPARE(again.state().graphType, graphType);
-    QVERIFY(again.menuItem(graphItem)->isChecked());
     QCOMPARE(again.state().testDrive, QString("D:"));
     QCOMPARE(next.dialogs.boxes.size(), 1); // BENCH.TKW is not there
 }
@@ -688,11 +678,11 @@ void TestRecords::saveSetupCancelAndFailure()
     const QString ini = w.fake.hostPath("C:\\TKW\\TKWBENCH.INI");
     w.fake.writeHostFile("C:\\TKW\\TKWBENCH.INI", "old\r\n");
     w.fake.dialogs.answers.enqueue(MsgAnswer::Cancel);
-    w.app.menuItem("MNU_Opties_BewaarInst")->trigger();
+    w.app.choose("MNU_Opties_BewaarInst");
     QCOMPARE(hostFile(ini), QByteArray("old\r\n"));
 
     w.fake.fs.setDriveFlags('C', true, false);
-    w.app.menuItem("MNU_Opties_BewaarInst")->trigger();
+    w.app.choose("MNU_Opties_BewaarInst");
     QCOMPARE(hostFile(ini), QByteArray("old\r\n"));
     QCOMPARE(w.fake.dialogs.beeps, 1);
     QCOMPARE(boxOf(w.fake.dialogs.boxes.last()),
@@ -736,7 +726,7 @@ void TestRecords::savesThroughLinksAndRefuseReadOnlyFiles()
         QCOMPARE(saveBenchmarkFile(w.app.context(), file), box.isEmpty());
     } else {
         w.app.state().setupDir = QStringLiteral("C:\\TKW");
-        w.app.menuItem("MNU_Opties_BewaarInst")->trigger();
+        w.app.choose("MNU_Opties_BewaarInst");
     }
 
     QString failure;
@@ -755,15 +745,15 @@ void TestRecords::currentFormRefusalAndTitles()
     RunWindow w{QString()};
     w.fake.writeHostFile("C:\\TKW\\X.TKW", goodBenchmark("Loaded one\r\n"));
     w.loadAs("Loading reference", QStringLiteral("X.TKW"));
-    QAction *f5 = w.app.menuItem("MNU_Info_Huidig");
-    f5->trigger();
+    const QString f5 = "MNU_Info_Huidig";
+    w.app.choose(f5);
     QCOMPARE(boxesOf(w.fake.dialogs),
              QStringList{"Current Computer Form | exclamation | You must first make a benchmark\r"
                          "(or load a new one from disk)\rbefore you can view the Form."});
     QVERIFY(w.app.currentForm().isHidden());
 
     w.loadAs("Load Benchmark file", QStringLiteral("X.TKW"));
-    f5->trigger();
+    w.app.choose(f5);
     QVERIFY(w.app.currentForm().isVisible());
     QCOMPARE(w.app.currentForm().windowTitle(), QString("Computer: Loaded one"));
     QCOMPARE(w.app.currentForm().findChild<QLabel *>("LblInfo(5)")->text(), QString("Info 5"));
@@ -771,7 +761,7 @@ void TestRecords::currentFormRefusalAndTitles()
     w.app.currentForm().findChild<QPushButton *>("Command1")->click();
     QVERIFY(w.app.currentForm().isHidden());
     w.app.state().currentFromFile = 0; // a test run
-    f5->trigger();
+    w.app.choose(f5);
     QCOMPARE(w.app.currentForm().windowTitle(), QString("Current Computer Form"));
     QCOMPARE(w.fake.dialogs.boxes.size(), 1);
 }
@@ -779,14 +769,14 @@ void TestRecords::currentFormRefusalAndTitles()
 void TestRecords::referenceFormRefusal()
 {
     RunWindow w;
-    QAction *f6 = w.app.menuItem("MNU_Info_Referentie");
-    f6->trigger();
+    const QString f6 = "MNU_Info_Referentie";
+    w.app.choose(f6);
     QCOMPARE(boxesOf(w.fake.dialogs),
              QStringList{"Reference computer | information | There is no Reference benchmark "
                          "loaded.\r"});
     QVERIFY(w.app.referenceForm().isHidden());
     w.app.results().computerName[REFERENCE] = QStringLiteral("Ref");
-    f6->trigger();
+    w.app.choose(f6);
     QVERIFY(w.app.referenceForm().isVisible());
     QCOMPARE(w.app.referenceForm().windowTitle(), QString("SysInfo about Reference Computer"));
 }
@@ -824,7 +814,7 @@ void TestRecords::noteRules()
 
     RunWindow w;
     w.app.state().testDrive = QStringLiteral("D:");
-    QAction *addNote = w.app.menuItem("MNU_Info_Invoer");
+    const QString addNote = "MNU_Info_Invoer";
     QString offered;
     QString driveLabel;
     w.fake.dialogs.modalScripts.enqueue(typeNote("Earlier\nnote"));
@@ -834,9 +824,9 @@ void TestRecords::noteRules()
         QCOMPARE(form->windowTitle(), QString("Input Note to Current Computer form"));
         typeNote(typed, button)(form);
     });
-    addNote->trigger();
+    w.app.choose(addNote);
     w.app.currentForm().show();
-    addNote->trigger();
+    w.app.choose(addNote);
 
     QCOMPARE(offered, QString("Earlier\nnote"));
     QCOMPARE(driveLabel, QString("Tested drive = D:"));
@@ -857,11 +847,11 @@ void TestRecords::noteRefusals()
 {
     RunWindow w(QStringLiteral("Loaded Box"));
     w.app.state().resultsOnScreen = 0;
-    QAction *addNote = w.app.menuItem("MNU_Info_Invoer");
-    addNote->trigger();
+    const QString addNote = "MNU_Info_Invoer";
+    w.app.choose(addNote);
     w.app.state().resultsOnScreen = 1;
     w.app.state().currentFromFile = 1;
-    addNote->trigger();
+    w.app.choose(addNote);
     const QString title = "Add Note to Computer Form | exclamation | ";
     QCOMPARE(boxesOf(w.fake.dialogs),
              (QStringList{title + "No benchmark has been made.\rFirst run a benchmark\r",
@@ -921,34 +911,6 @@ void TestRecords::windowsHoldTheirControls()
     }
 }
 
-void TestRecords::commandLineFileOpensItsForm()
-{
-    FakePlatform fake;
-    fake.platform().commandLine = QStringLiteral("bench.tkw");
-    fake.writeHostFile("C:\\TKW\\TKWBENCH.INI", "REF.TKW\r\nC:\r\n 1 \r\n 2 \r\n");
-    fake.writeHostFile("C:\\TKW\\REF.TKW", goodBenchmark("Ref\r\n"));
-    fake.writeHostFile("C:\\TKW\\BENCH.TKW", goodBenchmark("From the command line\r\n"));
-    TKWBench app(fake.platform());
-    app.startUp();
-
-    QVERIFY(app.results().computerName[REFERENCE].isEmpty());
-    QCOMPARE(app.results().computerName[CURRENT], QString("From the command line"));
-    QCOMPARE(app.state().resultsOnScreen, 1);
-    QCOMPARE(app.state().currentLoaded, 1);
-    QCOMPARE(app.state().referenceFile, QString("BENCH.TKW"));
-    QCOMPARE(fake.dialogs.sentKeys, QList<QKeySequence>{QKeySequence(Qt::Key_F5)});
-    QTRY_VERIFY(app.currentForm().isVisible());
-    QCOMPARE(app.currentForm().windowTitle(), QString("Computer: From the command line"));
-
-    FakePlatform missing;
-    missing.platform().commandLine = QStringLiteral("none.tkw");
-    TKWBench other(missing.platform());
-    other.startUp();
-    QCOMPARE(other.state().loadFailed, 1);
-    QCOMPARE(other.state().resultsOnScreen, 0);
-    QVERIFY(missing.dialogs.sentKeys.isEmpty());
-}
-
 void TestRecords::startUpLoadsAreWhole_data()
 {
     QTest::addColumn<QString>("commandLine");
@@ -965,7 +927,7 @@ void TestRecords::startUpLoadsAreWhole()
     fake.writeHostFile("C:\\TKW\\TKWBENCH.INI", "CUT.TKW\r\nC:\r\n 1 \r\n 2 \r\n");
     // Ends after line 15: no drive line, no notes.
     fake.writeHostFile("C:\\TKW\\CUT.TKW", benchmark("TKW Benchmark 3.0", " 9  9  9 ", ""));
-    TKWBench app(fake.platform());
+    FakeApp app(fake);
     app.startUp();
 
     QCOMPARE(boxesOf(fake.dialogs),

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/tkwbench.h"
-#include "platform/testing/fakeplatform.h"
+#include "common/testrun.h"
 
 #include <QObject>
 
@@ -10,10 +10,8 @@
 class QDialog;
 
 // A main window over fake services; files are put in place before start().
-struct Machine
+struct Machine : TestRun<TKWBench>
 {
-    // Starts the window, then forgets the boxes and beeps of the start-up.
-    void start();
     void trigger(const char *item);
     // The bytes of a file as the host has them, or "<missing>".
     QByteArray hostBytes(const QString &dosPath) const;
@@ -24,8 +22,6 @@ struct Machine
     // What the main window has drawn since its last erase.
     QStringList drawnTexts();
 
-    FakePlatform fake;
-    TKWBench app{fake.platform()};
     QString answer; // what a test read through the program, to compare
 };
 

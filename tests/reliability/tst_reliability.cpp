@@ -10,13 +10,6 @@
 #include <QPushButton>
 #include <QTest>
 
-void Machine::start()
-{
-    app.startUp();
-    fake.dialogs.boxes.clear();
-    fake.dialogs.beeps = 0;
-}
-
 void Machine::trigger(const char *item)
 {
     app.menuItem(QLatin1String(item))->trigger();

@@ -1,4 +1,4 @@
-#include "app/tkwbench.h"
+#include "common/testrun.h"
 #include "platform/drawingsurface.h"
 #include "platform/testing/fakeplatform.h"
 #include "records/benchmarkfile.h"
@@ -28,7 +28,7 @@ using Scores = QList<double>;
 using Heights = QList<double>;
 using Labels = QStringList;
 
-struct Window
+struct Window : TestRun<>
 {
     explicit Window(int graphType = 2)
     {
@@ -78,9 +78,6 @@ struct Window
         }
         return QStringLiteral("missing");
     }
-
-    FakePlatform fake;
-    TKWBench app{fake.platform()};
 };
 
 QString groupOf(int bar)
@@ -341,7 +338,7 @@ void TestResults::everyMeasuredScoreIsDrawnAndKept()
 
     Window w(graphType);
     if (startUpSize) {
-        TKWBench fresh(w.fake.platform());
+        FakeApp fresh(w.fake);
         w.app.resize(fresh.size());
     }
     w.setScores({1000000, 240000, 13000}, {300, 300, 300});
@@ -409,7 +406,7 @@ void TestResults::numbersStayClearAndInside()
     QFETCH(Scores, reference);
 
     FakePlatform fake;
-    TKWBench app(fake.platform());
+    FakeApp app(fake);
     app.state().graphType = graphType;
     if (!size.isEmpty())
         app.resize(size);
@@ -822,7 +819,7 @@ void TestResults::relativeGraphTextsStayClear()
     QFETCH(Scores, reference);
 
     FakePlatform fake;
-    TKWBench app(fake.platform());
+    FakeApp app(fake);
     app.state().graphType = 4;
     if (!size.isEmpty())
         app.resize(size);
@@ -856,7 +853,7 @@ void TestResults::relativeGraphSavedAsBitmapIsTheScreen()
     QVERIFY(QTest::qWaitForWindowExposed(&w.app));
     w.setScores({1500000, 240000, 13000}, {300, 300, 300});
     showResults(w.app.context());
-    w.app.menuItem("MNU_File_BMP")->trigger();
+    w.app.choose("MNU_File_BMP");
 
     const QImage saved =
         QImage(w.fake.hostPath("C:\\TKWBENCH.BMP"), "BMP").convertToFormat(QImage::Format_RGB32);
@@ -896,11 +893,11 @@ void TestResults::showResultsSetsTheWindowUp()
 {
     Window w;
     w.app.state().screenColour = -1;
-    QVERIFY(w.app.picture1().isVisible());
+    QCOMPARE(w.app.startupPictureHidden, 0);
 
     showResults(w.app.context());
 
-    QVERIFY(w.app.picture1().isHidden());
+    QVERIFY(w.app.startupPictureHidden > 0);
     QCOMPARE(w.app.state().screenColour, qint64(0));
     QCOMPARE(w.app.surface().backColour(), palette16(0));
     QCOMPARE(w.at(65, 170), palette16(0));
@@ -928,13 +925,13 @@ void TestResults::eachShowStartsFromAnErasedWindow()
 
     QCOMPARE(w.at(15.5, 60), palette16(7));
     QCOMPARE(w.app.surface().printedTexts().first().text, QString("None"));
-    QVERIFY(!w.app.picture1().isVisible());
+    QVERIFY(w.app.startupPictureHidden > 0);
 }
 
 void TestResults::hiddenWindowDrawsAtItsCurrentSize()
 {
     FakePlatform fake;
-    TKWBench app(fake.platform());
+    FakeApp app(fake);
     app.state().graphType = 2;
     // A hidden widget takes its new size without a resize event.
     app.surface().resize(520, 360);

@@ -1,4 +1,4 @@
-#include "app/tkwbench.h"
+#include "common/fakeapp.h"
 #include "platform/systemsource.h"
 #include "platform/testing/fakeplatform.h"
 #include "sysinfo/frmmenus.h"
@@ -331,11 +331,10 @@ void TestSysInfo::reopeningShowsTheFirstValues()
 {
     FakePlatform fake;
     fake.system.gdiPercent = 80;
-    TKWBench app(fake.platform());
+    FakeApp app(fake);
     app.startUp();
-    QAction *open = app.menuItem("MNU_Info_Win");
 
-    open->trigger();
+    app.choose("MNU_Info_Win");
     FrmMenus &window = app.frmMenus();
     QVERIFY(window.isVisible());
     QVERIFY(!window.isModal());
@@ -351,7 +350,7 @@ void TestSysInfo::reopeningShowsTheFirstValues()
     fake.system.gdiPercent = 20;
     fake.system.freeBytes = 1000;
     fake.system.flags = 0x2;
-    open->trigger();
+    app.choose("MNU_Info_Win");
     QCOMPARE(&app.frmMenus(), &window);
     QVERIFY(window.isVisible());
     QCOMPARE(label(window, "lblResInfo(1)"), QString("80%"));

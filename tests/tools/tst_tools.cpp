@@ -1,4 +1,4 @@
-#include "app/tkwbench.h"
+#include "common/testrun.h"
 #include "platform/drawingsurface.h"
 #include "platform/systemsound.h"
 #include "platform/testing/fakeplatform.h"
@@ -22,15 +22,10 @@
 #include <unistd.h>
 
 namespace {
-// The main window over the fake platform, started and with no boxes recorded yet.
-struct Bench
+// The program over the fake platform, started and with no boxes recorded yet.
+struct Bench : TestRun<>
 {
-    Bench()
-    {
-        app.startUp();
-        fake.dialogs.boxes.clear();
-        fake.dialogs.beeps = 0; // the start-up's beep for the missing setup file
-    }
+    Bench() { start(); }
     template <class Window> Window *window(const char *name)
     {
         auto *w = app.findChild<Window *>(QLatin1String(name));
@@ -38,16 +33,13 @@ struct Bench
     }
     Viewer *viewer() { return window<Viewer>("Viewer"); }
     QPlainTextEdit *text1() { return viewer()->findChild<QPlainTextEdit *>("Text1"); }
-    void trigger(const char *item) { app.menuItem(QLatin1String(item))->trigger(); }
+    void trigger(const char *item) { app.choose(QLatin1String(item)); }
     QByteArray hostFile(const QString &dosPath)
     {
         QByteArray data;
         fake.fs.readFile(dosPath, data, 1 << 24);
         return data;
     }
-
-    FakePlatform fake;
-    TKWBench app{fake.platform()};
 };
 
 QStringList captions(const QMenu *menu)

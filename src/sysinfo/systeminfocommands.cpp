@@ -1,16 +1,12 @@
-#include "systeminfowindow.h"
+#include "systeminfocommands.h"
 
 #include "core/appcontext.h"
 #include "platform/dialogservice.h"
-#include "sysinfo/frmmenus.h"
 
 void showSystemInfo(AppContext &context)
 {
     DialogService &dialogs = context.platform.dialogs;
     dialogs.setHourglass(true);
-    FrmMenus &window = context.windows.systemInfo();
-    window.show();
-    window.raise();
-    window.activateWindow();
+    context.windows.systemInfo().showInFront();
     dialogs.setHourglass(false);
 }

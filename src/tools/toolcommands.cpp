@@ -1,9 +1,9 @@
-#include "toolwindows.h"
+#include "toolcommands.h"
 
 #include "core/appcontext.h"
+#include "core/windowofkind.h"
 #include "form1.h"
 #include "form2.h"
-#include "openwindow.h"
 #include "platform/dospath.h"
 #include "sysinfo/windowsdirectory.h"
 #include "viewer.h"
@@ -20,7 +20,7 @@ void viewFile(AppContext &context, const QString &fileName, const QString &capti
 void showMonitorTestIn(AppContext &context, int monitorMode)
 {
     QWidget *owner = context.windows.owner();
-    Form2 *form = openWindow<Form2>(*owner);
+    Form2 *form = findWindow<Form2>(*owner, Counting::Shown);
     if (form)
         form->setMonitorMode(monitorMode);
     else
@@ -57,11 +57,10 @@ void viewWinIni(AppContext &context)
 void showSoundTest(AppContext &context)
 {
     QWidget *owner = context.windows.owner();
-    Form1 *form = openWindow<Form1>(*owner);
-    if (!form)
-        form = new Form1(context.platform, owner);
-    form->show();
-    form->raise();
+    Form1 &form = findOrOpen<Form1>(*owner, Counting::Shown,
+                                    [&] { return new Form1(context.platform, owner); });
+    form.show();
+    form.raise();
 }
 
 void showMonitorTest(AppContext &context)

@@ -1,0 +1,39 @@
+#include "windowset.h"
+
+#include "platform/drawingsurface.h"
+
+WindowSet::WindowSet(Platform &platform, AppState &state, QWidget *owner)
+    : m_platform(platform), m_state(state), m_ownOwner(owner ? nullptr : new QWidget),
+      m_owner(owner ? owner : m_ownOwner.get()), m_surface(new DrawingSurface(m_owner))
+{
+}
+
+WindowSet::~WindowSet() = default;
+
+Test_Video &WindowSet::testVideo()
+{
+    if (!m_testVideo)
+        m_testVideo = new Test_Video(m_owner);
+    return *m_testVideo;
+}
+
+ComputerForm &WindowSet::computerForm(ResultSet set)
+{
+    if (!m_computerForms[set])
+        m_computerForms[set] = new ComputerForm(set, m_owner);
+    return *m_computerForms[set];
+}
+
+FrmMenus &WindowSet::systemInfo()
+{
+    if (!m_systemInfo)
+        m_systemInfo = new FrmMenus(m_platform, m_owner);
+    return *m_systemInfo;
+}
+
+FileForm &WindowSet::fileForm()
+{
+    if (!m_fileForm)
+        m_fileForm = new FileForm(m_platform.fs, m_platform.dialogs, m_state, m_owner);
+    return *m_fileForm;
+}

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "bench/test_video.h"
+#include "core/appcontext.h"
+#include "output/fileform.h"
+#include "records/computerform.h"
+#include "sysinfo/frmmenus.h"
+
+#include <QWidget>
+
+#include <memory>
+
+// The results surface and the secondary windows, each made on first use under one owner:
+// the main window, or for a run without it a hidden widget of the set's own.
+class WindowSet : public Windows
+{
+public:
+    WindowSet(Platform &platform, AppState &state, QWidget *owner = nullptr);
+    ~WindowSet() override;
+
+    QWidget *owner() override { return m_owner; }
+    DrawingSurface &resultsSurface() override { return *m_surface; }
+    // Only the main window has the picture and the menu.
+    void hideStartupPicture() override {}
+    void setDiskItemCaption(const QString &) override {}
+    Test_Video &testVideo() override;
+    ComputerForm &computerForm(ResultSet set) override;
+    FrmMenus &systemInfo() override;
+    FileForm &fileForm() override;
+
+private:
+    Platform &m_platform;
+    AppState &m_state;
+    std::unique_ptr<QWidget> m_ownOwner;
+    QWidget *m_owner;
+    DrawingSurface *m_surface;
+    Test_Video *m_testVideo = nullptr;
+    ComputerForm *m_computerForms[2] = {nullptr, nullptr};
+    FrmMenus *m_systemInfo = nullptr;
+    FileForm *m_fileForm = nullptr;
+};
