@@ -59,11 +59,13 @@ std::vector<Measure> measureDiskCycles()
     DosFileSystem fs({Drive{QLatin1Char('C'), drive, QString()}});
     std::vector<Measure> measures;
     for (int phase = 1; phase <= 3; ++phase) {
-        const QString scratch = QStringLiteral("C:TKW&# ") + QString::number(phase);
+        ScratchFile scratch;
+        if (fs.openScratch(QStringLiteral("C:TKW&# ") + QString::number(phase), scratch) != 0)
+            return {};
         const QByteArray hostPath =
             QFile::encodeName(bare + QStringLiteral("/TKW&# ") + QString::number(phase));
         const Rates rates = interleavedRates(
-            9, 0.4, 50, [&] { return diskCycle(fs, scratch, phase) == 0; },
+            9, 0.4, 50, [&] { return diskCycle(scratch, phase) == 0; },
             [&] { return bareCycle(hostPath, Work[phase - 1]); });
         measures.push_back({QStringLiteral("disk cycles, phase %1").arg(phase), rates.ours,
                             rates.bare, "cycles per s", 0.95, true, rates.ratio});

@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -21,6 +22,10 @@ public:
     int close(int fd) override { return ::close(fd); }
     int unlink(int dir, const char *path) override { return ::unlinkat(dir, path, 0); }
     DIR *openDirectory(const char *path) override { return ::opendir(path); }
+    int statAt(int dir, const char *path, struct stat *status, int flags) override
+    {
+        return ::fstatat(dir, path, status, flags);
+    }
 };
 
 } // namespace

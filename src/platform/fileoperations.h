@@ -3,6 +3,7 @@
 #include <QByteArrayView>
 
 #include <dirent.h>
+#include <sys/stat.h>
 #include <sys/types.h>
 
 // The host's file calls that the DOS view makes, in their POSIX form: -1 (or nullptr) and
@@ -19,6 +20,8 @@ public:
     virtual int close(int fd) = 0;
     virtual int unlink(int dir, const char *path) = 0;
     virtual DIR *openDirectory(const char *path) = 0;
+    // fstatat: the status of path relative to dir (AT_EMPTY_PATH: of dir itself).
+    virtual int statAt(int dir, const char *path, struct stat *status, int flags) = 0;
 
     // Writes all of data, as often as write takes part of it; the errno value or 0.
     int writeAll(int fd, QByteArrayView data);

@@ -230,10 +230,13 @@ void TestBench::diskErrorLeavesTheScore()
     b.app.state().testDrive = "D:";
     b.app.results().disk[CURRENT] = 123;
     b.fake.fs.setDriveFlags('D', readOnly, notReady);
+    // The volume itself turns read-only in the middle of the test.
+    FileFaults readOnlyVolume;
+    readOnlyVolume.createError = DosError::PathFileAccess;
     if (!failFrom.isEmpty()) {
         b.onClockRead([&] {
             if (printedLines(b.app).last() == failFrom)
-                b.fake.fs.setDriveFlags('D', true, false);
+                b.fake.files.setFaults(&readOnlyVolume);
         });
     }
 
@@ -246,6 +249,7 @@ void TestBench::diskErrorLeavesTheScore()
     QCOMPARE(b.fake.dialogs.boxes.first().title, QString("Disk Error"));
     QCOMPARE(b.fake.dialogs.boxes.first().icon, MsgIcon::Exclamation);
     QVERIFY(!printedLines(b.app).contains("Read/Write 20kb blocks..."));
+    b.fake.files.setFaults(nullptr);
     QCOMPARE(b.filesOn("D:\\", "TKW&#*"), QStringList());
 }
 

@@ -94,3 +94,8 @@ DIR *FaultyFileOperations::openDirectory(const char *path)
     }
     return m_host.openDirectory(path);
 }
+
+int FaultyFileOperations::statAt(int dir, const char *path, struct stat *status, int flags)
+{
+    return m_host.statAt(dir, path, status, flags);
+}

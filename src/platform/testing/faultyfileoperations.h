@@ -42,6 +42,7 @@ public:
     int close(int fd) override;
     int unlink(int dir, const char *path) override;
     DIR *openDirectory(const char *path) override;
+    int statAt(int dir, const char *path, struct stat *status, int flags) override;
 
 private:
     // Counts the hit and sets errno for the DOS error; -1.
