@@ -56,10 +56,8 @@ QByteArray choose(const QList<QByteArray> &candidates, QByteArrayView exact)
 
 // The file system stamps a change with the coarse clock, cut to its own grain: a time
 // without nanoseconds may come from a grain of up to two seconds (FAT).
-bool clockHasPassed(const timespec &changed)
+bool clockHasPassed(const timespec &now, const timespec &changed)
 {
-    timespec now{};
-    clock_gettime(CLOCK_REALTIME_COARSE, &now);
     const time_t grain = changed.tv_nsec == 0 ? 2 : 0;
     return now.tv_sec > changed.tv_sec + grain ||
            (now.tv_sec == changed.tv_sec + grain && now.tv_nsec > changed.tv_nsec);
@@ -69,7 +67,7 @@ bool clockHasPassed(const timespec &changed)
 
 bool DirectoryStamp::holds(const DirectoryStamp &now) const
 {
-    return settled && device == now.device && inode == now.inode &&
+    return settled && device == now.device && inode == now.inode && size == now.size &&
            sameTime(modified, now.modified) && sameTime(changed, now.changed);
 }
 
@@ -83,8 +81,8 @@ int directoryStamp(FileOperations &files, int fd, const char *dir, DirectoryStam
     if (!S_ISDIR(status.st_mode))
         return ENOTDIR;
     // Taken before the names are read: a change the listing misses comes after this.
-    stamp = {status.st_dev, status.st_ino, status.st_mtim, status.st_ctim, false};
-    stamp.settled = clockHasPassed(status.st_ctim);
+    stamp = {status.st_dev, status.st_ino, status.st_size, status.st_mtim, status.st_ctim, false};
+    stamp.settled = clockHasPassed(files.fileClock(), status.st_ctim);
     return 0;
 }
 

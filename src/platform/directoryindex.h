@@ -17,6 +17,7 @@ struct DirectoryStamp
 {
     dev_t device = 0;
     ino_t inode = 0;
+    off_t size = 0; // moves with each entry on some file systems (tmpfs)
     timespec modified{};
     timespec changed{};
     bool settled = false;

@@ -26,6 +26,12 @@ public:
     {
         return ::fstatat(dir, path, status, flags);
     }
+    timespec fileClock() override
+    {
+        timespec now{};
+        ::clock_gettime(CLOCK_REALTIME_COARSE, &now);
+        return now;
+    }
 };
 
 } // namespace

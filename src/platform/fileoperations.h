@@ -5,6 +5,7 @@
 #include <dirent.h>
 #include <sys/stat.h>
 #include <sys/types.h>
+#include <time.h>
 
 // The host's file calls that the DOS view makes, in their POSIX form: -1 (or nullptr) and
 // errno on a failure; dir is a directory descriptor a relative path starts from, or
@@ -22,6 +23,8 @@ public:
     virtual DIR *openDirectory(const char *path) = 0;
     // fstatat: the status of path relative to dir (AT_EMPTY_PATH: of dir itself).
     virtual int statAt(int dir, const char *path, struct stat *status, int flags) = 0;
+    // The clock the host stamps changes of files and directories with.
+    virtual timespec fileClock() = 0;
 
     // Writes all of data, as often as write takes part of it; the errno value or 0.
     int writeAll(int fd, QByteArrayView data);

@@ -1,3 +1,5 @@
+#include "directoryindextests.h"
+
 #include "platform/clock.h"
 #include "platform/doserror.h"
 #include "platform/dosfilesystem.h"
@@ -1217,5 +1219,11 @@ void TestPlatform::fastRandomStaysInRange()
     QVERIFY(zeroSeed.next() != zeroSeed.next());
 }
 
-QTEST_GUILESS_MAIN(TestPlatform)
+int main(int argc, char *argv[])
+{
+    QCoreApplication application(argc, argv);
+    TestPlatform platform;
+    const int failed = QTest::qExec(&platform, argc, argv);
+    return failed + runDirectoryIndexTests(argc, argv);
+}
 #include "tst_platform.moc"

@@ -11,9 +11,10 @@ class CountingFileOperations final : public FileOperations
 {
 public:
     QMap<QString, int> calls;
-    // Directories report their times as a minute older, so that every listing is read
-    // after the clock has passed their last change and the counts do not hang on the tick.
-    bool agedDirectories = false;
+    // Directories report times of their own: a second per change the test counts here,
+    // long before the file clock, so that the counts do not hang on the clock's tick.
+    bool countedDirectoryTimes = false;
+    int directoryChanges = 0;
 
     int open(int dir, const char *path, int flags, mode_t mode) override
     {
@@ -49,11 +50,16 @@ public:
     {
         ++calls[QStringLiteral("statAt")];
         const int result = m_host.statAt(dir, path, status, flags);
-        if (result == 0 && agedDirectories && S_ISDIR(status->st_mode)) {
-            status->st_mtim.tv_sec -= 60;
-            status->st_ctim.tv_sec -= 60;
+        if (result == 0 && countedDirectoryTimes && S_ISDIR(status->st_mode)) {
+            status->st_mtim = {1000 + directoryChanges, 1};
+            status->st_ctim = status->st_mtim;
+            status->st_size = 0;
         }
         return result;
+    }
+    timespec fileClock() override
+    {
+        return countedDirectoryTimes ? timespec{100000, 1} : m_host.fileClock();
     }
 
 private:

@@ -43,6 +43,7 @@ public:
     int unlink(int dir, const char *path) override;
     DIR *openDirectory(const char *path) override;
     int statAt(int dir, const char *path, struct stat *status, int flags) override;
+    timespec fileClock() override { return m_host.fileClock(); }
 
 private:
     // Counts the hit and sets errno for the DOS error; -1.
