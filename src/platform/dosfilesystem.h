@@ -117,6 +117,9 @@ public:
     // File names of dir matching a DOS pattern ("*.TKW", "*.*", "?"), in the same order.
     int listFiles(const QString &dir, const QString &pattern, QStringList &names) const;
     static bool matchesPattern(const QString &name, const QString &pattern);
+    // A mark of dir's state: while it stays the same, so do its entries. Empty when dir
+    // cannot be read, or changed within the file system's present clock tick.
+    QByteArray directoryVersion(const QString &dir) const;
 
     // Reads a regular file of at most maxSize bytes. Anything else is refused at once,
     // without blocking: a FIFO, device, socket or directory with 75, a larger file with 7.
@@ -169,7 +172,9 @@ private:
     // The host path of a DOS path spelled exactly as given, which every operation tries
     // first; nameAt is where its last name starts (-1 when it ends in "." or "..").
     int literalHostPath(const QString &path, int &drive, QByteArray &host, qsizetype &nameAt) const;
-    int listDirectory(const QString &dir, bool subdirectories, QStringList &names) const;
+    // pattern: only the names that match it (none: all).
+    int listDirectory(const QString &dir, bool subdirectories, QStringList &names,
+                      const QString &pattern = QString()) const;
     // literalHostPath, then the drive's access check for reading or writing.
     int accessibleHostPath(const QString &path, bool writing, QByteArray &host,
                            qsizetype &nameAt) const;
