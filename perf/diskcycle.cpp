@@ -79,14 +79,18 @@ private:
     std::vector<int> m_taken;
 };
 
-// The program's cycles of each phase against the bare loop's in a folder of entries
-// others, the bare file in the same folder.
+// The program's cycles of each phase against the bare loop's, each in a folder of entries
+// others; the bare loop's folder is a twin of the same length, filled alike, so that both
+// names sit alike in the folders' hash trees.
 std::vector<Measure> measureIn(const QString &what, int entries, const std::vector<int> &phases)
 {
     QTemporaryDir dir;
     const QString drive = dir.filePath(QStringLiteral("dos"));
-    QDir().mkpath(drive);
-    fillFolder(drive, entries);
+    const QString twin = dir.filePath(QStringLiteral("raw"));
+    for (const QString &folder : {drive, twin}) {
+        QDir().mkpath(folder);
+        fillFolder(folder, entries);
+    }
     DosFileSystem fs({Drive{QLatin1Char('C'), drive, QString()}});
     std::vector<Measure> measures;
     for (int phase : phases) {
@@ -95,12 +99,12 @@ std::vector<Measure> measureIn(const QString &what, int entries, const std::vect
         if (fs.openScratch(QStringLiteral("C:TKW&# ") + QString::number(phase), scratch) != 0)
             return {};
         const QByteArray hostPath =
-            QFile::encodeName(drive + QStringLiteral("/bare TKW&# ") + QString::number(phase));
+            QFile::encodeName(twin + QStringLiteral("/TKW&# ") + QString::number(phase));
         const Rates rates = interleavedRates(
             9, 0.4, 50, [&] { return diskCycle(scratch, phase) == 0; },
             [&] { return bareCycle(hostPath, Work[phase - 1]); });
-        measures.push_back({QStringLiteral("disk cycles, phase %1%2").arg(phase).arg(what),
-                            rates.ours, rates.bare, "cycles per s", 0.97, true, rates.ratio});
+        measures.push_back({QStringLiteral("disk phase %1%2").arg(phase).arg(what), rates.ours,
+                            rates.bare, "cycles per s", 0.97, true, rates.ratio});
     }
     return measures;
 }
@@ -113,7 +117,7 @@ std::vector<Measure> measureDiskCycles()
     for (const Measure &m : measureIn(QStringLiteral(", 20,000 entries"), 20000, {1}))
         measures.push_back(m);
     const NoChangeNotes taken;
-    for (const Measure &m : measureIn(QStringLiteral(", 20,000, no inotify"), 20000, {1}))
+    for (const Measure &m : measureIn(QStringLiteral(", 20k, no inotify"), 20000, {1}))
         measures.push_back(m);
     return measures;
 }
