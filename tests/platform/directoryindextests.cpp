@@ -1,7 +1,9 @@
 #include "directoryindextests.h"
 
 #include "platform/directoryindex.h"
+#include "platform/dosfilesystem.h"
 #include "platform/testing/countingfileoperations.h"
+#include "platform/testing/fakeplatform.h"
 
 #include <QDir>
 #include <QFile>
@@ -21,6 +23,7 @@ private slots:
     void oneScanPerChange();
     void changeInTheSameTickIsSeen_data();
     void changeInTheSameTickIsSeen();
+    void lookupsThroughTheDosView();
 };
 
 void touch(const QString &path)
@@ -130,6 +133,35 @@ void TestDirectoryIndex::changeInTheSameTickIsSeen()
         QDir(dir + ".old").removeRecursively();
         QVERIFY(QDir().mkpath(dir));
     }
+}
+
+// A load's or a save's name lookup goes by the same listings: each folder on the path is
+// listed once, and again only after it changed.
+void TestDirectoryIndex::lookupsThroughTheDosView()
+{
+    TempDrives drives(QStringLiteral("C"));
+    QVERIFY(QDir().mkpath(drives.root('C') + "/Data"));
+    touch(drives.root('C') + "/Data/Report.Txt");
+    CountingFileOperations files;
+    files.countedDirectoryTimes = true;
+    DosFileSystem fs(drives.drives(), 'C', &files);
+    QString host;
+    for (int i = 0; i < 10; ++i) {
+        QCOMPARE(fs.resolveExisting("C:\\DATA\\REPORT.TXT", host), 0);
+        QCOMPARE(host, drives.root('C') + "/Data/Report.Txt");
+        QCOMPARE(fs.resolveForCreate("C:\\data\\NEW.TKW", host), 0);
+        QCOMPARE(host, drives.root('C') + "/Data/NEW.TKW");
+    }
+    QCOMPARE(files.calls.value("openDirectory"), 2);
+
+    touch(drives.root('C') + "/Data/new.tkw");
+    ++files.directoryChanges;
+    for (int i = 0; i < 10; ++i) {
+        QCOMPARE(fs.resolveForCreate("C:\\data\\NEW.TKW", host), 0);
+        QCOMPARE(host, drives.root('C') + "/Data/new.tkw");
+    }
+    // The drive's root and Data, each listed again once.
+    QCOMPARE(files.calls.value("openDirectory"), 4);
 }
 
 } // namespace
