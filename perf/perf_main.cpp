@@ -1,6 +1,6 @@
 // Measures the program's own overhead against bare baselines; prints one table.
-// Arguments name the measures to run (cpu disk video clock startup results repeat);
-// none runs them all.
+// Arguments name the measures to run (cpu disk video clock startup results filelist
+// repeat); none runs them all.
 #include "perfmeasures.h"
 
 #include <QApplication>
@@ -47,6 +47,8 @@ int main(int argc, char *argv[])
         add(measures, measureStartUp(self.constData()));
     if (run("results"))
         add(measures, measureShowResults());
+    if (run("filelist"))
+        add(measures, measureFileList());
     if (run("repeat")) {
         measures.push_back(measureRepeatability());
         measures.push_back(measureSpreadAgainstBare());

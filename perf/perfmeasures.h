@@ -7,6 +7,7 @@ std::vector<Measure> measureDiskCycles();
 // Need a QApplication.
 Measure measureVideoPass();
 std::vector<Measure> measureShowResults();
+std::vector<Measure> measureFileList();
 
 Measure measureClock();
 std::vector<Measure> measureStartUp(const char *self);

@@ -16,7 +16,8 @@ void printReport(const std::vector<Measure> &measures)
     std::printf("%-34s %14s %14s %8s %8s  %s\n", "measure", "program", "baseline", "ratio", "goal",
                 "met");
     for (const Measure &m : measures) {
-        const double value = m.difference     ? m.ours - m.baseline
+        const double value = m.absolute       ? m.ours
+                             : m.difference   ? m.ours - m.baseline
                              : m.ratio != 0   ? m.ratio
                              : m.baseline > 0 ? m.ours / m.baseline
                                               : m.ours;

@@ -18,6 +18,8 @@ struct Measure
     double ratio = 0;
     // The goal is on ours - baseline, shown in the ratio's column.
     bool difference = false;
+    // The goal is on ours alone; the baseline is shown beside it.
+    bool absolute = false;
 };
 
 void printReport(const std::vector<Measure> &measures);

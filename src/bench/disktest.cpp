@@ -83,7 +83,7 @@ QString scratchName(const AppState &state, int phase)
 
 // The weighted count of completed cycles, or -1 after a failing cycle has been reported:
 // a drive that cannot be written gets no score.
-qint64 writableDriveScore(AppContext &context, const QString &drive, float phaseStart)
+qint64 writableDriveScore(AppContext &context, const QString &drive)
 {
     Platform &platform = context.platform;
     DosFileSystem &fs = platform.fs;
@@ -101,16 +101,16 @@ qint64 writableDriveScore(AppContext &context, const QString &drive, float phase
             window.print(QString::fromLatin1(p.heading));
             window.refreshNow();
         }
-        const QString name = scratchName(context.state, phase);
-        // A file of a killed run goes; anything else of that name stays and ends the test.
-        if (const int error = fs.removeLeftover(name)) {
+        // A file of a killed run goes, under any spelling; anything else of that name stays
+        // and ends the test. Done before the phase's clock starts.
+        ScratchFile scratch;
+        if (const int error = fs.openScratch(scratchName(context.state, phase), scratch)) {
             reportDiskError(platform, drive, error);
             return -1;
         }
-        if (p.heading)
-            phaseStart = platform.clock.timer();
+        const float phaseStart = platform.clock.timer();
         while (withinSeconds(platform.clock, phaseStart, p.seconds)) {
-            if (const int error = diskCycle(fs, name, phase)) {
+            if (const int error = diskCycle(scratch, phase)) {
                 reportDiskError(platform, drive, error);
                 return -1;
             }
@@ -172,20 +172,20 @@ qint64 readOnlyDeviceScore(AppContext &context, float phaseStart)
 }
 } // namespace
 
-int diskCycle(DosFileSystem &fs, const QString &scratch, int phase)
+int diskCycle(ScratchFile &scratch, int phase)
 {
     bool created = false;
-    int error = fs.createFile(scratch, phaseLine(phase), &created);
+    int error = scratch.create(phaseLine(phase), created);
     if (error == DosError::None && Phases[phase - 1].readBack) {
         QByteArray data;
-        error = fs.readBack(scratch, data, MaxScratchBytes);
+        error = scratch.readBack(data, MaxScratchBytes);
         QString readText;
         if (error == DosError::None)
             error = DosTextReader(data).readField(readText);
     }
     // Only a file this cycle made is deleted, also after a failed step.
     if (created) {
-        const int deleteError = fs.deleteFile(scratch);
+        const int deleteError = scratch.remove();
         if (error == DosError::None)
             error = deleteError;
     }
@@ -211,10 +211,9 @@ void diskTest(AppContext &context)
                                     "(Do not move Mouse)"));
     }
     window.refreshNow();
-    const float phaseStart = context.platform.clock.timer();
-
-    const qint64 score = writable ? writableDriveScore(context, drive, phaseStart)
-                                  : readOnlyDeviceScore(context, phaseStart);
+    // A writable drive's phases each take their start once their scratch file is ready.
+    const qint64 score = writable ? writableDriveScore(context, drive)
+                                  : readOnlyDeviceScore(context, context.platform.clock.timer());
     if (score < 0)
         return;
     if (!acceptScore(context.results.disk[CURRENT], double(score)))

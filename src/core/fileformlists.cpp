@@ -93,14 +93,19 @@ QString DirList::highlightedPath() const
     return selected.isEmpty() ? m_path : selected.first()->data(PathRole).toString();
 }
 
-FileList::FileList(DosFileSystem &fs, QWidget *parent) : QListWidget(parent), m_fs(fs)
+FileList::FileList(DosFileSystem &fs, QWidget *parent)
+    : QListView(parent), m_fs(fs), m_model(new QStringListModel(this))
 {
-    connect(this, &QListWidget::itemClicked, this, &FileList::clicked);
-    connect(this, &QListWidget::itemSelectionChanged, this, [this] {
+    setModel(m_model);
+    setUniformItemSizes(true);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    connect(this, &QListView::clicked, this, &FileList::fileClicked);
+    connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
         if (!m_refreshing)
-            emit clicked();
+            emit fileClicked();
     });
-    connect(this, &QListWidget::itemDoubleClicked, this, &FileList::doubleClicked);
+    connect(this, &QListView::doubleClicked, this, &FileList::fileDoubleClicked);
 }
 
 void FileList::setPath(const QString &dosPath)
@@ -123,19 +128,30 @@ void FileList::setPattern(const QString &pattern)
 
 QString FileList::fileName() const
 {
-    const QList<QListWidgetItem *> selected = selectedItems();
-    return selected.isEmpty() ? QString() : selected.first()->text();
+    const QModelIndexList selected = selectionModel()->selectedIndexes();
+    return selected.isEmpty() ? QString() : selected.first().data().toString();
 }
 
 void FileList::refresh()
 {
     m_refreshing = true;
-    clear();
-    QStringList names;
-    // A directory that cannot be listed shows no files; the directory list reports why.
-    if (!m_path.isEmpty() && m_fs.listFiles(m_path, m_pattern, names) == DosError::None) {
-        for (const QString &name : names)
-            addItem(name.toLower());
+    const QByteArray version = m_path.isEmpty() ? QByteArray() : m_fs.directoryVersion(m_path);
+    const bool unchanged = !version.isEmpty() && version == m_listedVersion &&
+                           m_path == m_listedPath && m_pattern == m_listedPattern;
+    if (unchanged) {
+        clearSelection();
+        scrollToTop();
+    } else {
+        QStringList names;
+        // A directory that cannot be listed shows no files; the directory list reports why.
+        if (!m_path.isEmpty() && m_fs.listFiles(m_path, m_pattern, names) == DosError::None) {
+            for (QString &name : names)
+                name = name.toLower();
+        }
+        m_model->setStringList(names);
+        m_listedPath = m_path;
+        m_listedPattern = m_pattern;
+        m_listedVersion = version;
     }
     m_refreshing = false;
 }

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QComboBox>
+#include <QListView>
 #include <QListWidget>
+#include <QStringListModel>
 
 class DosFileSystem;
 struct Drive;
@@ -57,8 +59,10 @@ private:
     bool m_rebuilding = false;
 };
 
-// The file list: the files of a directory that match a pattern, in lower case.
-class FileList : public QListWidget
+// The file list: the files of a directory that match a pattern, in lower case. A model
+// and a view of rows of one size, so that a folder of many files is shown at once; the
+// folder is listed again only when it changed since it was shown.
+class FileList : public QListView
 {
     Q_OBJECT
 
@@ -71,16 +75,23 @@ public:
     void setPattern(const QString &pattern);
     // The selected file name, empty when none is selected.
     QString fileName() const;
+    // The names shown, in order.
+    QStringList names() const { return m_model->stringList(); }
     void refresh();
 
 signals:
     void pathOrPatternChanged();
-    void clicked();
-    void doubleClicked();
+    void fileClicked();
+    void fileDoubleClicked();
 
 private:
     DosFileSystem &m_fs;
+    QStringListModel *m_model;
     QString m_path;
     QString m_pattern = QStringLiteral("*.TKW");
     bool m_refreshing = false;
+    // What the list shows: the folder, the pattern and the folder's version then.
+    QString m_listedPath;
+    QString m_listedPattern;
+    QByteArray m_listedVersion;
 };

@@ -81,8 +81,9 @@ FileForm::FileForm(DosFileSystem &fs, DialogService &dialogs, AppState &state, Q
     connect(m_dirs, &DirList::pathChanged, this, &FileForm::directoryChanged);
     connect(m_dirs, &DirList::clicked, this, [this] { m_lastFocus = 2; });
     connect(m_drives, &DriveList::driveChosen, this, &FileForm::driveChosen);
-    connect(m_files, &FileList::clicked, this, [this] { m_name->setText(m_files->fileName()); });
-    connect(m_files, &FileList::doubleClicked, this, [this] {
+    connect(m_files, &FileList::fileClicked, this,
+            [this] { m_name->setText(m_files->fileName()); });
+    connect(m_files, &FileList::fileDoubleClicked, this, [this] {
         m_name->setText(m_files->fileName());
         okClicked();
     });

@@ -139,18 +139,6 @@ int DosFileSystem::readBack(const QString &path, QByteArray &data, qint64 maxSiz
     return readHostFile(path, data, maxSize, true);
 }
 
-int DosFileSystem::madeFileAt(const QString &path, const QByteArray &host, qsizetype nameAt,
-                              const char *&name) const
-{
-    name = host.isEmpty() ? "/" : host.constData();
-    if (nameAt <= 0 || path != m_made)
-        return AT_FDCWD;
-    const int dir = m_index->directory({m_madeIn, m_madeForgotten});
-    if (dir != AT_FDCWD)
-        name = host.constData() + nameAt;
-    return dir;
-}
-
 int DosFileSystem::readHostFile(const QString &path, QByteArray &data, qint64 maxSize,
                                 bool madeHere, bool startOnly) const
 {
@@ -161,11 +149,7 @@ int DosFileSystem::readHostFile(const QString &path, QByteArray &data, qint64 ma
     int error = accessibleHostPath(path, false, host, nameAt);
     if (error != DosError::None)
         return error;
-    const char *name = nullptr;
-    const int dir = madeHere ? madeFileAt(path, host, nameAt, name) : AT_FDCWD;
-    if (!madeHere)
-        name = host.isEmpty() ? "/" : host.constData();
-    int fd = m_files->open(dir, name, flags, 0);
+    int fd = m_files->open(AT_FDCWD, host.isEmpty() ? "/" : host.constData(), flags, 0);
     if (fd < 0 && isMissing(errno)) {
         QString hostPath;
         error = resolveExisting(path, hostPath);
@@ -187,41 +171,13 @@ int DosFileSystem::createFile(const QString &path, const QByteArray &data, bool 
 {
     if (made)
         *made = false;
-    m_made.clear();
-    QByteArray host;
-    qsizetype nameAt = -1;
-    int error = accessibleHostPath(path, true, host, nameAt);
+    QString hostPath;
+    const int error = resolveForCreate(path, hostPath);
     if (error != DosError::None)
         return error;
-    if (nameAt < 0)
-        return DosError::PathFileAccess;
-
-    const QByteArrayView dir = QByteArrayView(host).first(nameAt - 1);
-    const QByteArrayView name = QByteArrayView(host).sliced(nameAt);
-    QByteArray found;
-    DirectoryIndex::Descriptor at;
-    const int hostError = m_index->find(dir, name, found, at);
-    const bool literal = hostError == 0 && (found.isEmpty() || QByteArrayView(found) == name);
-    if (hostError == 0 && !literal) {
-        host = dir.toByteArray() + '/' + found;
-    } else if (hostError != 0) {
-        // A directory spelled otherwise on the host, missing or unreadable.
-        QString hostPath;
-        error = resolveForCreate(path, hostPath);
-        if (error != DosError::None)
-            return error;
-        host = QFile::encodeName(hostPath);
-    }
-
     bool created = false;
-    const int directory = literal ? m_index->directory(at) : AT_FDCWD;
-    const char *in = directory != AT_FDCWD ? host.constData() + nameAt : host.constData();
-    const int result = createAndWrite(*m_files, directory, in, data, created);
-    if (created && literal) {
-        m_made = path;
-        m_madeIn = at.fd;
-        m_madeForgotten = at.forgotten;
-    }
+    const int result =
+        createAndWrite(*m_files, AT_FDCWD, QFile::encodeName(hostPath).constData(), data, created);
     if (made)
         *made = created;
     return result;
@@ -234,12 +190,8 @@ int DosFileSystem::deleteFile(const QString &path)
     int error = accessibleHostPath(path, true, host, nameAt);
     if (error != DosError::None)
         return error;
-    const char *name = nullptr;
-    const int dir = madeFileAt(path, host, nameAt, name);
-    if (m_files->unlink(dir, name) == 0) {
-        m_made.clear();
+    if (m_files->unlink(AT_FDCWD, host.isEmpty() ? "/" : host.constData()) == 0)
         return DosError::None;
-    }
     if (!isMissing(errno))
         return DosError::fromErrno(errno);
     QString hostPath;
@@ -268,18 +220,81 @@ int DosFileSystem::driveWriteError(QChar letter) const
 int DosFileSystem::removeLeftover(const QString &path)
 {
     QString hostPath;
-    const int error = resolveForCreate(path, hostPath);
-    if (error != DosError::None)
+    return removeLeftovers(path, hostPath);
+}
+
+int DosFileSystem::removeLeftovers(const QString &path, QString &hostPath)
+{
+    // One spelling goes per round; the bound keeps a program that makes them anew from
+    // holding the caller.
+    for (int round = 0; round < 16; ++round) {
+        const int error = resolveForCreate(path, hostPath);
+        if (error != DosError::None)
+            return error;
+        const QByteArray host = QFile::encodeName(hostPath);
+        struct stat st;
+        if (m_files->status(AT_FDCWD, host.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0)
+            return isMissing(errno) ? DosError::None : DosError::fromErrno(errno);
+        if (!S_ISREG(st.st_mode))
+            return DosError::FileExists;
+        if (m_files->unlink(AT_FDCWD, host.constData()) != 0 && !isMissing(errno))
+            return DosError::fromErrno(errno);
+    }
+    return DosError::FileExists;
+}
+
+int DosFileSystem::openScratch(const QString &path, ScratchFile &file)
+{
+    QString hostPath;
+    if (const int error = removeLeftovers(path, hostPath))
         return error;
     const QByteArray host = QFile::encodeName(hostPath);
-    struct stat st;
-    if (m_files->status(AT_FDCWD, host.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0)
-        return isMissing(errno) ? DosError::None : DosError::fromErrno(errno);
-    if (!S_ISREG(st.st_mode))
-        return DosError::FileExists;
-    if (m_files->unlink(AT_FDCWD, host.constData()) != 0 && !isMissing(errno))
-        return DosError::fromErrno(errno);
+    const QByteArray dir = directoryOf(host).toByteArray();
+    const int fd = m_files->open(AT_FDCWD, dir.isEmpty() ? "/" : dir.constData(),
+                                 O_PATH | O_DIRECTORY | O_CLOEXEC, 0);
+    if (fd < 0)
+        return createError(errno);
+    if (file.m_dir >= 0)
+        file.m_files->close(file.m_dir);
+    file.m_files = m_files;
+    file.m_dir = fd;
+    file.m_name = host.sliced(dir.size() + 1);
     return DosError::None;
+}
+
+ScratchFile::~ScratchFile()
+{
+    if (m_dir >= 0)
+        m_files->close(m_dir);
+}
+
+int ScratchFile::create(QByteArrayView data, bool &made)
+{
+    made = false;
+    if (m_dir < 0)
+        return DosError::PathNotFound;
+    return createAndWrite(*m_files, m_dir, m_name.constData(), data, made);
+}
+
+int ScratchFile::readBack(QByteArray &data, qint64 maxSize)
+{
+    data.clear();
+    if (m_dir < 0)
+        return DosError::PathNotFound;
+    const int fd = m_files->open(m_dir, m_name.constData(), ReadFlags | O_NOFOLLOW, 0);
+    if (fd < 0)
+        return DosError::fromErrno(errno);
+    const int error = readAll(*m_files, fd, data, maxSize);
+    m_files->close(fd);
+    return error;
+}
+
+int ScratchFile::remove()
+{
+    if (m_dir < 0)
+        return DosError::PathNotFound;
+    return m_files->unlink(m_dir, m_name.constData()) == 0 ? DosError::None
+                                                           : DosError::fromErrno(errno);
 }
 
 DirectoryLock::~DirectoryLock()

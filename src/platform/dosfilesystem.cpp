@@ -43,14 +43,14 @@ bool isMissing(int hostErrno)
 } // namespace
 
 DosFileSystem::DosFileSystem(QList<Drive> drives, QChar currentDrive, FileOperations *files)
-    : m_drives(std::move(drives)), m_currentDrive(currentDrive.toUpper()),
-      m_index(std::make_shared<DirectoryIndex>())
+    : m_drives(std::move(drives)), m_currentDrive(currentDrive.toUpper())
 {
     if (!files) {
         m_hostFiles = std::make_shared<HostFileOperations>();
         files = m_hostFiles.get();
     }
     m_files = files;
+    m_index = std::make_shared<DirectoryIndex>(*files);
     for (Drive &d : m_drives) {
         d.letter = d.letter.toUpper();
         d.root = QDir::cleanPath(QFileInfo(d.root).absoluteFilePath());
@@ -210,8 +210,8 @@ int DosFileSystem::matchExisting(Location &where, QString &hostPath, bool *isDir
             if (!isMissing(errno))
                 return DosError::fromErrno(errno);
             QByteArray found;
-            const int error = scanForEntry(QFile::encodeName(current),
-                                           QFile::encodeName(where.parts.at(i)), found);
+            const int error = m_index->find(QFile::encodeName(current),
+                                            QFile::encodeName(where.parts.at(i)), found);
             if (error != 0)
                 return isMissing(error) ? DosError::PathNotFound : DosError::fromErrno(error);
             if (found.isEmpty())
@@ -239,7 +239,7 @@ int DosFileSystem::matchForCreate(const Location &where, QString &hostPath) cons
     const QString name = parent.parts.takeLast();
     QString dir = hostPathOf(parent);
     QByteArray found;
-    int error = scanForEntry(QFile::encodeName(dir), QFile::encodeName(name), found);
+    int error = m_index->find(QFile::encodeName(dir), QFile::encodeName(name), found);
     if (isMissing(error)) {
         bool isDir = false;
         const int dosError = matchExisting(parent, dir, &isDir);
@@ -247,7 +247,7 @@ int DosFileSystem::matchForCreate(const Location &where, QString &hostPath) cons
             return DosError::PathNotFound;
         if (dosError != DosError::None)
             return dosError;
-        error = scanForEntry(QFile::encodeName(dir), QFile::encodeName(name), found);
+        error = m_index->find(QFile::encodeName(dir), QFile::encodeName(name), found);
     }
     // A directory that may be written but not listed: the name as given.
     if (error != 0 && error != EACCES)
@@ -272,7 +272,6 @@ int DosFileSystem::resolveDirectory(const QString &path, Location &where, QStrin
 void DosFileSystem::setCurrentParts(int drive, const QStringList &parts)
 {
     m_lastLiteral = {};
-    m_made.clear();
     m_currentDirs[drive] = parts;
     QByteArray host = m_hostRoots.at(drive);
     for (const QString &part : parts)
@@ -305,7 +304,6 @@ int DosFileSystem::changeDrive(const QString &drive)
         return DosError::DiskNotReady;
     m_currentDrive = m_drives.at(i).letter;
     m_lastLiteral = {};
-    m_made.clear();
     followCurrentDirectory();
     return DosError::None;
 }

@@ -3,6 +3,7 @@
 #include "doserror.h"
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QChar>
 #include <QList>
 #include <QString>
@@ -26,6 +27,33 @@ private:
     friend class DosFileSystem;
     int m_fd = -1;
     FileOperations *m_files = nullptr;
+};
+
+// The disk test's own scratch file, made only by this program in a directory the test
+// holds locked: each call addresses it by its exact host name relative to that
+// directory's descriptor, so that a cycle makes only the system calls of its file work.
+// A file another program makes meanwhile under another spelling is another file, and
+// stays. Every call gives a DOS error number.
+class ScratchFile
+{
+public:
+    ScratchFile() = default;
+    ScratchFile(const ScratchFile &) = delete;
+    ScratchFile &operator=(const ScratchFile &) = delete;
+    ~ScratchFile();
+
+    // Makes the file new (never through a link: an existing name gives 58) with data;
+    // made tells whether it was made, and so is the caller's to delete.
+    int create(QByteArrayView data, bool &made);
+    // Its content, at most maxSize bytes; a link in its place fails, never followed.
+    int readBack(QByteArray &data, qint64 maxSize);
+    int remove();
+
+private:
+    friend class DosFileSystem;
+    FileOperations *m_files = nullptr;
+    int m_dir = -1; // a path descriptor of the directory, or -1 before openScratch
+    QByteArray m_name;
 };
 
 // One drive of the DOS view: a letter over a host directory.
@@ -90,6 +118,9 @@ public:
     // File names of dir matching a DOS pattern ("*.TKW", "*.*", "?"), in the same order.
     int listFiles(const QString &dir, const QString &pattern, QStringList &names) const;
     static bool matchesPattern(const QString &name, const QString &pattern);
+    // A mark of dir's state: while it stays the same, so do its entries. Empty when dir
+    // cannot be read, or changed within the file system's present clock tick.
+    QByteArray directoryVersion(const QString &dir) const;
 
     // Reads a regular file of at most maxSize bytes. Anything else is refused at once,
     // without blocking: a FIFO, device, socket or directory with 75, a larger file with 7
@@ -102,9 +133,9 @@ public:
                      bool startOnly = false) const;
     // Whether the host has an entry of that name (a dangling link counts).
     bool hostEntryExists(const QByteArray &hostPath) const;
-    // The same as readFile for a file this program has just made, as the disk test reads its files
-    // back in every cycle: without the type and size query, as a link put in its place fails (never
-    // followed) and a FIFO reads empty at once; at most maxSize bytes all the same.
+    // The same for a file this program has just made: without the type and size query, as
+    // a link put in its place fails (never followed) and a FIFO reads empty at once; at
+    // most maxSize bytes all the same.
     int readBack(const QString &path, QByteArray &data, qint64 maxSize) const;
     // Replaces the file with data as one step: the bytes go to an unnamed file beside the
     // target that is linked in and moved over it only when complete, and the folder is
@@ -122,13 +153,14 @@ public:
     // 75 for a volume mounted read-only, 71 not ready, 68 no such drive, else 0.
     int driveWriteError(QChar letter) const;
 
-    // Direct file work without the temporary file, for the disk test: each call
-    // opens, works and closes the file. An existing entry that matches without
-    // regard to case is found from a listing of the directory that the host's
-    // notes of every change keep up to date (see DirectoryIndex).
-    // The file is made new, never through a link: an existing name gives 58. made
-    // tells whether the file was made (and so is the caller's to delete).
+    // Makes a file new with data, without the temporary file: an existing entry that
+    // matches without regard to case is found first, and the file is never made through a
+    // link: an existing name gives 58. made tells whether the file was made (and so is
+    // the caller's to delete).
     int createFile(const QString &path, const QByteArray &data, bool *made = nullptr);
+    // The disk test's scratch file at path: leftovers of a killed run under any spelling
+    // are removed (as removeLeftover), then file addresses the exact name in its directory.
+    int openScratch(const QString &path, ScratchFile &file);
     // Removes a regular file at path left by an earlier, killed run; 0 when the name is
     // free afterwards, 58 when something else (a link, a directory) holds it and stays.
     int removeLeftover(const QString &path);
@@ -154,18 +186,18 @@ private:
     // The host path of a DOS path spelled exactly as given, which every operation tries
     // first; nameAt is where its last name starts (-1 when it ends in "." or "..").
     int literalHostPath(const QString &path, int &drive, QByteArray &host, qsizetype &nameAt) const;
-    int listDirectory(const QString &dir, bool subdirectories, QStringList &names) const;
+    // pattern: only the names that match it (none: all).
+    int listDirectory(const QString &dir, bool subdirectories, QStringList &names,
+                      const QString &pattern = QString()) const;
     // literalHostPath, then the drive's access check for reading or writing.
     int accessibleHostPath(const QString &path, bool writing, QByteArray &host,
                            qsizetype &nameAt) const;
     int checkAccess(int drive, bool writing) const;
     int readHostFile(const QString &path, QByteArray &data, qint64 maxSize, bool madeHere,
                      bool startOnly = false) const;
-    // Where the file createFile made last is reached: the descriptor of its directory and
-    // name in it while the directory is indexed, else AT_FDCWD and the whole host path.
-    int madeFileAt(const QString &path, const QByteArray &host, qsizetype nameAt,
-                   const char *&name) const;
     QString hostPathOf(const Location &where) const;
+    // removeLeftover; hostPath is then where a file of that name is made.
+    int removeLeftovers(const QString &path, QString &hostPath);
     int matchExisting(Location &where, QString &hostPath, bool *isDir = nullptr) const;
     int matchForCreate(const Location &where, QString &hostPath) const;
     int resolveDirectory(const QString &path, Location &where, QString &hostPath) const;
@@ -187,9 +219,6 @@ private:
         qsizetype nameAt = -1;
     };
     mutable LiteralPath m_lastLiteral;
-    QString m_made;    // the path createFile made last, while it is there
-    int m_madeIn = -1; // and the index's descriptor of its directory
-    quint64 m_madeForgotten = 0;
     std::shared_ptr<FileOperations> m_hostFiles; // the host's calls, where none were given
     FileOperations *m_files;
 };

@@ -1,5 +1,6 @@
 #include "dosfilesystem.h"
 
+#include "directoryindex.h"
 #include "doserror.h"
 #include "fileoperations.h"
 
@@ -25,14 +26,22 @@ bool isListable(const char *name)
     return true;
 }
 
-bool caseBlindLess(const QString &a, const QString &b)
+// Sorted by name without regard to case, ties by their own order: each name's folded form
+// is made once, not at every comparison.
+void sortCaseBlind(QStringList &names)
 {
-    const int c = QString::compare(a, b, Qt::CaseInsensitive);
-    return c != 0 ? c < 0 : a < b;
+    QList<std::pair<QString, QString>> keyed;
+    keyed.reserve(names.size());
+    for (QString &name : names)
+        keyed.append({name.toCaseFolded(), std::move(name)});
+    std::sort(keyed.begin(), keyed.end());
+    for (qsizetype i = 0; i < keyed.size(); ++i)
+        names[i] = std::move(keyed[i].second);
 }
 
-// Names in dir whose entry is a directory (wantDirs) or a regular file.
-int listEntries(FileOperations &files, const QString &dir, bool wantDirs, QStringList &names)
+// Names in dir whose entry is a directory (wantDirs) or a regular file, matching pattern.
+int listEntries(FileOperations &files, const QString &dir, bool wantDirs, const QString &pattern,
+                QStringList &names)
 {
     DIR *d = files.openDirectory(QFile::encodeName(dir).constData());
     if (!d)
@@ -50,11 +59,14 @@ int listEntries(FileOperations &files, const QString &dir, bool wantDirs, QStrin
             isDir = S_ISDIR(st.st_mode);
             isFile = S_ISREG(st.st_mode);
         }
-        if (wantDirs ? isDir : isFile)
-            names.append(QFile::decodeName(entry->d_name));
+        if (!(wantDirs ? isDir : isFile))
+            continue;
+        QString name = QFile::decodeName(entry->d_name);
+        if (DosFileSystem::matchesPattern(name, pattern))
+            names.append(std::move(name));
     }
     files.closeDirectory(d);
-    std::sort(names.begin(), names.end(), caseBlindLess);
+    sortCaseBlind(names);
     return 0;
 }
 
@@ -87,15 +99,34 @@ bool wildcardMatch(QStringView name, QStringView pattern)
 
 } // namespace
 
-int DosFileSystem::listDirectory(const QString &dir, bool subdirectories, QStringList &names) const
+int DosFileSystem::listDirectory(const QString &dir, bool subdirectories, QStringList &names,
+                                 const QString &pattern) const
 {
     names.clear();
     Location where;
     QString hostPath;
     int error = resolveDirectory(dir, where, hostPath);
     if (error == DosError::None)
-        error = DosError::fromErrno(listEntries(*m_files, hostPath, subdirectories, names));
+        error =
+            DosError::fromErrno(listEntries(*m_files, hostPath, subdirectories, pattern, names));
     return error;
+}
+
+QByteArray DosFileSystem::directoryVersion(const QString &dir) const
+{
+    Location where;
+    QString hostPath;
+    DirectoryStamp stamp;
+    if (resolveDirectory(dir, where, hostPath) != DosError::None ||
+        directoryStamp(*m_files, -1, QFile::encodeName(hostPath).constData(), stamp) != 0 ||
+        !stamp.settled)
+        return QByteArray();
+    QByteArray version;
+    for (qint64 field : {qint64(stamp.device), qint64(stamp.inode), qint64(stamp.size),
+                         qint64(stamp.modified.tv_sec), qint64(stamp.modified.tv_nsec),
+                         qint64(stamp.changed.tv_sec), qint64(stamp.changed.tv_nsec)})
+        version += QByteArray::number(field) + ' ';
+    return version;
 }
 
 int DosFileSystem::listSubdirectories(const QString &dir, QStringList &names) const
@@ -105,9 +136,7 @@ int DosFileSystem::listSubdirectories(const QString &dir, QStringList &names) co
 
 int DosFileSystem::listFiles(const QString &dir, const QString &pattern, QStringList &names) const
 {
-    const int error = listDirectory(dir, false, names);
-    names.removeIf([&pattern](const QString &name) { return !matchesPattern(name, pattern); });
-    return error;
+    return listDirectory(dir, false, names, pattern);
 }
 
 bool DosFileSystem::matchesPattern(const QString &name, const QString &pattern)

@@ -150,7 +150,7 @@ bool isTemporaryOf(QByteArrayView entry, QByteArrayView name)
 
 // A live save holds a lock on its temporary file; a file of that pattern that nobody
 // holds was left by a save that was killed, and goes. Any other name stays.
-void removeLeftovers(FileOperations &files, int dir, QByteArrayView name)
+void removeUnheldTemporaries(FileOperations &files, int dir, QByteArrayView name)
 {
     DIR *d = files.openDirectoryAt(dir, ".");
     if (!d)
@@ -274,7 +274,7 @@ int DosFileSystem::writeFileAtomically(const QString &path, const QByteArray &da
     // that may be written but not read goes without both.
     Descriptor listing(files, files.open(dir.get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0));
     if (listing.get() >= 0)
-        removeLeftovers(files, listing.get(), target.name);
+        removeUnheldTemporaries(files, listing.get(), target.name);
 
     // Unnamed from the start where the host allows, so that the name lives only from the
     // link to the rename; else named from the start and removed on every failure. The

@@ -131,3 +131,10 @@ uid_t HostFileOperations::effectiveUser()
 {
     return ::geteuid();
 }
+
+timespec HostFileOperations::fileClock()
+{
+    timespec now{};
+    ::clock_gettime(CLOCK_REALTIME_COARSE, &now);
+    return now;
+}

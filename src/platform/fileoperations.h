@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <sys/types.h>
+#include <time.h>
 
 // The host's file calls that the DOS view makes, in their POSIX form: -1 (or nullptr) and
 // errno on a failure; dir is a directory descriptor a relative path starts from, or
@@ -40,13 +41,15 @@ public:
     virtual int lock(int fd, int operation) = 0;
     // The user the host checks rights for.
     virtual uid_t effectiveUser() = 0;
+    // The clock the host stamps changes of files and directories with.
+    virtual timespec fileClock() = 0;
 
     // Writes all of data, as often as write takes part of it; the errno value or 0.
     int writeAll(int fd, QByteArrayView data);
 };
 
 // The calls of the host itself.
-class HostFileOperations final : public FileOperations
+class HostFileOperations : public FileOperations
 {
 public:
     int open(int dir, const char *path, int flags, mode_t mode) override;
@@ -69,4 +72,5 @@ public:
     int access(int dir, const char *path, int mode) override;
     int lock(int fd, int operation) override;
     uid_t effectiveUser() override;
+    timespec fileClock() override;
 };

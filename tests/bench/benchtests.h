@@ -37,6 +37,8 @@ private slots:
     void plantedScratchNameStays_data();
     void plantedScratchNameStays();
     void twoDiskTestsOnOneDrive();
+    void diskCycleMakesOnlyItsFileCalls_data();
+    void diskCycleMakesOnlyItsFileCalls();
     void scratchFileHoldsItsLine_data();
     void scratchFileHoldsItsLine();
     void diskErrorLeavesTheScore_data();

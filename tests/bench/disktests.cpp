@@ -3,7 +3,10 @@
 #include "bench/disktest.h"
 #include "bench/test_video.h"
 #include "common/fakewindows.h"
+#include "platform/dosfilesystem.h"
 #include "platform/drawingsurface.h"
+#include "platform/testing/countingfileoperations.h"
+#include "platform/testing/fakeplatform.h"
 
 #include <QApplication>
 #include <QDir>
@@ -16,6 +19,8 @@
 #include <sys/stat.h>
 
 namespace {
+using CallCounts = QMap<QString, int>;
+
 QByteArray hostFile(const QString &path)
 {
     QFile file(path);
@@ -72,6 +77,52 @@ void TestBench::diskScoreWeighsThePhases()
     QCOMPARE(b.filesOn("D:\\", "TKW&#*"), QStringList());
     // A stored score keeps the progress on the window.
     QCOMPARE(printedLines(b.app).last(), QString("Read/Write 20kb blocks..."));
+}
+
+void TestBench::diskCycleMakesOnlyItsFileCalls_data()
+{
+    QTest::addColumn<int>("phase");
+    QTest::addColumn<bool>("otherSpelling"); // another program makes "tkw&# N" meanwhile
+    QTest::addColumn<CallCounts>("perCycle");
+
+    const CallCounts readBack{{"open", 2}, {"write", 1}, {"close", 2}, {"read", 1}, {"unlink", 1}};
+    const CallCounts writeOnly{{"open", 1}, {"write", 1}, {"close", 1}, {"unlink", 1}};
+    QTest::newRow("0.5 kB") << 1 << false << readBack;
+    QTest::newRow("2 kB") << 2 << false << readBack;
+    QTest::newRow("20 kB") << 3 << false << writeOnly;
+    QTest::newRow("0.5 kB, another spelling made meanwhile") << 1 << true << readBack;
+}
+
+// A cycle is the bare file work whatever the folder holds: no listing, no status query.
+void TestBench::diskCycleMakesOnlyItsFileCalls()
+{
+    QFETCH(int, phase);
+    QFETCH(bool, otherSpelling);
+    QFETCH(CallCounts, perCycle);
+
+    TempDrives drives(QStringLiteral("C"));
+    for (int i = 0; i < 1000; ++i)
+        QFile(drives.root('C') + QString("/entry%1.dat").arg(i)).open(QIODevice::WriteOnly);
+    const QString leftover = drives.root('C') + QString("/Tkw&# %1").arg(phase);
+    QFile(leftover).open(QIODevice::WriteOnly);
+    CountingFileOperations files;
+    DosFileSystem fs(drives.drives(), 'C', &files);
+    ScratchFile scratch;
+    QCOMPARE(fs.openScratch(QString("C:\\TKW&# %1").arg(phase), scratch), 0);
+    QVERIFY(!QFile::exists(leftover));
+    const QString theirs = drives.root('C') + QString("/tkw&# %1").arg(phase);
+    if (otherSpelling)
+        QVERIFY(QFile(theirs).open(QIODevice::WriteOnly));
+
+    files.calls.clear();
+    for (int cycle = 0; cycle < 100; ++cycle)
+        QCOMPARE(diskCycle(scratch, phase), 0);
+
+    for (auto it = perCycle.begin(); it != perCycle.end(); ++it)
+        *it *= 100;
+    QCOMPARE(files.calls, perCycle);
+    QCOMPARE(QFile::exists(theirs), otherSpelling);
+    QCOMPARE(QDir(drives.root('C')).count(), 1000u + 2 + (otherSpelling ? 1 : 0));
 }
 
 void TestBench::scratchFileHoldsItsLine_data()
@@ -230,10 +281,13 @@ void TestBench::diskErrorLeavesTheScore()
     b.app.state().testDrive = "D:";
     b.app.results().disk[CURRENT] = 123;
     b.fake.fs.setDriveFlags('D', readOnly, notReady);
+    // The volume itself turns read-only in the middle of the test.
+    FileFaults readOnlyVolume;
+    readOnlyVolume.createError = DosError::PathFileAccess;
     if (!failFrom.isEmpty()) {
         b.onClockRead([&] {
             if (printedLines(b.app).last() == failFrom)
-                b.fake.fs.setDriveFlags('D', true, false);
+                b.fake.files.setFaults(&readOnlyVolume);
         });
     }
 
@@ -246,6 +300,7 @@ void TestBench::diskErrorLeavesTheScore()
     QCOMPARE(b.fake.dialogs.boxes.first().title, QString("Disk Error"));
     QCOMPARE(b.fake.dialogs.boxes.first().icon, MsgIcon::Exclamation);
     QVERIFY(!printedLines(b.app).contains("Read/Write 20kb blocks..."));
+    b.fake.files.setFaults(nullptr);
     QCOMPARE(b.filesOn("D:\\", "TKW&#*"), QStringList());
 }
 

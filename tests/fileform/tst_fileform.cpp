@@ -5,6 +5,7 @@
 #include "platform/testing/fakeplatform.h"
 
 #include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -34,29 +35,24 @@ struct Bench : TestRun<>
     DriveList *drives() { return form().findChild<DriveList *>("DRV_Drives"); }
     QPushButton *button(const char *name) { return form().findChild<QPushButton *>(name); }
 
-    QStringList fileNames()
-    {
-        QStringList names;
-        for (int i = 0; i < files()->count(); ++i)
-            names << files()->item(i)->text();
-        return names;
-    }
+    QStringList fileNames() { return files()->names(); }
 };
 
-QListWidgetItem *entry(QListWidget *list, const QString &text)
+QModelIndex entry(QAbstractItemView *list, const QString &text)
 {
-    for (int i = 0; i < list->count(); ++i) {
-        if (list->item(i)->text().trimmed() == text)
-            return list->item(i);
+    QAbstractItemModel *model = list->model();
+    for (int i = 0; i < model->rowCount(); ++i) {
+        if (model->index(i, 0).data().toString().trimmed() == text)
+            return model->index(i, 0);
     }
-    return nullptr;
+    return QModelIndex();
 }
 
-void clickEntry(QListWidget *list, const QString &text, bool twice = false)
+void clickEntry(QAbstractItemView *list, const QString &text, bool twice = false)
 {
-    QListWidgetItem *item = entry(list, text);
-    QVERIFY2(item, qPrintable(text));
-    const QPoint at = list->visualItemRect(item).center();
+    const QModelIndex item = entry(list, text);
+    QVERIFY2(item.isValid(), qPrintable(text));
+    const QPoint at = list->visualRect(item).center();
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
     if (twice)
         QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
@@ -78,6 +74,7 @@ private slots:
     void okAfterClickingADirectoryOpensIt();
     void doubleClickOpensADirectory();
     void fileListClickAndDoubleClick();
+    void fileListFollowsTheFolder();
     void leavingWithoutAName_data();
     void leavingWithoutAName();
     void worksUnderExec();
@@ -328,6 +325,24 @@ void TestFileForm::fileListClickAndDoubleClick()
     QCOMPARE(b.app.state().benchmarkDir, QString("C:\\TKW"));
 }
 
+// Each opening shows the folder as it is now, whatever another program did to it.
+void TestFileForm::fileListFollowsTheFolder()
+{
+    Bench b;
+    b.fake.writeHostFile("C:\\TKW\\Middle.Tkw", "TKW Benchmark 3.0\r\n");
+    b.form().refreshFileList();
+    QCOMPARE(b.fileNames(), QStringList({"alpha.tkw", "bench.tkw", "middle.tkw"}));
+    QVERIFY(QFile::remove(b.fake.hostPath("C:\\TKW\\ALPHA.TKW")));
+    b.form().refreshFileList();
+    QCOMPARE(b.fileNames(), QStringList({"bench.tkw", "middle.tkw"}));
+    b.form().refreshFileList();
+    QCOMPARE(b.fileNames(), QStringList({"bench.tkw", "middle.tkw"}));
+    QVERIFY(
+        QFile::rename(b.fake.hostPath("C:\\TKW\\Middle.Tkw"), b.fake.hostPath("C:\\TKW\\AAA.TKW")));
+    b.form().refreshFileList();
+    QCOMPARE(b.fileNames(), QStringList({"aaa.tkw", "bench.tkw"}));
+}
+
 void TestFileForm::leavingWithoutAName_data()
 {
     QTest::addColumn<int>("how");
@@ -413,7 +428,7 @@ void TestFileForm::driveListChangesDrive()
     QCOMPARE(b.fake.fs.currentDrive(), QChar('D'));
     QCOMPARE(b.form().currentDirLabel(), QString("D:\\"));
     QCOMPARE(b.dirs()->path(), QString("D:\\"));
-    QVERIFY(entry(b.dirs(), "data"));
+    QVERIFY(entry(b.dirs(), "data").isValid());
     QVERIFY(b.fake.dialogs.boxes.isEmpty());
 
     // Back on C: the list returns to C:'s own current directory.

@@ -1,3 +1,4 @@
+#include "directoryindextests.h"
 #include "hostfiles.h"
 #include "platform/clock.h"
 #include "platform/doserror.h"
@@ -1225,6 +1226,7 @@ int main(int argc, char *argv[])
     QCoreApplication application(argc, argv);
     TestPlatform platform;
     TestSaves saves;
-    const int failed = QTest::qExec(&platform, argc, argv);
-    return QTest::qExec(&saves, argc, argv) | failed;
+    int failed = QTest::qExec(&platform, argc, argv);
+    failed |= QTest::qExec(&saves, argc, argv);
+    return failed | runDirectoryIndexTests(argc, argv);
 }

@@ -327,7 +327,7 @@ void TestReliability::unlistableDirectory()
 
     int listed = -1;
     m.fake.dialogs.modalScripts.enqueue([&listed](QDialog *dialog) {
-        listed = dialog->findChild<QListWidget *>("FIL_Files")->count();
+        listed = dialog->findChild<QAbstractItemView *>("FIL_Files")->model()->rowCount();
         auto *drives = dialog->findChild<QComboBox *>("DRV_Drives");
         drives->setCurrentIndex(drives->findData(QVariant(QChar('D'))));
         QCOMPARE(drives->currentData().toChar(), QChar('C'));

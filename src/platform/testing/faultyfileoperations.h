@@ -79,6 +79,7 @@ public:
     int access(int dir, const char *path, int mode) override;
     int lock(int fd, int operation) override;
     uid_t effectiveUser() override;
+    timespec fileClock() override { return m_host.fileClock(); }
 
 private:
     // Counts the hit and sets errno for the DOS error; -1.
