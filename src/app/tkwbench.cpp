@@ -31,7 +31,7 @@ TKWBench::TKWBench(Platform &platform, QWidget *parent)
     setWindowTitle(QStringLiteral("TKW-Windows-Benchmark 3.0"));
     setWindowIcon(programIcon());
     move(twips(855), twips(1755));
-    setOuterSize(*this, QSize(twips(7935), twips(4395)), false);
+    setClientSize(*this, QSize(twips(7935), twips(4395)), false);
 
     // "System" 9.75 pt bold does not exist here; a bold sans-serif of that size does.
     QFont font(QStringLiteral("DejaVu Sans"));

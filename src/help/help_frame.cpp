@@ -158,7 +158,8 @@ Help_Frame::Help_Frame(DialogService &dialogs, QWidget *parent)
     addTopic("Label8", QStringLiteral("View Configuration"), 840, 4080, showHelpViewConfiguration);
     addTopic("Label7", QStringLiteral("Test"), 1440, 4560, showHelpTest);
 
-    QLabel *footer = addBand("Label9", QString(), 5160, 615);
+    // As designed 615 high, 30 twips past the window's bottom edge.
+    QLabel *footer = addBand("Label9", QString(), 5160, 5745 - 5160);
     setColour(footer, QPalette::Window, 0x808080);
 
     auto *line = new QFrame(this);
