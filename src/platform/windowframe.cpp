@@ -11,7 +11,6 @@
 
 #include <xcb/xcb.h>
 
-#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -19,6 +18,7 @@ namespace {
 enum : quint32 {
     HintsFunctions = 1u << 0,
     HintsDecorations = 1u << 1,
+    FunctionResize = 1u << 1,
     FunctionMove = 1u << 2,
     FunctionMaximize = 1u << 4,
     DecorBorder = 1u << 1,
@@ -38,29 +38,6 @@ xcb_connection_t *x11Connection()
     auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
     // The offscreen platform answers too, without a connection.
     return x11 ? x11->connection() : nullptr;
-}
-
-// Whether a window manager runs that says it maximises windows; other platforms maximise
-// by themselves.
-bool windowManagerMaximises()
-{
-    xcb_connection_t *connection = x11Connection();
-    if (!connection)
-        return true;
-    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
-    const xcb_atom_t supported = internAtom(connection, "_NET_SUPPORTED");
-    const xcb_atom_t maximised = internAtom(connection, "_NET_WM_STATE_MAXIMIZED_HORZ");
-    xcb_get_property_reply_t *reply = xcb_get_property_reply(
-        connection, xcb_get_property(connection, 0, root, supported, XCB_ATOM_ATOM, 0, 4096),
-        nullptr);
-    bool found = false;
-    if (reply && reply->format == 32) {
-        const auto *atoms = static_cast<const xcb_atom_t *>(xcb_get_property_value(reply));
-        const int count = xcb_get_property_value_length(reply) / int(sizeof(xcb_atom_t));
-        found = std::find(atoms, atoms + count, maximised) != atoms + count;
-    }
-    std::free(reply);
-    return found;
 }
 
 void writeMotifHints(QWidget &window, const MotifWmHints &hints)
@@ -145,6 +122,38 @@ private:
     QSize m_client;
     bool m_fixed;
     bool m_sized = false;
+};
+
+// Asks for the frame's place when the native window is about to be mapped, after every
+// resize of the first show (a resize asks for the client's place again): the window
+// manager then puts its frame there. Qt places the client area, with a frame it does not
+// know before the window is framed.
+class OutsidePlacer : public QObject
+{
+public:
+    OutsidePlacer(QWidget &window, QPoint topLeft)
+        : QObject(&window), m_window(window), m_topLeft(topLeft)
+    {
+    }
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::Show || m_placed)
+            return QObject::eventFilter(watched, event);
+        QWindow *native = m_window.windowHandle();
+        if (watched == &m_window && native) {
+            native->installEventFilter(this);
+        } else if (watched == native) {
+            m_placed = true;
+            native->setFramePosition(m_topLeft);
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QWidget &m_window;
+    QPoint m_topLeft;
+    bool m_placed = false;
 };
 
 // The title colours of the palette; dimmed by the window colour while another window of
@@ -271,7 +280,9 @@ private:
 
 MotifWmHints noControlBoxHints(bool frameless)
 {
-    return {HintsFunctions | HintsDecorations, FunctionMove | (frameless ? FunctionMaximize : 0u),
+    // A window manager maximises only what it may move and resize.
+    return {HintsFunctions | HintsDecorations,
+            FunctionMove | (frameless ? FunctionResize | FunctionMaximize : 0u),
             frameless ? 0u : DecorBorder, 0, 0};
 }
 
@@ -297,6 +308,12 @@ void removeControlBox(QWidget &window)
         addOwnCaption(window);
 }
 
+void moveOutside(QWidget &window, QPoint topLeft)
+{
+    window.move(topLeft);
+    window.installEventFilter(new OutsidePlacer(window, topLeft));
+}
+
 void setClientSize(QWidget &window, QSize client, bool fixed)
 {
     applySize(window, client, fixed);
@@ -306,6 +323,8 @@ void setClientSize(QWidget &window, QSize client, bool fixed)
 void showMaximisedWindow(QWidget &window)
 {
     window.showMaximized();
-    if (!windowManagerMaximises())
-        window.setGeometry(window.screen()->geometry());
+    // Not every X window manager maximises a window without decorations (openbox does
+    // not), and without one nothing does: the window takes the work area itself.
+    if (x11Connection())
+        window.setGeometry(window.screen()->availableGeometry());
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPoint>
 #include <QSize>
 
 #include <array>
@@ -12,7 +13,7 @@ using MotifWmHints = std::array<quint32, 5>;
 
 // What a window without a control box asks of a window manager that reads Motif hints:
 // moving as its only function, and a border only as decorations. A frameless window (the
-// maximised monitor test) has no decorations and may also be maximised. A window
+// maximised monitor test) has no decorations and may also be resized and maximised. A window
 // manager's title bar brings its buttons along whatever the functions say, so the window
 // draws its caption itself (addOwnCaption).
 MotifWmHints noControlBoxHints(bool frameless);
@@ -30,11 +31,14 @@ void removeControlBox(QWidget &window);
 // by the strip's height and the window grows by it, so its client area keeps its size.
 void addOwnCaption(QWidget &window);
 
+// Places window so that its outside, the window manager's frame included, has its top-left
+// at topLeft. Under Wayland the compositor places windows, wherever they ask.
+void moveOutside(QWidget &window, QPoint topLeft);
+
 // Sizes window so that its client area, below the menu bar of a main window (and below
 // the caption strip, which addOwnCaption adds), is client: the window manager's frame
 // comes around it. A fixed window cannot be resized by the user.
 void setClientSize(QWidget &window, QSize client, bool fixed);
 
-// Shows window maximised. Where no window manager maximises windows, the window covers
-// the screen by itself.
+// Shows window maximised; under X11 it also covers the work area by itself.
 void showMaximisedWindow(QWidget &window);

@@ -1,6 +1,7 @@
 #include "invoer.h"
 
 #include "core/appcontext.h"
+#include "platform/windowframe.h"
 #include "records/computerform.h"
 
 #include <QLabel>
@@ -46,7 +47,7 @@ Invoer::Invoer(AppContext &context) : QDialog(context.windows.owner()), m_contex
     font.setStyleHint(QFont::SansSerif);
     font.setPointSizeF(7.5);
     setFont(font);
-    move(twips(1890), twips(2220));
+    moveOutside(*this, QPoint(twips(1890), twips(2220)));
     // The buttons reach down to the stated height: it is the inside of the window.
     setFixedSize(twips(5730), twips(3240));
 

@@ -90,7 +90,7 @@ FrmMenus::FrmMenus(Platform &platform, QWidget *parent) : QDialog(parent), m_pla
     font.setStyleHint(QFont::SansSerif);
     font.setPointSizeF(8);
     setFont(font);
-    move(twips(2400), twips(345));
+    moveOutside(*this, QPoint(twips(2400), twips(345)));
     setFixedSize(twips(4920), twips(6810));
 
     QWidget *processor = addFrame(QStringLiteral("fraProcessor"),

@@ -62,7 +62,7 @@ Form1::Form1(Platform &platform, QWidget *parent)
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Test Sound"));
     removeControlBox(*this);
-    move(pixels(3795), pixels(2655));
+    moveOutside(*this, QPoint(pixels(3795), pixels(2655)));
 
     QAction *exitItem = menuBar()->addAction(QStringLiteral("&Exit"));
     exitItem->setObjectName(QStringLiteral("exit"));

@@ -61,7 +61,7 @@ Viewer::Viewer(Platform &platform, QWidget *parent)
     setWindowFlag(Qt::Window);
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Viewing"));
-    move(pixels(825), pixels(1710));
+    moveOutside(*this, QPoint(pixels(825), pixels(1710)));
 
     QAction *exitItem = menuBar()->addAction(QStringLiteral("&Exit"));
     exitItem->setObjectName(QStringLiteral("close"));

@@ -481,7 +481,8 @@ void TestApp::windowTable()
     QVERIFY(!window->windowHandle()->frameMargins().isNull());
     for (QWidget *child : window->findChildren<QWidget *>()) {
         if (child->isWindow() || !child->isVisibleTo(window) ||
-            (main && child == main->menuWidget()) || child->inherits("QScrollBar"))
+            (main && child == main->menuWidget()) || child->objectName() == "OwnCaption" ||
+            child->inherits("QScrollBar"))
             continue;
         const QRect place(child->mapTo(window, QPoint(0, 0)), child->size());
         QVERIFY2(client.contains(place), qPrintable(child->objectName()));
@@ -508,7 +509,7 @@ void TestApp::windowsWithoutControlBox_data()
     QTest::newRow("frmMenus") << true << captionOnly;
     QTest::newRow("DriveSel") << true << captionOnly;
     QTest::newRow("Form1") << true << captionOnly;
-    QTest::newRow("Form2") << false << QList<quint32>{0x3, 0x14, 0, 0, 0};
+    QTest::newRow("Form2") << false << QList<quint32>{0x3, 0x16, 0, 0, 0};
 }
 
 void TestApp::windowsWithoutControlBox()
