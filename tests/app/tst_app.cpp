@@ -59,6 +59,7 @@ private slots:
     void windowTable();
     void windowsWithoutControlBox_data();
     void windowsWithoutControlBox();
+    void ownCaptionDragsAndDims();
     void realProgramShowsItsWindowAndQuits();
 };
 
@@ -576,6 +577,50 @@ void TestApp::windowsWithoutControlBox()
                  qPrintable(child));
         QVERIFY2(place.key()->size() == place.value().size(), qPrintable(child));
     }
+}
+
+// The offscreen platform takes no move request, as X11 without a window manager: the
+// drag moves the window itself.
+void TestApp::ownCaptionDragsAndDims()
+{
+    FakePlatform fake;
+    TKWBench app(fake.platform());
+    app.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&app));
+    QWidget &window = app.frmMenus();
+    addOwnCaption(window);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    auto *strip = window.findChild<QWidget *>("OwnCaption", Qt::FindDirectChildrenOnly);
+    QVERIFY(strip);
+
+    const QPoint before = window.pos();
+    QWindow *native = window.windowHandle();
+    const QPoint grip(40, strip->height() / 2);
+    QTest::mousePress(native, Qt::LeftButton, {}, grip);
+    QTest::mouseMove(native, grip + QPoint(30, 20));
+    // The window came along: the pointer is on the grip again.
+    QTest::mouseRelease(native, Qt::LeftButton, {}, grip);
+    QCOMPARE(window.pos(), before + QPoint(30, 20));
+    // Below the strip a press is the window's own.
+    QTest::mousePress(native, Qt::LeftButton, {}, QPoint(40, strip->height() + 40));
+    QTest::mouseMove(native, QPoint(90, strip->height() + 90));
+    QTest::mouseRelease(native, Qt::LeftButton, {}, QPoint(90, strip->height() + 90));
+    QCOMPARE(window.pos(), before + QPoint(30, 20));
+
+    const QColor title = QGuiApplication::palette().color(QPalette::Active, QPalette::Highlight);
+    const auto stripColour = [strip] { return strip->grab().toImage().pixelColor(2, 2); };
+    window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    QCOMPARE(stripColour(), title);
+    QWidget other; // another window of the program
+    other.show();
+    other.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&other));
+    QCOMPARE(QApplication::activeWindow(), &other);
+    const QColor dimmed = stripColour();
+    QVERIFY(dimmed != title);
+    QVERIFY(dimmed.lightness() > title.lightness());
 }
 
 void TestApp::realProgramShowsItsWindowAndQuits()
