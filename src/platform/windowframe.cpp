@@ -196,7 +196,7 @@ public:
 protected:
     void paintEvent(QPaintEvent *) override
     {
-        // The active colours also on a disabled window: it still has its caption.
+        // The title colours also on a disabled window: it still has its caption.
         const QPalette colours = QGuiApplication::palette();
         QPainter painter(this);
         painter.fillRect(rect(), captionColour(drawnActive()));
