@@ -18,9 +18,7 @@ namespace {
 enum : quint32 {
     HintsFunctions = 1u << 0,
     HintsDecorations = 1u << 1,
-    FunctionResize = 1u << 1,
     FunctionMove = 1u << 2,
-    FunctionMaximize = 1u << 4,
     DecorBorder = 1u << 1,
 };
 
@@ -38,6 +36,20 @@ xcb_connection_t *x11Connection()
     auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
     // The offscreen platform answers too, without a connection.
     return x11 ? x11->connection() : nullptr;
+}
+
+// Whether a window manager runs: it names its window on the root window.
+bool windowManagerRuns(xcb_connection_t *connection)
+{
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+    xcb_get_property_reply_t *reply = xcb_get_property_reply(
+        connection,
+        xcb_get_property(connection, 0, root, internAtom(connection, "_NET_SUPPORTING_WM_CHECK"),
+                         XCB_ATOM_WINDOW, 0, 1),
+        nullptr);
+    const bool runs = reply && xcb_get_property_value_length(reply) > 0;
+    std::free(reply);
+    return runs;
 }
 
 void writeMotifHints(QWidget &window, const MotifWmHints &hints)
@@ -154,6 +166,27 @@ private:
     QWidget &m_window;
     QPoint m_topLeft;
     bool m_placed = false;
+};
+
+// Covers the work area once the window manager drops the maximised state the window asked
+// for (evilwm does, when it maps the window).
+class MaximisedKeeper : public QObject
+{
+public:
+    explicit MaximisedKeeper(QWidget &window) : QObject(&window), m_window(window) {}
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == &m_window && event->type() == QEvent::WindowStateChange &&
+            !(m_window.windowState() & Qt::WindowMaximized)) {
+            m_window.removeEventFilter(this);
+            m_window.setGeometry(m_window.screen()->availableGeometry());
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QWidget &m_window;
 };
 
 // The title colours of the palette; dimmed by the window colour while another window of
@@ -280,10 +313,10 @@ private:
 
 MotifWmHints noControlBoxHints(bool frameless)
 {
-    // A window manager maximises only what it may move and resize.
-    return {HintsFunctions | HintsDecorations,
-            FunctionMove | (frameless ? FunctionResize | FunctionMaximize : 0u),
-            frameless ? 0u : DecorBorder, 0, 0};
+    // Openbox maximises no window whose functions are named, whichever they are.
+    if (frameless)
+        return {HintsDecorations, 0, 0, 0, 0};
+    return {HintsFunctions | HintsDecorations, FunctionMove, DecorBorder, 0, 0};
 }
 
 void addOwnCaption(QWidget &window)
@@ -323,8 +356,10 @@ void setClientSize(QWidget &window, QSize client, bool fixed)
 void showMaximisedWindow(QWidget &window)
 {
     window.showMaximized();
-    // Not every X window manager maximises a window without decorations (openbox does
-    // not), and without one nothing does: the window takes the work area itself.
-    if (x11Connection())
+    // Under X11 without a window manager nothing maximises it.
+    xcb_connection_t *connection = x11Connection();
+    if (connection && !windowManagerRuns(connection))
         window.setGeometry(window.screen()->availableGeometry());
+    else if (connection)
+        window.installEventFilter(new MaximisedKeeper(window));
 }

@@ -13,7 +13,7 @@ using MotifWmHints = std::array<quint32, 5>;
 
 // What a window without a control box asks of a window manager that reads Motif hints:
 // moving as its only function, and a border only as decorations. A frameless window (the
-// maximised monitor test) has no decorations and may also be resized and maximised. A window
+// maximised monitor test) asks for no decorations only, so it can be maximised. A window
 // manager's title bar brings its buttons along whatever the functions say, so the window
 // draws its caption itself (addOwnCaption).
 MotifWmHints noControlBoxHints(bool frameless);
@@ -40,5 +40,6 @@ void moveOutside(QWidget &window, QPoint topLeft);
 // comes around it. A fixed window cannot be resized by the user.
 void setClientSize(QWidget &window, QSize client, bool fixed);
 
-// Shows window maximised; under X11 it also covers the work area by itself.
+// Shows window maximised; under X11, where no window manager maximises it, it covers the
+// work area by itself.
 void showMaximisedWindow(QWidget &window);

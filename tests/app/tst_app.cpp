@@ -510,7 +510,7 @@ void TestApp::windowsWithoutControlBox_data()
     QTest::newRow("frmMenus") << true << captionOnly;
     QTest::newRow("DriveSel") << true << captionOnly;
     QTest::newRow("Form1") << true << captionOnly;
-    QTest::newRow("Form2") << false << QList<quint32>{0x3, 0x16, 0, 0, 0};
+    QTest::newRow("Form2") << false << QList<quint32>{0x2, 0, 0, 0, 0};
 }
 
 void TestApp::windowsWithoutControlBox()

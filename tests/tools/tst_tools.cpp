@@ -598,16 +598,16 @@ void TestTools::monitorWindowOpensMaximised()
     QVERIFY(QTest::qWaitForWindowExposed(form));
 
     // Asked for, and allowed by the hints a window manager reads: no buttons, no control
-    // menu, no frame, and maximising among the functions.
+    // menu, no frame, and the functions (maximising among them) left as they are.
     QVERIFY(form->windowState() & Qt::WindowMaximized);
     const Qt::WindowFlags flags = form->windowFlags();
     QVERIFY(flags & Qt::FramelessWindowHint);
     QVERIFY(!(flags & (Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
                        Qt::WindowCloseButtonHint)));
     const MotifWmHints hints = noControlBoxHints(true);
-    const quint32 functions = 0x1, maximise = 0x10;
-    QVERIFY(hints[0] & functions);
-    QVERIFY(hints[1] & maximise);
+    const quint32 functionsNamed = 0x1, decorationsNamed = 0x2;
+    QVERIFY(!(hints[0] & functionsNamed));
+    QVERIFY(hints[0] & decorationsNamed);
     QCOMPARE(hints[2], 0u);
     QCOMPARE(form->frameGeometry(), form->screen()->availableGeometry());
 }
