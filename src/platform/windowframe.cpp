@@ -268,13 +268,16 @@ public:
             const auto *press = static_cast<QMouseEvent *>(event);
             if (press->button() != Qt::LeftButton || press->position().y() >= m_strip->height())
                 return QObject::eventFilter(watched, event);
-            if (!static_cast<QWindow *>(watched)->startSystemMove()) {
+            auto *native = static_cast<QWindow *>(watched);
+            if (!native->startSystemMove()) {
                 m_dragging = true;
-                m_grip = press->globalPosition().toPoint() - m_window.pos();
+                m_grip = press->globalPosition().toPoint() - native->position();
             }
             return true;
         } else if (m_dragging && event->type() == QEvent::MouseMove) {
-            m_window.move(static_cast<QMouseEvent *>(event)->globalPosition().toPoint() - m_grip);
+            // The client's place: the frame, whatever Qt knows of it, comes along.
+            static_cast<QWindow *>(watched)->setPosition(
+                static_cast<QMouseEvent *>(event)->globalPosition().toPoint() - m_grip);
             return true;
         } else if (m_dragging && event->type() == QEvent::MouseButtonRelease) {
             m_dragging = false;
@@ -307,7 +310,7 @@ private:
     CaptionStrip *m_strip;
     bool m_placed = false;
     bool m_dragging = false;
-    QPoint m_grip; // the press, from the window's outside top-left
+    QPoint m_grip; // the press, from the client area's top-left
 };
 } // namespace
 
