@@ -26,8 +26,8 @@ TKWBench::TKWBench(Platform &platform, QWidget *parent)
     setObjectName(QStringLiteral("TKWBench"));
     setWindowTitle(QStringLiteral("TKW-Windows-Benchmark 3.0"));
     setWindowIcon(programIcon());
-    move(twips(855), twips(1755));
-    setOuterSize(*this, QSize(twips(7935), twips(4395)), false);
+    moveOutside(*this, QPoint(twips(855), twips(1755)));
+    setClientSize(*this, QSize(twips(7935), twips(4395)), false);
 
     // "System" 9.75 pt bold does not exist here; a bold sans-serif of that size does.
     QFont font(QStringLiteral("DejaVu Sans"));

@@ -93,7 +93,7 @@ Test_Video::Test_Video(QWidget *parent)
     const auto pixels = [pixelsPerTwip](int twips) {
         return int(std::lround(twips * pixelsPerTwip));
     };
-    move(pixels(3390), pixels(2130));
+    moveOutside(*this, QPoint(pixels(3390), pixels(2130)));
     setFixedSize(pixels(2910), pixels(1620));
 
     QFont font(QStringLiteral("DejaVu Sans"));

@@ -37,7 +37,7 @@ DriveSel::DriveSel(DosFileSystem &fs, QString &testDrive, QString &readOnlyDrive
     setObjectName(QStringLiteral("DriveSel"));
     setWindowTitle(QStringLiteral("Select Other TestDrive"));
     removeControlBox(*this);
-    move(2805 / 15, 2745 / 15);
+    moveOutside(*this, QPoint(2805 / 15, 2745 / 15));
     setFixedSize(4020 / 15, 2175 / 15);
     setPalette(fixedPalette(toQColor(LightGrey), Qt::black));
     setAutoFillBackground(true);

@@ -6,6 +6,7 @@
 #include "platform/dialogservice.h"
 #include "platform/drawingsurface.h"
 #include "platform/fixedpalette.h"
+#include "platform/windowframe.h"
 #include "results/showresults.h"
 
 #include <QCoreApplication>
@@ -44,7 +45,7 @@ KleurSet::KleurSet(QWidget *parent)
 {
     setObjectName(QStringLiteral("KleurSet"));
     setWindowTitle(QStringLiteral("KleurSet"));
-    move(2505 / 15, 2685 / 15);
+    moveOutside(*this, QPoint(2505 / 15, 2685 / 15));
     setFixedSize(4665 / 15, 2205 / 15);
     // The labels stand on the picture's grey, whatever the desktop's theme.
     setPalette(fixedPalette(toQColor(LightGrey), Qt::black));

@@ -3,6 +3,7 @@
 #include "helpmessages.h"
 #include "platform/dialogservice.h"
 #include "platform/fixedpalette.h"
+#include "platform/windowframe.h"
 
 #include <QKeyEvent>
 #include <QLabel>
@@ -134,7 +135,7 @@ Help_Frame::Help_Frame(DialogService &dialogs, QWidget *parent)
     setObjectName(QStringLiteral("Help_Frame"));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Help"));
-    move(pixels(3060), pixels(930));
+    moveOutside(*this, QPoint(pixels(3060), pixels(930)));
     resize(pixels(3615), pixels(5745));
     setAutoFillBackground(true);
     // Black text throughout (the bands', the button's) also under a dark desktop theme.
@@ -158,7 +159,8 @@ Help_Frame::Help_Frame(DialogService &dialogs, QWidget *parent)
     addTopic("Label8", QStringLiteral("View Configuration"), 840, 4080, showHelpViewConfiguration);
     addTopic("Label7", QStringLiteral("Test"), 1440, 4560, showHelpTest);
 
-    QLabel *footer = addBand("Label9", QString(), 5160, 615);
+    // As designed 615 high, 30 twips past the window's bottom edge.
+    QLabel *footer = addBand("Label9", QString(), 5160, 5745 - 5160);
     setColour(footer, QPalette::Window, 0x808080);
 
     auto *line = new QFrame(this);

@@ -3,6 +3,7 @@
 #include "core/appcontext.h"
 #include "platform/clipboard.h"
 #include "platform/dialogservice.h"
+#include "platform/doserror.h"
 #include "platform/dosfilesystem.h"
 #include "platform/drawingsurface.h"
 
@@ -65,8 +66,13 @@ void saveAsBitmap(AppContext &context)
 
     const QString fileName = name.toUpper() + QStringLiteral(".BMP");
     dialogs.setHourglass(true);
-    const int error = context.platform.fs.writeFileAtomically(
-        QStringLiteral("\\") + fileName, bitmapFile(context.windows.resultsSurface().picture()));
+    // A name ending in a backslash leaves nothing before the extension: no DOS name, and
+    // on the host a hidden dot-file.
+    const int error = name.endsWith(QLatin1Char('\\'))
+                          ? int(DosError::BadFileName)
+                          : context.platform.fs.writeFileAtomically(
+                                QStringLiteral("\\") + fileName,
+                                bitmapFile(context.windows.resultsSurface().picture()));
     dialogs.setHourglass(false);
     if (error != 0) {
         dialogs.beep();

@@ -40,7 +40,7 @@ FileForm::FileForm(DosFileSystem &fs, DialogService &dialogs, AppState &state, Q
     setObjectName(QStringLiteral("FileForm"));
     setWindowTitle(QStringLiteral("Open File "));
     removeControlBox(*this);
-    move(twips(2190), twips(2325));
+    moveOutside(*this, QPoint(twips(2190), twips(2325)));
     setFixedSize(twips(5220), twips(3420));
     QFont font(QStringLiteral("DejaVu Sans"));
     font.setStyleHint(QFont::SansSerif);

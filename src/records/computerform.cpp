@@ -1,6 +1,7 @@
 #include "computerform.h"
 
 #include "platform/colour.h"
+#include "platform/windowframe.h"
 
 #include <QGroupBox>
 #include <QLabel>
@@ -76,7 +77,7 @@ ComputerForm::ComputerForm(ResultSet set, QWidget *parent) : QDialog(parent)
     setObjectName(set == CURRENT ? QStringLiteral("CurrentForm") : QStringLiteral("ReferenceForm"));
     setWindowTitle(QString::fromLatin1(layout.title));
     // The frames and the button fill the stated size: it is the inside of the window.
-    move(layout.window.topLeft());
+    moveOutside(*this, layout.window.topLeft());
     setFixedSize(layout.window.size());
     fillWith(this, layout.background);
 

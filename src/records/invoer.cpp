@@ -3,6 +3,7 @@
 #include "core/appcontext.h"
 #include "core/windowofkind.h"
 #include "core/windowparts.h"
+#include "platform/windowframe.h"
 
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -48,7 +49,7 @@ Invoer::Invoer(AppState &state, InfoForm &currentForm, QWidget *owner)
     font.setStyleHint(QFont::SansSerif);
     font.setPointSizeF(7.5);
     setFont(font);
-    move(twips(1890), twips(2220));
+    moveOutside(*this, QPoint(twips(1890), twips(2220)));
     // The buttons reach down to the stated height: it is the inside of the window.
     setFixedSize(twips(5730), twips(3240));
 

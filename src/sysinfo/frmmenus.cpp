@@ -22,7 +22,9 @@ int twips(int value)
 }
 
 constexpr int FrameLeft = 480;
-constexpr int FrameWidth = 4455;
+// As designed, 4455 wide: 15 twips past the window's right edge, which took the frames'
+// right borders away.
+constexpr int FrameWidth = 4920 - FrameLeft;
 constexpr int LineLeft = 120;
 constexpr int LineHeight = 240;
 
@@ -88,9 +90,8 @@ FrmMenus::FrmMenus(Platform &platform, QWidget *parent) : QDialog(parent), m_pla
     font.setStyleHint(QFont::SansSerif);
     font.setPointSizeF(8);
     setFont(font);
-    move(twips(2400), twips(345));
-    // As designed, the frames reach a little past the window's right edge.
-    setOuterSize(*this, QSize(twips(4920), twips(6810)), true);
+    moveOutside(*this, QPoint(twips(2400), twips(345)));
+    setFixedSize(twips(4920), twips(6810));
 
     QWidget *processor = addFrame(QStringLiteral("fraProcessor"),
                                   QStringLiteral("Processor, Memory, and System Resources"), 0,

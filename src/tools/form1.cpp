@@ -62,8 +62,7 @@ Form1::Form1(Platform &platform, QWidget *parent)
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Test Sound"));
     removeControlBox(*this);
-    move(pixels(3795), pixels(2655));
-    resize(pixels(2190) - 8, pixels(2625) - 27);
+    moveOutside(*this, QPoint(pixels(3795), pixels(2655)));
 
     QAction *exitItem = menuBar()->addAction(QStringLiteral("&Exit"));
     exitItem->setObjectName(QStringLiteral("exit"));
@@ -89,6 +88,7 @@ Form1::Form1(Platform &platform, QWidget *parent)
     m_image1->installEventFilter(this);
     layout->addWidget(m_image1);
     setCentralWidget(client);
+    setClientSize(*this, QSize(pixels(2190), pixels(2625)), false);
 
     load();
 }

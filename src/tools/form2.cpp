@@ -67,8 +67,19 @@ void Form2::loadGridTest()
     for (double y : gridPositions(height, spacing))
         m_surface->drawLine(0, y, width, y, palette16(1));
     m_image1->show();
-    m_image1->move((m_surface->width() - m_image1->width()) / 2,
-                   (m_surface->height() - m_image1->height()) / 2);
+    centrePicture();
+}
+
+// On the window as it is seen: the whole screen, once maximised.
+void Form2::centrePicture()
+{
+    m_image1->move((width() - m_image1->width()) / 2, (height() - m_image1->height()) / 2);
+}
+
+void Form2::resizeEvent(QResizeEvent *event)
+{
+    centrePicture();
+    QWidget::resizeEvent(event);
 }
 
 void Form2::loadColourTest()

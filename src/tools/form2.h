@@ -28,11 +28,13 @@ public:
 protected:
     void closeEvent(QCloseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     void loadGridTest();
     void loadColourTest();
     void clickWindow();
+    void centrePicture();
 
     int m_monitorMode;
     int m_monitorStep = 0;

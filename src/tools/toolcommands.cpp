@@ -5,6 +5,7 @@
 #include "form1.h"
 #include "form2.h"
 #include "platform/dospath.h"
+#include "platform/windowframe.h"
 #include "sysinfo/windowsdirectory.h"
 #include "viewer.h"
 
@@ -25,7 +26,7 @@ void showMonitorTestIn(AppContext &context, int monitorMode)
         form->setMonitorMode(monitorMode);
     else
         form = new Form2(monitorMode, owner);
-    form->showMaximized();
+    showMaximisedWindow(*form);
     form->raise();
 }
 } // namespace

@@ -8,6 +8,7 @@
 #include "platform/dosfilesystem.h"
 #include "platform/dospath.h"
 #include "platform/dostextfile.h"
+#include "platform/windowframe.h"
 
 #include <QKeyEvent>
 #include <QMenuBar>
@@ -60,8 +61,7 @@ Viewer::Viewer(Platform &platform, QWidget *parent)
     setWindowFlag(Qt::Window);
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Viewing"));
-    move(pixels(825), pixels(1710));
-    resize(pixels(8055) - 8, pixels(4575) - 27);
+    moveOutside(*this, QPoint(pixels(825), pixels(1710)));
 
     QAction *exitItem = menuBar()->addAction(QStringLiteral("&Exit"));
     exitItem->setObjectName(QStringLiteral("close"));
@@ -81,6 +81,7 @@ Viewer::Viewer(Platform &platform, QWidget *parent)
     m_text1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     m_text1->installEventFilter(this);
     m_text1->viewport()->installEventFilter(this);
+    setClientSize(*this, QSize(pixels(8055), pixels(4575)), false);
 
     m_platform.clipboard.setText(text());
 }
@@ -151,6 +152,12 @@ void Viewer::fitText()
     const QSize client = centralWidget()->size();
     m_text1->resize(qMin(outer.width() - pixels(70), client.width()),
                     qMin(outer.height() - pixels(650), client.height()));
+}
+
+void Viewer::moveEvent(QMoveEvent *event)
+{
+    fitText();
+    QMainWindow::moveEvent(event);
 }
 
 void Viewer::exit()

@@ -30,6 +30,8 @@ public:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    // The frame comes with the move into it, after the first resize.
+    void moveEvent(QMoveEvent *event) override;
 
 private:
     void fitText();

@@ -3,13 +3,18 @@
 #include "bench/test_video.h"
 #include "core/readonlydrive.h"
 #include "dialogs/drivesel.h"
+#include "dialogs/kleurset.h"
+#include "help/help_frame.h"
 #include "output/fileform.h"
 #include "platform/drawingsurface.h"
 #include "platform/testing/fakeplatform.h"
 #include "platform/windowframe.h"
+#include "records/computerform.h"
+#include "records/invoer.h"
 #include "sysinfo/frmmenus.h"
 #include "tools/form1.h"
 #include "tools/form2.h"
+#include "tools/viewer.h"
 
 #include <QAction>
 #include <QApplication>
@@ -17,8 +22,10 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QLabel>
+#include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPlainTextEdit>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTest>
@@ -65,9 +72,11 @@ private slots:
     void menuTableFaults_data();
     void menuTableFaults();
     void exitHidesTheWindow();
-    void windowOutsideIsTheDesignedSize();
+    void windowTable_data();
+    void windowTable();
     void windowsWithoutControlBox_data();
     void windowsWithoutControlBox();
+    void ownCaptionDragsAndDims();
     void realProgramShowsItsWindowAndQuits();
 };
 
@@ -548,17 +557,85 @@ void TestApp::exitHidesTheWindow()
     QVERIFY(!app.isVisible());
 }
 
-void TestApp::windowOutsideIsTheDesignedSize()
+void TestApp::windowTable_data()
 {
+    // The design place in twips: left and top of the outside, width and height of the
+    // client area.
+    QTest::addColumn<QRect>("design");
+    QTest::newRow("TKWBench") << QRect(855, 1755, 7935, 4395);
+    QTest::newRow("frmMenus") << QRect(2400, 345, 4920, 6810);
+    QTest::newRow("CurrentForm") << QRect(960, 765, 7755, 5880);
+    QTest::newRow("ReferenceForm") << QRect(915, 855, 7800, 5760);
+    QTest::newRow("Invoer") << QRect(1890, 2220, 5730, 3240);
+    QTest::newRow("FileForm") << QRect(2190, 2325, 5220, 3420);
+    QTest::newRow("DriveSel") << QRect(2805, 2745, 4020, 2175);
+    QTest::newRow("KleurSet") << QRect(2505, 2685, 4665, 2205);
+    QTest::newRow("Viewer") << QRect(825, 1710, 8055, 4575);
+    QTest::newRow("Form1") << QRect(3795, 2655, 2190, 2625);
+    QTest::newRow("Help_Frame") << QRect(3060, 930, 3615, 5745);
+    QTest::newRow("Test_Video") << QRect(3390, 2130, 2910, 1620);
+}
+
+// Every window at its start size, placed around the frame the window system reports
+// (the offscreen platform's, of a few pixels): the client area is the design size at
+// 96 dpi, the outside's top-left the design place, and every control is whole in it.
+void TestApp::windowTable()
+{
+    QFETCH(QRect, design);
+
     FakePlatform fake;
     TKWBench app(fake.platform());
-    app.startUp();
-    app.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&app));
+    const QString name = QString::fromLatin1(QTest::currentDataTag());
+    QWidget *window = nullptr;
+    if (name == "TKWBench")
+        window = &app;
+    else if (name == "frmMenus")
+        window = &app.frmMenus();
+    else if (name == "CurrentForm")
+        window = &app.currentForm();
+    else if (name == "ReferenceForm")
+        window = &app.referenceForm();
+    else if (name == "Invoer")
+        window = new Invoer(app.state(), app.currentForm(), &app);
+    else if (name == "FileForm")
+        window = &app.fileForm();
+    else if (name == "DriveSel")
+        window = new DriveSel(fake.fs, app.state().testDrive, app.state().readOnlyDrive, &app);
+    else if (name == "KleurSet")
+        window = new KleurSet(&app);
+    else if (name == "Viewer")
+        window = new Viewer(fake.platform(), &app);
+    else if (name == "Form1")
+        window = new Form1(fake.platform(), &app);
+    else if (name == "Help_Frame")
+        window = new Help_Frame(fake.platform().dialogs, &app);
+    else
+        window = &app.testVideo();
+    QCOMPARE(window->objectName(), name);
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    QCoreApplication::processEvents();
 
-    // 855, 1755, 7935 x 4395 twips at 96 dpi, around the offscreen platform's frame.
-    QCOMPARE(app.frameGeometry(), QRect(57, 117, 529, 293));
-    QVERIFY(app.size().width() < 529);
+    const auto *main = qobject_cast<QMainWindow *>(window);
+    const QRect client = main ? main->centralWidget()->geometry() : window->contentsRect();
+    QCOMPARE(client.size(), design.size() / 15);
+    QCOMPARE(window->frameGeometry().topLeft(), design.topLeft() / 15);
+    QVERIFY(!window->windowHandle()->frameMargins().isNull());
+    for (QWidget *child : window->findChildren<QWidget *>()) {
+        if (child->isWindow() || !child->isVisibleTo(window) ||
+            (main && child == main->menuWidget()) || child->objectName() == "OwnCaption" ||
+            child->inherits("QScrollBar"))
+            continue;
+        const QRect place(child->mapTo(window, QPoint(0, 0)), child->size());
+        QVERIFY2(client.contains(place), qPrintable(child->objectName()));
+    }
+    if (name == "Viewer") {
+        // Text1 keeps the outside rule (70 and 650 twips less) within the client area.
+        const QSize outer = window->frameGeometry().size();
+        const QSize text = window->findChild<QPlainTextEdit *>("Text1")->size();
+        QCOMPARE(text, QSize(qMin(outer.width() - 4, client.width()),
+                             qMin(outer.height() - 43, client.height())));
+    }
 }
 
 void TestApp::windowsWithoutControlBox_data()
@@ -574,7 +651,7 @@ void TestApp::windowsWithoutControlBox_data()
     QTest::newRow("frmMenus") << true << captionOnly;
     QTest::newRow("DriveSel") << true << captionOnly;
     QTest::newRow("Form1") << true << captionOnly;
-    QTest::newRow("Form2") << false << QList<quint32>{0x3, 0x4, 0, 0, 0};
+    QTest::newRow("Form2") << false << QList<quint32>{0x2, 0, 0, 0, 0};
 }
 
 void TestApp::windowsWithoutControlBox()
@@ -635,16 +712,57 @@ void TestApp::windowsWithoutControlBox()
     const int height = strip->height();
     QCOMPARE(strip->geometry(), QRect(0, 0, window->width(), height));
     QVERIFY(strip->fontMetrics().horizontalAdvance(window->windowTitle()) < strip->width());
-    // frmMenus is sized from its outside, which stays.
-    const bool outerSized = name == "frmMenus";
-    QCOMPARE(window->size(), before + QSize(0, outerSized ? 0 : height));
+    QCOMPARE(window->size(), before + QSize(0, height));
     for (auto place = places.cbegin(); place != places.cend(); ++place) {
         const QString child = place.key()->objectName();
         QVERIFY2(place.key()->pos() == place.value().topLeft() + QPoint(0, height),
                  qPrintable(child));
-        if (!outerSized)
-            QVERIFY2(place.key()->size() == place.value().size(), qPrintable(child));
+        QVERIFY2(place.key()->size() == place.value().size(), qPrintable(child));
     }
+}
+
+// The offscreen platform takes no move request, as X11 without a window manager: the
+// drag moves the window itself.
+void TestApp::ownCaptionDragsAndDims()
+{
+    FakePlatform fake;
+    TKWBench app(fake.platform());
+    app.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&app));
+    QWidget &window = app.frmMenus();
+    addOwnCaption(window);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    auto *strip = window.findChild<QWidget *>("OwnCaption", Qt::FindDirectChildrenOnly);
+    QVERIFY(strip);
+
+    const QPoint before = window.pos();
+    QWindow *native = window.windowHandle();
+    const QPoint grip(40, strip->height() / 2);
+    QTest::mousePress(native, Qt::LeftButton, {}, grip);
+    QTest::mouseMove(native, grip + QPoint(30, 20));
+    // The window came along: the pointer is on the grip again.
+    QTest::mouseRelease(native, Qt::LeftButton, {}, grip);
+    QCOMPARE(window.pos(), before + QPoint(30, 20));
+    // Below the strip a press is the window's own.
+    QTest::mousePress(native, Qt::LeftButton, {}, QPoint(40, strip->height() + 40));
+    QTest::mouseMove(native, QPoint(90, strip->height() + 90));
+    QTest::mouseRelease(native, Qt::LeftButton, {}, QPoint(90, strip->height() + 90));
+    QCOMPARE(window.pos(), before + QPoint(30, 20));
+
+    const QColor title = QGuiApplication::palette().color(QPalette::Active, QPalette::Highlight);
+    const auto stripColour = [strip] { return strip->grab().toImage().pixelColor(2, 2); };
+    window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    QCOMPARE(stripColour(), title);
+    QWidget other; // another window of the program
+    other.show();
+    other.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&other));
+    QCOMPARE(QApplication::activeWindow(), &other);
+    const QColor dimmed = stripColour();
+    QVERIFY(dimmed != title);
+    QVERIFY(dimmed.lightness() > title.lightness());
 }
 
 void TestApp::realProgramShowsItsWindowAndQuits()

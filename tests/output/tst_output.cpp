@@ -109,6 +109,12 @@ void TestOutput::bitmapName_data()
         << "BMP-picture: \\PIC.BMP is saved with success."
         << ""
         << "PIC.BMP";
+    QTest::newRow("nothing before the extension below the root")
+        << "x\\" << SaveFailed << "Disk Error nr: 64"
+        << "";
+    QTest::newRow("nothing before the extension in the root")
+        << "\\" << SaveFailed << "Disk Error nr: 64"
+        << "";
     QTest::newRow("colon reaches the write, which refuses it")
         << "c:x" << SaveFailed << "Disk Error nr: 64"
         << "";
@@ -149,7 +155,8 @@ void TestOutput::bitmapName()
 
     QStringList written;
     const QDir root(fake.drives.root('C'));
-    for (QDirIterator it(root.path(), QDir::Files, QDirIterator::Subdirectories); it.hasNext();)
+    for (QDirIterator it(root.path(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+         it.hasNext();)
         written << root.relativeFilePath(it.next());
     QCOMPARE(written, file.isEmpty() ? QStringList() : QStringList{file});
 }

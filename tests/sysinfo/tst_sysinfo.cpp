@@ -365,9 +365,8 @@ void TestSysInfo::windowSizeAndGreyFrames()
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
 
-    // 4920 twips at 96 dpi; the offscreen platform draws no frame around the window.
-    QCOMPARE(window.frameGeometry().width(), 328);
-    QCOMPARE(window.frameGeometry().height(), 454);
+    // 4920 x 6810 twips at 96 dpi inside the frame.
+    QCOMPARE(window.size(), QSize(328, 454));
     for (QGroupBox *frame : window.findChildren<QGroupBox *>()) {
         for (QWidget *child : frame->findChildren<QWidget *>())
             child->hide();

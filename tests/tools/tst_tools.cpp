@@ -2,6 +2,7 @@
 #include "platform/drawingsurface.h"
 #include "platform/systemsound.h"
 #include "platform/testing/fakeplatform.h"
+#include "platform/windowframe.h"
 #include "tools/form1.h"
 #include "tools/form2.h"
 #include "tools/viewer.h"
@@ -90,6 +91,8 @@ private slots:
 
     void gridSpacing_data();
     void gridSpacing();
+    void monitorWindowOpensMaximised_data();
+    void monitorWindowOpensMaximised();
     void gridTestDrawsTheGridAndCentresThePicture();
     void oneClickClosesTheGridTest_data();
     void oneClickClosesTheGridTest();
@@ -570,12 +573,44 @@ void TestTools::gridSpacing()
     QCOMPARE(ys.last(), lastY);
 }
 
+void TestTools::monitorWindowOpensMaximised_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::newRow("Monitor") << "monitor";
+    QTest::newRow("Color") << "colortest";
+}
+
+void TestTools::monitorWindowOpensMaximised()
+{
+    QFETCH(QString, command);
+    Bench bench;
+    bench.trigger(command.toLatin1().constData());
+    auto *form = bench.window<Form2>("Form2");
+    QVERIFY(form);
+    QVERIFY(QTest::qWaitForWindowExposed(form));
+
+    // Asked for, and allowed by the hints a window manager reads: no buttons, no control
+    // menu, no frame, and the functions (maximising among them) left as they are.
+    QVERIFY(form->windowState() & Qt::WindowMaximized);
+    const Qt::WindowFlags flags = form->windowFlags();
+    QVERIFY(flags & Qt::FramelessWindowHint);
+    QVERIFY(!(flags & (Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
+                       Qt::WindowCloseButtonHint)));
+    const MotifWmHints hints = noControlBoxHints(true);
+    const quint32 functionsNamed = 0x1, decorationsNamed = 0x2;
+    QVERIFY(!(hints[0] & functionsNamed));
+    QVERIFY(hints[0] & decorationsNamed);
+    QCOMPARE(hints[2], 0u);
+    QCOMPARE(form->frameGeometry(), form->screen()->availableGeometry());
+}
+
 void TestTools::gridTestDrawsTheGridAndCentresThePicture()
 {
     Bench bench;
     bench.trigger("monitor");
     auto *form = bench.window<Form2>("Form2");
     QVERIFY(form);
+    QVERIFY(QTest::qWaitForWindowExposed(form));
     QVERIFY(form->isMaximized());
     QCOMPARE(form->monitorMode(), 0);
     QCOMPARE(form->monitorStep(), 0);
@@ -595,7 +630,8 @@ void TestTools::gridTestDrawsTheGridAndCentresThePicture()
     const auto *picture = form->findChild<QLabel *>("Image1");
     QVERIFY(picture->isVisible());
     QCOMPARE(picture->size(), QSize(395, 367));
-    QCOMPARE(picture->pos(), QPoint((screen.width() - 395) / 2, (screen.height() - 367) / 2));
+    // Centred on the window as it is seen.
+    QCOMPARE(picture->pos(), QPoint((form->width() - 395) / 2, (form->height() - 367) / 2));
 }
 
 void TestTools::oneClickClosesTheGridTest_data()
