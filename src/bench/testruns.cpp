@@ -6,6 +6,7 @@
 #include "disktest.h"
 #include "platform/clock.h"
 #include "platform/dialogservice.h"
+#include "platform/termination.h"
 #include "records/computerform.h"
 #include "results/showresults.h"
 #include "sysinfo/frmmenus.h"
@@ -23,8 +24,8 @@ void runContinuousTest(AppContext &context)
         return;
     AppState &state = context.state;
     state.burnInActive = 1;
-    // A click or key press in the main window, handled in the pause, ends it.
-    while (state.burnInActive == 1)
+    // A click or key press in the main window, handled in the pause, ends it; a signal too.
+    while (state.burnInActive == 1 && terminationSignal() == 0)
         runAllTests(context);
     dialogs.processPendingEvents();
 }
@@ -108,7 +109,7 @@ void runAllTests(AppContext &context)
 
     Clock &clock = context.platform.clock;
     const float pauseStart = clock.timer();
-    while (secondsSince(pauseStart, clock.timer()) < 1) {
+    while (secondsSince(pauseStart, clock.timer()) < 1 && terminationSignal() == 0) {
     }
     dialogs.processPendingEvents();
 }

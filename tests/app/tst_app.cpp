@@ -21,8 +21,10 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QProcess>
+
 #include <QSignalSpy>
 #include <QTest>
+#include <csignal>
 
 #include <sys/stat.h>
 
@@ -518,7 +520,7 @@ void TestApp::realProgramShowsItsWindowAndQuits()
     program.terminate();
     QVERIFY(program.waitForFinished(10000));
     QCOMPARE(program.exitStatus(), QProcess::NormalExit);
-    QCOMPARE(program.exitCode(), 0);
+    QCOMPARE(program.exitCode(), 128 + SIGTERM);
 }
 
 QTEST_MAIN(TestApp)
