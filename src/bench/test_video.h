@@ -25,6 +25,7 @@ public:
     bool stayedOnScreen();
 
 protected:
+    bool event(QEvent *event) override;
     void changeEvent(QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
 
