@@ -1,0 +1,23 @@
+#!/usr/bin/env bash
+# Builds the Debian package from the committed sources in a scratch copy of the tree
+# (dpkg-buildpackage writes beside the source folder) and checks it with lintian, which
+# must report no error and no warning. The package lands in build-package/.
+#   scripts/package.sh
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+mkdir "$work/tkwbench"
+git ls-files -z | xargs -0 cp --parents -t "$work/tkwbench"
+(cd "$work/tkwbench" && DEB_BUILD_OPTIONS="parallel=${TKW_JOBS:-$(nproc)}" \
+    dpkg-buildpackage -us -uc -b >"$work/build.out" 2>&1) || {
+    tail -n 40 "$work/build.out"
+    exit 1
+}
+
+rm -rf build-package
+mkdir build-package
+cp "$work"/*.deb "$work"/*.changes "$work"/*.buildinfo build-package/
+echo "built: $(cd build-package && ls ./*.deb)"
+lintian --fail-on error,warning build-package/*.changes
