@@ -12,7 +12,7 @@ mkdir "$work/tkwbench"
 git ls-files -z | xargs -0 cp --parents -t "$work/tkwbench"
 (cd "$work/tkwbench" && DEB_BUILD_OPTIONS="parallel=${TKW_JOBS:-$(nproc)}" \
     dpkg-buildpackage -us -uc -b >"$work/build.out" 2>&1) || {
-    tail -n 40 "$work/build.out"
+    tail -n 15 "$work/build.out" | cut -c1-300
     exit 1
 }
 
