@@ -6,6 +6,15 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
+# dpkg-buildpackage names any build dependency that is missing; these it needs itself.
+for tool in dpkg-buildpackage dh lintian; do
+    if ! command -v "$tool" >/dev/null 2>&1; then
+        echo "Missing packages. Run as root, then run this script again:" >&2
+        echo "  apt-get install -y dpkg-dev debhelper lintian" >&2
+        exit 1
+    fi
+done
+
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 mkdir "$work/tkwbench"
