@@ -8,7 +8,8 @@ extern volatile std::sig_atomic_t caughtSignal;
 
 // Catches SIGTERM, SIGINT and SIGHUP from here on: call it first thing, before any window
 // exists. HUP stays ignored when the process was started so (nohup); a signal that was
-// blocked is let through.
+// blocked is let through. A caught signal ends the process 0.9 s later in any case, with
+// the same status, should the orderly end not have come by then.
 void catchTerminationSignals();
 
 // Once the event loop runs: a caught signal ends every event loop, modal ones included,
@@ -29,5 +30,6 @@ inline int terminationStatus()
     return 128 + terminationSignal();
 }
 
-// Forgets a caught signal, for a process that carries on after one (the test suites).
+// Forgets a caught signal, and stops its 0.9 s, for a process that carries on after one
+// (the test suites).
 void forgetTerminationSignal();

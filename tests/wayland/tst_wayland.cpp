@@ -2,6 +2,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -20,6 +21,7 @@ private slots:
     void cleanupTestCase();
     void windowNamesItsDesktopEntryAndEndsOnTerm();
     void scriptedRunDrawsOnWayland();
+    void keyInTheTestWindowStopsTheContinuousTest();
 
 private:
     QProcessEnvironment waylandEnvironment() const;
@@ -95,18 +97,142 @@ void TestWayland::windowNamesItsDesktopEntryAndEndsOnTerm()
     QCOMPARE(program.exitCode(), 128 + SIGTERM);
 }
 
-// A scripted run chooses the compositor by itself and draws its video test there.
+// A scripted run chooses the compositor by itself and shows its test window there.
 void TestWayland::scriptedRunDrawsOnWayland()
 {
     QProcess run;
     run.setProcessEnvironment(waylandEnvironment());
-    run.start(TKW_EXECUTABLE, {"--run", "video", "--json"});
+    run.start(TKW_EXECUTABLE, {"--run", "cpu", "--json"});
     QVERIFY(run.waitForFinished(60000));
     QCOMPARE(run.exitStatus(), QProcess::NormalExit);
     QCOMPARE(run.exitCode(), 0);
     const QJsonObject json = QJsonDocument::fromJson(run.readAllStandardOutput()).object();
     QCOMPARE(json["machine"]["displayPlatform"].toString(), QString("wayland"));
-    QVERIFY(json["scores"]["video"]["score"].toDouble() > 2);
+    QVERIFY(json["scores"]["cpu"]["score"].toDouble() > 2);
+}
+
+namespace {
+// The protocol log a client writes with WAYLAND_DEBUG=1, read as far as needed.
+class ProtocolLog
+{
+public:
+    explicit ProtocolLog(QProcess &client) : m_client(client)
+    {
+        m_client.setReadChannel(QProcess::StandardError);
+    }
+    // Reads on until the pattern matches after the last match; false when the client
+    // stops writing first.
+    bool waitFor(const QString &pattern)
+    {
+        const QRegularExpression expression(pattern);
+        for (;;) {
+            const QRegularExpressionMatch match = expression.match(m_text, m_position);
+            if (match.hasMatch()) {
+                m_position = match.capturedEnd();
+                return true;
+            }
+            if (!m_client.waitForReadyRead(60000))
+                return false;
+            m_text += QString::fromLatin1(m_client.readAllStandardError());
+        }
+    }
+    int count(const QString &text) const { return int(m_text.count(text)); }
+    QString tail() const { return m_text.right(1500); }
+
+private:
+    QProcess &m_client;
+    QString m_text;
+    qsizetype m_position = 0;
+};
+
+bool runTool(const QString &program, const QStringList &arguments,
+             const QProcessEnvironment &environment, QByteArray *out = nullptr)
+{
+    QProcess tool;
+    tool.setProcessEnvironment(environment);
+    tool.start(program, arguments);
+    if (!tool.waitForFinished(60000) || tool.exitCode() != 0)
+        return false;
+    if (out)
+        *out = tool.readAllStandardOutput().trimmed();
+    return true;
+}
+} // namespace
+
+// Real keys through a compositor: weston's X11 back end in Xvfb, typed into with xdotool.
+// Weston gives the keyboard to the test window; the key typed there ends the continuous
+// test after its cycle, so the next key (F1, the help window) comes before any second
+// showing of the test window.
+void TestWayland::keyInTheTestWindowStopsTheContinuousTest()
+{
+    const QString xvfb = QStandardPaths::findExecutable("Xvfb");
+    const QString xdotool = QStandardPaths::findExecutable("xdotool");
+    if (xvfb.isEmpty() || xdotool.isEmpty())
+        QSKIP("Xvfb or xdotool is not installed");
+
+    QProcess x;
+    x.start(xvfb, {"-displayfd", "1", "-screen", "0", "1024x768x24", "-nolisten", "tcp"});
+    QVERIFY(x.waitForReadyRead(30000));
+    const QString display = ":" + QString::fromLatin1(x.readAllStandardOutput()).trimmed();
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("DISPLAY", display);
+    environment.insert("XDG_RUNTIME_DIR", m_runtime.path());
+    environment.remove("WAYLAND_DISPLAY");
+
+    QFileSystemWatcher watcher({m_runtime.path()});
+    QSignalSpy changed(&watcher, &QFileSystemWatcher::directoryChanged);
+    QProcess weston;
+    weston.setProcessEnvironment(environment);
+    weston.start(QStandardPaths::findExecutable("weston"),
+                 {"--backend=x11-backend.so", "--use-pixman", "--socket=wayland-tkw-x11",
+                  "--idle-time=0", "--no-config", "--width=1024", "--height=768"});
+    QVERIFY(weston.waitForStarted());
+    while (!QFileInfo::exists(m_runtime.filePath("wayland-tkw-x11")))
+        QVERIFY(changed.wait(30000));
+    QByteArray westonWindow;
+    QVERIFY(
+        runTool(xdotool, {"search", "--sync", "--class", "weston"}, environment, &westonWindow));
+    westonWindow = westonWindow.split('\n').first();
+    const auto type = [&](const QString &key) {
+        return runTool(xdotool, {"key", "--window", QString::fromLatin1(westonWindow), key},
+                       environment);
+    };
+
+    QProcessEnvironment client = waylandEnvironment();
+    client.insert("WAYLAND_DISPLAY", "wayland-tkw-x11");
+    client.insert("WAYLAND_DEBUG", "1");
+    QProcess program;
+    program.setProcessEnvironment(client);
+    program.start(TKW_EXECUTABLE, {});
+    ProtocolLog log(program);
+    QVERIFY2(log.waitFor("wl_keyboard@\\d+\\.enter\\("), qPrintable(log.tail()));
+    QVERIFY(runTool(xdotool, {"windowfocus", "--sync", QString::fromLatin1(westonWindow)},
+                    environment));
+    QVERIFY(type("alt+r"));
+    QVERIFY2(log.waitFor("get_popup\\("), qPrintable(log.tail()));
+    QVERIFY(type("t"));
+    QVERIFY2(log.waitFor("set_title\\(\"Burn In test\"\\)"), qPrintable(log.tail()));
+    QVERIFY2(log.waitFor("wl_keyboard@\\d+\\.enter\\("), qPrintable(log.tail()));
+    QVERIFY(type("Return"));
+    QVERIFY2(log.waitFor("set_title\\(\"Testing Speed...\"\\)"), qPrintable(log.tail()));
+    // The compositor hands the test window the keyboard: the key goes there.
+    QVERIFY2(log.waitFor("wl_keyboard@\\d+\\.enter\\("), qPrintable(log.tail()));
+    QVERIFY(type("q"));
+    QVERIFY2(log.waitFor("wl_keyboard@\\d+\\.key\\(\\d+, \\d+, 16, 1\\)"), qPrintable(log.tail()));
+    // Hidden after the cycle; the keyboard goes back to the main window.
+    QVERIFY2(log.waitFor("wl_keyboard@\\d+\\.leave\\("), qPrintable(log.tail()));
+    QVERIFY2(log.waitFor("wl_keyboard@\\d+\\.enter\\("), qPrintable(log.tail()));
+    QVERIFY(type("F1"));
+    QVERIFY2(log.waitFor("set_title\\(\"Help\"\\)"), qPrintable(log.tail()));
+    QCOMPARE(log.count("set_title(\"Testing Speed...\")"), 1);
+
+    kill(pid_t(program.processId()), SIGTERM);
+    QVERIFY(program.waitForFinished(30000));
+    QCOMPARE(program.exitCode(), 128 + SIGTERM);
+    weston.terminate();
+    weston.waitForFinished(30000);
+    x.terminate();
+    x.waitForFinished(30000);
 }
 
 QTEST_GUILESS_MAIN(TestWayland)
