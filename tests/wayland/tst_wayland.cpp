@@ -66,6 +66,11 @@ QProcessEnvironment TestWayland::waylandEnvironment() const
     environment.insert("WAYLAND_DISPLAY", "wayland-tkw");
     environment.remove("DISPLAY");
     environment.remove("QT_QPA_PLATFORM");
+    // Under the sanitizers: libwayland and Qt's Wayland plugin keep allocations to the end,
+    // which LeakSanitizer cannot name once the plugin is unloaded; the offscreen suites
+    // check the program's own leaks.
+    if (environment.contains("ASAN_OPTIONS"))
+        environment.insert("ASAN_OPTIONS", environment.value("ASAN_OPTIONS") + ":detect_leaks=0");
     return environment;
 }
 
