@@ -8,19 +8,33 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-60}
 jobs=${TKW_JOBS:-$(nproc)}
+# The clang that scripts/tkw.sh installs, with the fuzzer runtime of the same version.
+v=${TKW_CLANG_VERSION:-14}
 
-CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DTKW_FUZZ=ON >/dev/null
+CC=clang-$v CXX=clang++-$v cmake -S . -B build-fuzz -G Ninja -DTKW_FUZZ=ON >/dev/null
 cmake --build build-fuzz -j "$jobs"
 
 work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+names=()
+pids=()
+# The fuzzers end with the script, also when it is interrupted or fails.
+stop_fuzzers() {
+    local pid
+    for pid in "${pids[@]}"; do
+        [ -n "$pid" ] && kill -- "$pid" 2>/dev/null
+    done
+    wait 2>/dev/null || true
+    rm -rf "$work"
+}
+trap stop_fuzzers EXIT
+trap 'exit 130' INT
+trap 'exit 143' TERM
+trap 'exit 129' HUP
 export QT_QPA_PLATFORM=offscreen
 export ASAN_OPTIONS=abort_on_error=1
 export LSAN_OPTIONS=suppressions=$PWD/tests/lsan.supp
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 
-names=()
-pids=()
 for target in build-fuzz/fuzz/fuzz_*; do
     [ -x "$target" ] && [ -f "$target" ] || continue
     name=$(basename "$target")
@@ -35,12 +49,18 @@ for target in build-fuzz/fuzz/fuzz_*; do
     names+=("$name")
     pids+=($!)
 done
+if [ ${#names[@]} -eq 0 ]; then
+    echo "no fuzz target in build-fuzz/fuzz" >&2
+    exit 1
+fi
 echo "fuzzing ${names[*]} side by side for ${seconds}s"
 
 status=0
 for i in "${!names[@]}"; do
     name=${names[$i]}
-    if ! wait "${pids[$i]}"; then
+    wait "${pids[$i]}" && failed=0 || failed=1
+    pids[$i]=
+    if [ $failed -ne 0 ]; then
         echo "fuzz target $name failed:"
         tail -n 60 "$work/$name.log"
         rm -rf "build-fuzz/artifacts-$name"

@@ -9,12 +9,18 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=${TKW_JOBS:-$(nproc)}
 
+# One clang for the format check and the fuzzers: clang-format's output differs between
+# versions, and the fuzzers need the runtime of the compiler that builds them.
+export TKW_CLANG_VERSION=${TKW_CLANG_VERSION:-14}
+v=$TKW_CLANG_VERSION
+
+# qt6-wayland: Qt's platform for Wayland sessions (GNOME and KDE start them by default).
 run_packages=(cmake ninja-build g++ qt6-base-dev qt6-multimedia-dev qt6-qpa-plugins
-              libgl1-mesa-dev fonts-dejavu-core)
+              qt6-wayland libgl1-mesa-dev fonts-dejavu-core)
 # The test extras: the format check, fuzzing with clang, validating the installed
-# desktop data, and rendering the man page.
-test_packages=(clang-format clang libclang-rt-14-dev appstream desktop-file-utils
-               shared-mime-info groff-base man-db)
+# desktop data, rendering the man page, and a Wayland compositor for the Wayland tests.
+test_packages=("clang-format-$v" "clang-$v" "libclang-rt-$v-dev" appstream desktop-file-utils
+               shared-mime-info groff-base man-db weston)
 
 install_missing() {
     local missing=()
@@ -25,16 +31,25 @@ install_missing() {
     [ ${#missing[@]} -eq 0 ] && return 0
     local sudo=()
     if [ "$(id -u)" -ne 0 ]; then
-        if ! command -v sudo >/dev/null 2>&1; then
-            echo "Missing packages. Run as root, then run this script again:" >&2
-            echo "  apt-get install -y ${missing[*]}" >&2
-            exit 1
+        # sudo that refuses (not in sudoers, no password to give) is as good as none; a
+        # password prompt goes to the terminal, the refusal is not shown.
+        if ! command -v sudo >/dev/null 2>&1 ||
+            ! { sudo -n true 2>/dev/null || { [ -t 0 ] && sudo -v 2>/dev/null; }; }; then
+            root_line "${missing[@]}"
         fi
         sudo=(sudo)
     fi
     echo "Installing: ${missing[*]}"
-    "${sudo[@]}" apt-get update -qq
-    DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq "${missing[@]}"
+    if ! "${sudo[@]}" apt-get update -qq ||
+        ! DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq "${missing[@]}"; then
+        root_line "${missing[@]}"
+    fi
+}
+
+root_line() {
+    echo "Missing packages. Run as root, then run this script again:" >&2
+    echo "  apt-get install -y $*" >&2
+    exit 1
 }
 
 build() {
@@ -69,7 +84,7 @@ run)
 test)
     install_missing "${run_packages[@]}" "${test_packages[@]}"
     find src tests perf fuzz -name '*.cpp' -o -name '*.h' | sort |
-        xargs clang-format --dry-run --Werror
+        xargs "clang-format-$v" --dry-run --Werror
     build build-test
     (cd build-test && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "$jobs")
     # The same suite again under AddressSanitizer and UndefinedBehaviorSanitizer.

@@ -4,6 +4,7 @@
 #include "app/comparerun.h"
 #include "app/scriptedrun.h"
 #include "app/tkwbench.h"
+#include "platform/displaysession.h"
 #include "platform/hostname.h"
 #include "platform/programdirectory.h"
 #include "platform/realplatform.h"
@@ -27,26 +28,18 @@ void writeLine(FILE *stream, const QString &text)
     std::fputs(text.toLocal8Bit().constData(), stream);
     std::fputc('\n', stream);
 }
-
-// Qt's default platform (xcb or wayland) aborts the process when it finds no display.
-bool noDisplay()
-{
-    const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
-    return qEnvironmentVariableIsEmpty("DISPLAY") &&
-           qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") &&
-           (platform.isEmpty() || platform.startsWith("xcb") || platform.startsWith("wayland"));
-}
 } // namespace
 
 int runApplication(int argc, char *argv[])
 {
+    catchTerminationSignals();
     const CommandLine command = parseCommandLine(argumentsOf(argc, argv));
     switch (command.mode) {
     case CommandLine::Mode::Help:
         std::fputs(commandLineUsage().toLocal8Bit().constData(), stdout);
         return 0;
     case CommandLine::Mode::Version:
-        writeLine(stdout, QStringLiteral("TKW-Windows-Benchmark 3.0"));
+        std::fputs(commandLineVersion().toLocal8Bit().constData(), stdout);
         return 0;
     case CommandLine::Mode::Error:
         writeLine(stderr, QStringLiteral("tkwbench: %1 (see tkwbench --help)").arg(command.error));
@@ -55,20 +48,22 @@ int runApplication(int argc, char *argv[])
     case CommandLine::Mode::Compare:
         // The video test still draws in its window: offscreen where there is no display
         // (the JSON's displayPlatform says so).
-        if (noDisplay())
+        if (!chooseReachableDisplay())
             qputenv("QT_QPA_PLATFORM", "offscreen");
         break;
     case CommandLine::Mode::Window:
-        if (noDisplay()) {
+        if (!chooseReachableDisplay()) {
             writeLine(stderr, QStringLiteral("tkwbench: no display; use --run for a scripted run"));
             return 1;
         }
         break;
     }
 
+    nameWindowsAfterDesktopEntry("io.github.tkwbench");
     QApplication application(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("tkwbench"));
     QApplication::setApplicationVersion(QStringLiteral("3.0"));
+    useProgramFonts();
+    quitOnTerminationSignals();
 
     RealPlatform platform(programDirectory(QApplication::applicationDirPath()), command.file);
     if (command.mode == CommandLine::Mode::Run || command.mode == CommandLine::Mode::Compare) {
@@ -76,6 +71,9 @@ int runApplication(int argc, char *argv[])
         const int status = command.mode == CommandLine::Mode::Run
                                ? runScripted(command, platform.platform(), output)
                                : runCompare(command, platform.platform(), output);
+        // A run a signal cut short leaves no half of its output.
+        if (terminationSignal() != 0)
+            return terminationStatus();
         std::fputs(output.out.toLocal8Bit().constData(), stdout);
         std::fputs(output.err.toLocal8Bit().constData(), stderr);
         return status;
@@ -84,6 +82,10 @@ int runApplication(int argc, char *argv[])
     TKWBench window(platform.platform());
     window.startUp();
     window.show();
-    quitOnTerminationSignals();
-    return application.exec();
+    // The event loop ends on a signal that comes from here on; one that came before has
+    // nothing left to end.
+    if (terminationSignal() != 0)
+        return terminationStatus();
+    const int status = application.exec();
+    return terminationSignal() != 0 ? terminationStatus() : status;
 }

@@ -164,5 +164,18 @@ QString commandLineUsage()
         "  -h, --help         show this text\n"
         "  -v, --version      show the program's name and version\n"
         "\n"
-        "Options take their value as --opt value or --opt=value.\n");
+        "Options take their value as --opt value or --opt=value.\n"
+        "\n"
+        "Report bugs to: <https://github.com/tkwbench/tkwbench/issues>\n"
+        "TKW-Windows-Benchmark home page: <https://github.com/tkwbench/tkwbench>\n");
+}
+
+QString commandLineVersion()
+{
+    return QStringLiteral(
+        "TKW-Windows-Benchmark 3.0\n"
+        "Copyright (C) 2026 The TKW Benchmark developers\n"
+        "License GPLv3+: GNU GPL version 3 or later <https://gnu.org/licenses/gpl.html>.\n"
+        "This is free software: you are free to change and redistribute it.\n"
+        "There is NO WARRANTY, to the extent permitted by law.\n");
 }

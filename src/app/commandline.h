@@ -23,3 +23,5 @@ struct CommandLine
 
 CommandLine parseCommandLine(const QStringList &arguments);
 QString commandLineUsage();
+// The --version text in the GNU form: name and version, copyright, licence.
+QString commandLineVersion();

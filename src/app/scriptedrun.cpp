@@ -11,6 +11,7 @@
 #include "platform/dosfilesystem.h"
 #include "platform/platform.h"
 #include "platform/systemsource.h"
+#include "platform/termination.h"
 #include "records/benchmarkfile.h"
 #include "results/resultstexts.h"
 #include "sysinfo/frmmenus.h"
@@ -79,6 +80,8 @@ bool measure(AppContext &context, ConsoleDialogService &console, const TestKind 
 {
     double *score = kind.score(context.results);
     for (int i = 0; i < repeat; ++i) {
+        if (terminationSignal() != 0)
+            return false;
         *score = 0;
         context.windows.testVideo().showOnScreen();
         kind.run(context);
@@ -197,6 +200,10 @@ int runScripted(const CommandLine &command, Platform &platform, ScriptedOutput &
         }
         results << measured;
     }
+
+    // A run a signal cut short has no scores to print or save.
+    if (terminationSignal() != 0)
+        return terminationStatus();
 
     qint64 totalValue = 0;
     const qint64 *total = nullptr;

@@ -149,6 +149,8 @@ qint64 readOnlyDeviceScore(AppContext &context, float phaseStart)
     qint64 files = 0;
     qint64 totalSubdirs = 0;
     for (const QString &rootName : rootNames) {
+        if (terminationSignal() != 0)
+            break;
         const QString dir = dosJoin(start, rootName);
         files += fileCount(fs, dir);
         QStringList subdirs;

@@ -1,11 +1,13 @@
 #pragma once
 
 #include "platform/clock.h"
+#include "platform/termination.h"
 
-// True while no more than seconds have passed since start; reads the clock once. Measured
-// across midnight, so a phase that spans it ends on time.
+// True while no more than seconds have passed since start and no signal asked the program
+// to end; reads the clock once. Measured across midnight, so a phase that spans it ends on
+// time.
 template <typename ClockType>
 inline bool withinSeconds(ClockType &clock, float start, float seconds)
 {
-    return secondsSince(start, clock.timer()) <= seconds;
+    return secondsSince(start, clock.timer()) <= seconds && terminationSignal() == 0;
 }

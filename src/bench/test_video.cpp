@@ -127,6 +127,19 @@ bool Test_Video::stayedOnScreen()
     return stayed;
 }
 
+bool Test_Video::event(QEvent *event)
+{
+    // A compositor may give this window the keyboard anyway (Wayland ignores showing without
+    // activating): its keys are the main window's, where a key stops the continuous test.
+    // Taken before the disabled window would drop them.
+    const QEvent::Type type = event->type();
+    if ((type == QEvent::KeyPress || type == QEvent::KeyRelease) && parentWidget()) {
+        QCoreApplication::sendEvent(parentWidget(), event);
+        return true;
+    }
+    return QDialog::event(event);
+}
+
 void Test_Video::changeEvent(QEvent *event)
 {
     QDialog::changeEvent(event);

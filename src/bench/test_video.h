@@ -27,6 +27,7 @@ public:
     bool stayedOnScreen() override;
 
 protected:
+    bool event(QEvent *event) override;
     void changeEvent(QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
 

@@ -5,6 +5,7 @@
 #include "disktest.h"
 #include "platform/clock.h"
 #include "platform/dialogservice.h"
+#include "platform/termination.h"
 #include "results/showresults.h"
 #include "videotest.h"
 
@@ -20,8 +21,8 @@ void runContinuousTest(AppContext &context)
         return;
     AppState &state = context.state;
     state.burnInActive = 1;
-    // A click or key press in the main window, handled in the pause, ends it.
-    while (state.burnInActive == 1)
+    // A click or key press in the main window, handled in the pause, ends it; a signal too.
+    while (state.burnInActive == 1 && terminationSignal() == 0)
         runAllTests(context);
     dialogs.processPendingEvents();
 }
@@ -105,7 +106,7 @@ void runAllTests(AppContext &context)
 
     Clock &clock = context.platform.clock;
     const float pauseStart = clock.timer();
-    while (secondsSince(pauseStart, clock.timer()) < 1) {
+    while (secondsSince(pauseStart, clock.timer()) < 1 && terminationSignal() == 0) {
     }
     dialogs.processPendingEvents();
 }

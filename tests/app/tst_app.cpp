@@ -6,6 +6,7 @@
 #include "dialogs/kleurset.h"
 #include "help/help_frame.h"
 #include "output/fileform.h"
+#include "platform/displaysession.h"
 #include "platform/drawingsurface.h"
 #include "platform/testing/fakeplatform.h"
 #include "platform/windowframe.h"
@@ -27,8 +28,10 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QProcess>
+
 #include <QSignalSpy>
 #include <QTest>
+#include <csignal>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -78,6 +81,8 @@ private slots:
     void windowsWithoutControlBox();
     void ownCaptionDragsAndDims();
     void realProgramShowsItsWindowAndQuits();
+    void ownFontsWhateverTheDesktopFont_data();
+    void ownFontsWhateverTheDesktopFont();
 };
 
 void TestApp::startUpWithoutSetupFile()
@@ -778,7 +783,53 @@ void TestApp::realProgramShowsItsWindowAndQuits()
     program.terminate();
     QVERIFY(program.waitForFinished(10000));
     QCOMPARE(program.exitStatus(), QProcess::NormalExit);
-    QCOMPARE(program.exitCode(), 0);
+    QCOMPARE(program.exitCode(), 128 + SIGTERM);
+}
+
+void TestApp::ownFontsWhateverTheDesktopFont_data()
+{
+    QTest::addColumn<double>("pointSize");
+    QTest::newRow("8 pt") << 8.0;
+    QTest::newRow("11 pt") << 11.0;
+    QTest::newRow("14 pt") << 14.0;
+}
+
+// A desktop font of any size, also one the theme sets for menus alone: the menu bar shows
+// its seven titles whole and the colour dialog's labels are not cut.
+void TestApp::ownFontsWhateverTheDesktopFont()
+{
+    QFETCH(double, pointSize);
+    const QFont before = QApplication::font();
+    QFont desktop(QStringLiteral("DejaVu Sans"));
+    desktop.setPointSizeF(pointSize);
+    QApplication::setFont(desktop);
+    QApplication::setFont(desktop, "QMenuBar");
+    useProgramFonts();
+
+    FakePlatform fake;
+    TKWBench app(fake.platform());
+    app.startUp();
+    app.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&app));
+    const QList<QAction *> titles = app.menuBar()->actions();
+    QCOMPARE(titles.size(), 7);
+    for (QAction *title : titles) {
+        QVERIFY2(app.menuBar()->rect().contains(app.menuBar()->actionGeometry(title)),
+                 qPrintable(title->text()));
+    }
+    QWidget *more = app.menuBar()->findChild<QWidget *>("qt_menubar_ext_button");
+    QVERIFY(!more || !more->isVisible());
+
+    KleurSet dialog(&app);
+    dialog.prepareOpening(palette16(7));
+    for (const QLabel *label : dialog.findChildren<QLabel *>()) {
+        if (label->text().isEmpty())
+            continue;
+        QVERIFY2(label->fontMetrics().horizontalAdvance(label->text()) <=
+                     label->contentsRect().width(),
+                 qPrintable(label->text()));
+    }
+    QApplication::setFont(before);
 }
 
 QTEST_MAIN(TestApp)

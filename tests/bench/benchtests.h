@@ -52,6 +52,7 @@ private slots:
     void testOrders();
     void currentComputerAfterARun_data();
     void currentComputerAfterARun();
+    void continuousStopsOnKeyDuringPause_data();
     void continuousStopsOnKeyDuringPause();
     void cancelledBurnInChangesNothing();
     void phaseAcrossMidnightEnds_data();

@@ -141,15 +141,28 @@ void TestBench::currentComputerAfterARun()
     QCOMPARE(b.app.state().currentFromFile, 0);
 }
 
+void TestBench::continuousStopsOnKeyDuringPause_data()
+{
+    QTest::addColumn<QString>("where");
+    QTest::newRow("main window") << "main window";
+    // Where the compositor gave the test window the keyboard, the key waited for the pause.
+    QTest::newRow("test window") << "test window";
+}
+
 void TestBench::continuousStopsOnKeyDuringPause()
 {
+    QFETCH(QString, where);
     Bench b;
     b.app.show();
     QVERIFY(QTest::qWaitForWindowExposed(&b.app));
     // A key press handled in the pause of the second cycle.
-    b.fake.dialogs.onProcessEvents = [&b] {
-        if (b.fake.dialogs.processEventsCount == 2)
+    b.fake.dialogs.onProcessEvents = [&b, where] {
+        if (b.fake.dialogs.processEventsCount != 2)
+            return;
+        if (where == "main window")
             pressKeyIn(b.app);
+        else
+            QTest::keyClick(b.app.testVideo().windowHandle(), Qt::Key_Q);
     };
 
     b.app.choose("MNU_Benchselectie(6)");

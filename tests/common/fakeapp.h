@@ -6,6 +6,7 @@
 #include "platform/drawingsurface.h"
 #include "results/showresults.h"
 
+#include <QKeyEvent>
 #include <QResizeEvent>
 #include <QWidget>
 
@@ -77,6 +78,13 @@ protected:
         if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::KeyPress)
             m_state.burnInActive = 0;
         return QWidget::eventFilter(watched, event);
+    }
+
+    // Keys the test window hands over, as it hands them to the main window.
+    void keyPressEvent(QKeyEvent *event) override
+    {
+        m_state.burnInActive = 0;
+        QWidget::keyPressEvent(event);
     }
 
     // The results fill the window, as they fill the main window's client area.

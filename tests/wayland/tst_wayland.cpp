@@ -1,0 +1,244 @@
+#include <QFileSystemWatcher>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QSignalSpy>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <csignal>
+
+// The program on a Wayland compositor: weston's headless back end, started by the suite.
+// Without weston every case is skipped and says so.
+class TestWayland : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void windowNamesItsDesktopEntryAndEndsOnTerm();
+    void scriptedRunDrawsOnWayland();
+    void keyInTheTestWindowStopsTheContinuousTest();
+
+private:
+    QProcessEnvironment waylandEnvironment() const;
+
+    QTemporaryDir m_runtime;
+    QProcess m_weston;
+};
+
+void TestWayland::initTestCase()
+{
+    const QString weston = QStandardPaths::findExecutable("weston");
+    if (weston.isEmpty())
+        QSKIP("weston is not installed (scripts/tkw.sh test installs it)");
+    QVERIFY(m_runtime.isValid());
+    QFileSystemWatcher watcher({m_runtime.path()});
+    QSignalSpy changed(&watcher, &QFileSystemWatcher::directoryChanged);
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("XDG_RUNTIME_DIR", m_runtime.path());
+    environment.remove("DISPLAY");
+    environment.remove("WAYLAND_DISPLAY");
+    m_weston.setProcessEnvironment(environment);
+    m_weston.start(weston, {"--backend=headless-backend.so", "--socket=wayland-tkw",
+                            "--idle-time=0", "--no-config"});
+    QVERIFY2(m_weston.waitForStarted(), qPrintable(m_weston.errorString()));
+    // The socket appears once weston listens on it.
+    while (!QFileInfo::exists(m_runtime.filePath("wayland-tkw")))
+        QVERIFY2(changed.wait(30000), m_weston.readAllStandardError().constData());
+}
+
+void TestWayland::cleanupTestCase()
+{
+    if (m_weston.state() == QProcess::NotRunning)
+        return;
+    m_weston.terminate();
+    m_weston.waitForFinished(30000);
+}
+
+QProcessEnvironment TestWayland::waylandEnvironment() const
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("XDG_RUNTIME_DIR", m_runtime.path());
+    environment.insert("WAYLAND_DISPLAY", "wayland-tkw");
+    environment.remove("DISPLAY");
+    environment.remove("QT_QPA_PLATFORM");
+    // Under the sanitizers: libwayland and Qt's Wayland plugin keep allocations to the end,
+    // which LeakSanitizer cannot name once the plugin is unloaded; the offscreen suites
+    // check the program's own leaks.
+    if (environment.contains("ASAN_OPTIONS"))
+        environment.insert("ASAN_OPTIONS", environment.value("ASAN_OPTIONS") + ":detect_leaks=0");
+    return environment;
+}
+
+// Natively on Wayland, without QT_QPA_PLATFORM: the main window names the desktop entry as
+// its app_id, and TERM ends the program with 128 + 15 once the window is up.
+void TestWayland::windowNamesItsDesktopEntryAndEndsOnTerm()
+{
+    QProcessEnvironment environment = waylandEnvironment();
+    environment.insert("WAYLAND_DEBUG", "1");
+    QProcess program;
+    program.setProcessEnvironment(environment);
+    program.start(TKW_EXECUTABLE, {});
+    QVERIFY(program.waitForStarted());
+    // The protocol log on stderr: the app_id, then the first picture of the window.
+    program.setReadChannel(QProcess::StandardError);
+    QByteArray log;
+    const auto windowUp = [&log] {
+        const qsizetype named = log.indexOf("set_app_id(\"io.github.tkwbench\")");
+        return named >= 0 && log.indexOf(".attach(", named) >= 0;
+    };
+    while (!windowUp()) {
+        QVERIFY2(program.waitForReadyRead(30000), log.right(2000).constData());
+        log += program.readAllStandardError();
+    }
+    QVERIFY2(log.contains("set_app_id(\"io.github.tkwbench\")"), log.right(2000).constData());
+    kill(pid_t(program.processId()), SIGTERM);
+    QVERIFY(program.waitForFinished(30000));
+    QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(program.exitCode(), 128 + SIGTERM);
+}
+
+// A scripted run chooses the compositor by itself and shows its test window there.
+void TestWayland::scriptedRunDrawsOnWayland()
+{
+    QProcess run;
+    run.setProcessEnvironment(waylandEnvironment());
+    run.start(TKW_EXECUTABLE, {"--run", "cpu", "--json"});
+    QVERIFY(run.waitForFinished(60000));
+    QCOMPARE(run.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(run.exitCode(), 0);
+    const QJsonObject json = QJsonDocument::fromJson(run.readAllStandardOutput()).object();
+    QCOMPARE(json["machine"]["displayPlatform"].toString(), QString("wayland"));
+    QVERIFY(json["scores"]["cpu"]["score"].toDouble() > 2);
+}
+
+namespace {
+// The protocol log a client writes with WAYLAND_DEBUG=1, read as far as needed.
+class ProtocolLog
+{
+public:
+    explicit ProtocolLog(QProcess &client) : m_client(client)
+    {
+        m_client.setReadChannel(QProcess::StandardError);
+    }
+    // Reads on until the pattern matches after the last match; false when the client
+    // stops writing first.
+    bool waitFor(const QString &pattern)
+    {
+        const QRegularExpression expression(pattern);
+        for (;;) {
+            const QRegularExpressionMatch match = expression.match(m_text, m_position);
+            if (match.hasMatch()) {
+                m_position = match.capturedEnd();
+                return true;
+            }
+            if (!m_client.waitForReadyRead(60000))
+                return false;
+            m_text += QString::fromLatin1(m_client.readAllStandardError());
+        }
+    }
+    int count(const QString &text) const { return int(m_text.count(text)); }
+    QString tail() const { return m_text.right(1500); }
+
+private:
+    QProcess &m_client;
+    QString m_text;
+    qsizetype m_position = 0;
+};
+
+bool runTool(const QString &program, const QStringList &arguments,
+             const QProcessEnvironment &environment, QByteArray *out = nullptr)
+{
+    QProcess tool;
+    tool.setProcessEnvironment(environment);
+    tool.start(program, arguments);
+    if (!tool.waitForFinished(60000) || tool.exitCode() != 0)
+        return false;
+    if (out)
+        *out = tool.readAllStandardOutput().trimmed();
+    return true;
+}
+} // namespace
+
+// Real keys through a compositor: weston's X11 back end in Xvfb, typed into with xdotool.
+// Weston gives the keyboard to the test window; the key typed there ends the continuous
+// test after its cycle, so the next key (F1, the help window) comes before any second
+// showing of the test window.
+void TestWayland::keyInTheTestWindowStopsTheContinuousTest()
+{
+    const QString xvfb = QStandardPaths::findExecutable("Xvfb");
+    const QString xdotool = QStandardPaths::findExecutable("xdotool");
+    if (xvfb.isEmpty() || xdotool.isEmpty())
+        QSKIP("Xvfb or xdotool is not installed");
+
+    QProcess x;
+    x.start(xvfb, {"-displayfd", "1", "-screen", "0", "1024x768x24", "-nolisten", "tcp"});
+    QVERIFY(x.waitForReadyRead(30000));
+    const QString display = ":" + QString::fromLatin1(x.readAllStandardOutput()).trimmed();
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("DISPLAY", display);
+    environment.insert("XDG_RUNTIME_DIR", m_runtime.path());
+    environment.remove("WAYLAND_DISPLAY");
+
+    QFileSystemWatcher watcher({m_runtime.path()});
+    QSignalSpy changed(&watcher, &QFileSystemWatcher::directoryChanged);
+    QProcess weston;
+    weston.setProcessEnvironment(environment);
+    weston.start(QStandardPaths::findExecutable("weston"),
+                 {"--backend=x11-backend.so", "--use-pixman", "--socket=wayland-tkw-x11",
+                  "--idle-time=0", "--no-config", "--width=1024", "--height=768"});
+    QVERIFY(weston.waitForStarted());
+    while (!QFileInfo::exists(m_runtime.filePath("wayland-tkw-x11")))
+        QVERIFY(changed.wait(30000));
+    QByteArray westonWindow;
+    QVERIFY(
+        runTool(xdotool, {"search", "--sync", "--class", "weston"}, environment, &westonWindow));
+    westonWindow = westonWindow.split('\n').first();
+    const auto type = [&](const QString &key) {
+        return runTool(xdotool, {"key", "--window", QString::fromLatin1(westonWindow), key},
+                       environment);
+    };
+
+    QProcessEnvironment client = waylandEnvironment();
+    client.insert("WAYLAND_DISPLAY", "wayland-tkw-x11");
+    client.insert("WAYLAND_DEBUG", "1");
+    QProcess program;
+    program.setProcessEnvironment(client);
+    program.start(TKW_EXECUTABLE, {});
+    ProtocolLog log(program);
+    QVERIFY2(log.waitFor("wl_keyboard@\\d+\\.enter\\("), qPrintable(log.tail()));
+    QVERIFY(runTool(xdotool, {"windowfocus", "--sync", QString::fromLatin1(westonWindow)},
+                    environment));
+    QVERIFY(type("alt+r"));
+    QVERIFY2(log.waitFor("get_popup\\("), qPrintable(log.tail()));
+    QVERIFY(type("t"));
+    QVERIFY2(log.waitFor("set_title\\(\"Burn In test\"\\)"), qPrintable(log.tail()));
+    QVERIFY2(log.waitFor("wl_keyboard@\\d+\\.enter\\("), qPrintable(log.tail()));
+    QVERIFY(type("Return"));
+    QVERIFY2(log.waitFor("set_title\\(\"Testing Speed...\"\\)"), qPrintable(log.tail()));
+    // The compositor hands the test window the keyboard: the key goes there.
+    QVERIFY2(log.waitFor("wl_keyboard@\\d+\\.enter\\("), qPrintable(log.tail()));
+    QVERIFY(type("q"));
+    QVERIFY2(log.waitFor("wl_keyboard@\\d+\\.key\\(\\d+, \\d+, 16, 1\\)"), qPrintable(log.tail()));
+    // Hidden after the cycle; the keyboard goes back to the main window.
+    QVERIFY2(log.waitFor("wl_keyboard@\\d+\\.leave\\("), qPrintable(log.tail()));
+    QVERIFY2(log.waitFor("wl_keyboard@\\d+\\.enter\\("), qPrintable(log.tail()));
+    QVERIFY(type("F1"));
+    QVERIFY2(log.waitFor("set_title\\(\"Help\"\\)"), qPrintable(log.tail()));
+    QCOMPARE(log.count("set_title(\"Testing Speed...\")"), 1);
+
+    kill(pid_t(program.processId()), SIGTERM);
+    QVERIFY(program.waitForFinished(30000));
+    QCOMPARE(program.exitCode(), 128 + SIGTERM);
+    weston.terminate();
+    weston.waitForFinished(30000);
+    x.terminate();
+    x.waitForFinished(30000);
+}
+
+QTEST_GUILESS_MAIN(TestWayland)
+#include "tst_wayland.moc"
