@@ -1,3 +1,4 @@
+#include "moretests.h"
 #include "platform/clock.h"
 #include "platform/doserror.h"
 #include "platform/dosfilesystem.h"
@@ -1217,5 +1218,10 @@ void TestPlatform::fastRandomStaysInRange()
     QVERIFY(zeroSeed.next() != zeroSeed.next());
 }
 
-QTEST_GUILESS_MAIN(TestPlatform)
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    TestPlatform tests;
+    return runPlatformTests(tests, argc, argv);
+}
 #include "tst_platform.moc"
