@@ -108,6 +108,11 @@ void useBenchmark(AppContext &context, ResultSet target, const Benchmark &benchm
     results.cpu[target] = benchmark.scores[0];
     results.disk[target] = benchmark.scores[1];
     results.video[target] = benchmark.scores[2];
+    if (target == CURRENT) {
+        // A run's warnings belong to the scores it measured, not to a file's.
+        for (QStringList &warnings : results.currentWarnings)
+            warnings.clear();
+    }
 
     ComputerForm &form = target == CURRENT ? context.windows.computerForm(CURRENT)
                                            : context.windows.computerForm(REFERENCE);

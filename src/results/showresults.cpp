@@ -6,6 +6,7 @@
 #include "platform/dostextfile.h"
 #include "platform/drawingsurface.h"
 #include "resultstexts.h"
+#include "scorewarnings.h"
 
 #include <QLabel>
 
@@ -159,7 +160,8 @@ void showResults(AppContext &context)
     // The picture is pixels only; screen readers get the drawn scores in words.
     surface.setAccessibleName(QStringLiteral("Benchmark results"));
     surface.setAccessibleDescription(state.graphType == 2 || state.graphType == 3
-                                         ? resultsDescription(context.results)
+                                         ? resultsDescription(context.results) +
+                                               warningsDescription(context.results)
                                          : QString());
 
     dialogs.setHourglass(false);
@@ -193,7 +195,8 @@ void drawVerticalGraph(AppContext &context)
             const double right = 20 + 30 * group + 10 * set;
             surface.fillBox(shadowLeft, 20, right, 18 + height, BarShadow);
             surface.fillBox(shadowLeft + 1, 20, right, 20 + height, SetColour[set]);
-            surface.addTip(shadowLeft + 1, 20, right, 20 + height, barTip(results, group, set));
+            surface.addTip(shadowLeft + 1, 20, right, 20 + height,
+                           barTip(results, group, set) + barWarnings(results, group, set));
             const QString number = numericPrintForm(groupScore(results, group, set));
             TextBox box = textBox(surface, shadowLeft, 30 + *bar, number);
             const double pastEdge = std::max(0.0, box.right - width);
@@ -240,7 +243,8 @@ void drawHorizontalGraph(AppContext &context)
             const double end = 21 + *bar;
             const double top = Bars[group][set][1];
             surface.fillBox(21, Bars[group][set][0], end, top, SetColour[set]);
-            surface.addTip(21, Bars[group][set][0], end, top, barTip(results, group, set));
+            surface.addTip(21, Bars[group][set][0], end, top,
+                           barTip(results, group, set) + barWarnings(results, group, set));
             const QString number = numericPrintForm(groupScore(results, group, set));
             TextBox box = textBox(surface, end, top, number);
             // A number that would pass the right edge goes inside its bar, in white to
