@@ -177,9 +177,13 @@ template <typename T> QJsonValue orNull(const std::optional<T> &value)
 QJsonObject conditionsJson(const RunConditions &run, const QList<Measured> &results)
 {
     QJsonObject tests;
-    for (const Measured &m : results)
+    for (const Measured &m : results) {
+        std::optional<double> other = otherProcessesPercent(m.used);
+        if (other)
+            other = std::round(*other * 10) / 10;
         tests.insert(QLatin1String(m.kind->name),
-                     QJsonObject{{"otherProcessesPercent", orNull(otherProcessesPercent(m.used))}});
+                     QJsonObject{{"otherProcessesPercent", orNull(other)}});
+    }
     const DriveConditions &drive = run.drive;
     return QJsonObject{{"loadAverage", orNull(run.loadAverage)},
                        {"governor", orNull(run.governor)},
