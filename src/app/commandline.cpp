@@ -100,10 +100,13 @@ CommandLine parseCommandLine(const QStringList &arguments)
     if (parser.isSet(repeat)) {
         const QString value = parser.value(repeat);
         bool ok = false;
-        result.repeat = value.toInt(&ok);
-        if (!ok || result.repeat < 1 || result.repeat > 1000)
+        result.repeatAuto = value.compare(QLatin1String("auto"), Qt::CaseInsensitive) == 0;
+        if (!result.repeatAuto)
+            result.repeat = value.toInt(&ok);
+        if (!result.repeatAuto && (!ok || result.repeat < 1 || result.repeat > 1000))
             return failure(
-                QStringLiteral("--repeat needs a whole number from 1 to 1000, not %1").arg(value));
+                QStringLiteral("--repeat needs a whole number from 1 to 1000 or auto, not %1")
+                    .arg(value));
     }
     if (parser.isSet(save)) {
         QString error;
@@ -147,7 +150,7 @@ QString commandLineUsage()
 {
     return QStringLiteral(
         "Usage: tkwbench [FILE.TKW]\n"
-        "       tkwbench --run all|cpu|disk|video [--drive X:] [--repeat N] [--save NAME.TKW] "
+        "       tkwbench --run all|cpu|disk|video [--drive X:] [--repeat N|auto] [--save NAME.TKW] "
         "[--json]\n"
         "       tkwbench --compare A.TKW B.TKW [--json]\n"
         "\n"
@@ -156,7 +159,10 @@ QString commandLineUsage()
         "\n"
         "  --run TESTS        run the tests without the main window and print the scores\n"
         "  --drive X:         test this drive in this run only\n"
-        "  --repeat N         run each test N times; the median counts\n"
+        "  --repeat N         run each test N times; the median run counts (for an even N\n"
+        "                     the lower of the two middle runs), printed with the spread\n"
+        "                     (interquartile range / median)\n"
+        "  --repeat auto      run each test 3 to 15 times, until the spread is at most 3 %\n"
         "  --save NAME.TKW    write the result as a benchmark file in the program's directory\n"
         "                     (a name of at most 8.3 characters, without drive or folder)\n"
         "  --compare A B      show two benchmark files' scores side by side, with ratios\n"

@@ -11,12 +11,13 @@ struct CommandLine
     enum class Mode { Window, Run, Compare, Help, Version, Error };
 
     Mode mode = Mode::Window;
-    QString file;      // Window: the command-line text, a benchmark file name
-    QString tests;     // Run: "all", "cpu", "disk" or "video"
-    QString drive;     // Run: "X:" for this run only, empty for the setup's drive
-    int repeat = 1;    // Run: times each test runs
-    QString save;      // Run: benchmark file to write, a name without drive or folder
-    QStringList files; // Compare: the two benchmark files, host paths
+    QString file;            // Window: the command-line text, a benchmark file name
+    QString tests;           // Run: "all", "cpu", "disk" or "video"
+    QString drive;           // Run: "X:" for this run only, empty for the setup's drive
+    int repeat = 1;          // Run: times each test runs
+    bool repeatAuto = false; // Run: each test runs until its scores settle
+    QString save;            // Run: benchmark file to write, a name without drive or folder
+    QStringList files;       // Compare: the two benchmark files, host paths
     bool json = false;
     QString error; // Error: the one line to show
 };

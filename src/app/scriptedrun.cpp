@@ -5,8 +5,10 @@
 #include "app/startup.h"
 #include "bench/cputest.h"
 #include "bench/disktest.h"
+#include "bench/repeatedscore.h"
 #include "bench/test_video.h"
 #include "bench/videotest.h"
+#include "bench/watchedtest.h"
 #include "platform/consoledialogservice.h"
 #include "platform/dosfilesystem.h"
 #include "platform/platform.h"
@@ -23,6 +25,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace {
 // Qt writes "Z" for UTC; a numeric offset reads the same everywhere else too.
@@ -39,77 +42,176 @@ struct TestKind
 {
     const char *name;  // as the command line and JSON name it
     const char *label; // as the printed line names it
+    TestGroup group;
     void (*run)(AppContext &);
     double *(*score)(BenchResults &);
 };
 
 // In the order "&All" runs them.
 const TestKind TestKinds[] = {
-    {"cpu", "CPU", cpuTest, [](BenchResults &r) { return &r.cpu[CURRENT]; }},
-    {"video", "VIDEO", videoTest, [](BenchResults &r) { return &r.video[CURRENT]; }},
-    {"disk", "DISK", diskTest, [](BenchResults &r) { return &r.disk[CURRENT]; }},
+    {"cpu", "CPU", CpuGroup, cpuTest, [](BenchResults &r) { return &r.cpu[CURRENT]; }},
+    {"video", "VIDEO", VideoGroup, videoTest, [](BenchResults &r) { return &r.video[CURRENT]; }},
+    {"disk", "DISK", DiskGroup, diskTest, [](BenchResults &r) { return &r.disk[CURRENT]; }},
 };
 
 struct Measured
 {
     const TestKind *kind;
     QList<qint64> runs;
-    // The middle run, or the mean of the two middle runs for an even count.
-    double median() const
-    {
-        QList<qint64> sorted = runs;
-        std::sort(sorted.begin(), sorted.end());
-        const qsizetype middle = sorted.size() / 2;
-        return sorted.size() % 2 ? double(sorted.at(middle))
-                                 : (double(sorted.at(middle - 1)) + double(sorted.at(middle))) / 2;
-    }
+    CpuTimes used;               // summed over the runs
+    std::optional<bool> settled; // for --repeat auto
+    QStringList warnings;
+
+    qint64 score() const { return medianScore(runs); }
+    double spread() const { return spreadPercent(runs); }
     qint64 min() const { return *std::min_element(runs.begin(), runs.end()); }
     qint64 max() const { return *std::max_element(runs.begin(), runs.end()); }
 };
 
-// Whole scores as they are, a median between two runs with its half.
-QString scoreText(double score)
+// One measurement of a test, from no score; within it the test applies its acceptance
+// rule as the menu commands do.
+bool measureOnce(AppContext &context, ConsoleDialogService &console, Measured &measured,
+                 qint64 &score, ScriptedOutput &output)
 {
-    return QString::number(score, 'f', score == std::floor(score) ? 0 : 1);
-}
-
-// Each run starts from no score, so every repeat is a measurement of its own; within
-// the run the test applies its acceptance rule as the menu commands do.
-bool measure(AppContext &context, ConsoleDialogService &console, const TestKind &kind, int repeat,
-             Measured &measured, ScriptedOutput &output)
-{
-    double *score = kind.score(context.results);
-    for (int i = 0; i < repeat; ++i) {
-        if (terminationSignal() != 0)
-            return false;
-        *score = 0;
-        context.windows.testVideo().showOnScreen();
-        kind.run(context);
-        context.windows.testVideo().hideFromScreen();
-        const QStringList errors = console.takeErrors();
-        if (!errors.isEmpty()) {
-            for (const QString &error : errors)
-                output.err += QStringLiteral("tkwbench: ") + error + QLatin1Char('\n');
-            return false;
-        }
-        measured.runs << qint64(std::floor(*score));
+    if (terminationSignal() != 0)
+        return false;
+    double *stored = measured.kind->score(context.results);
+    *stored = 0;
+    context.windows.testVideo().showOnScreen();
+    measured.used += runWatched(context, measured.kind->run);
+    context.windows.testVideo().hideFromScreen();
+    const QStringList errors = console.takeErrors();
+    if (!errors.isEmpty()) {
+        for (const QString &error : errors)
+            output.err += QStringLiteral("tkwbench: ") + error + QLatin1Char('\n');
+        return false;
     }
-    *score = measured.median();
+    score = qint64(std::floor(*stored));
     return true;
 }
 
-QString textLines(const QList<Measured> &results, int repeat, const qint64 *total)
+// Each run is a measurement of its own; the score stored for the save is the median run.
+bool measure(AppContext &context, ConsoleDialogService &console, const CommandLine &command,
+             const RunConditions &conditions, Measured &measured, ScriptedOutput &output)
+{
+    const auto once = [&](qint64 &score) {
+        return measureOnce(context, console, measured, score, output);
+    };
+    bool measuredAll = true;
+    if (command.repeatAuto) {
+        const RepeatEnd end = repeatUntilSettled(once, measured.runs);
+        measuredAll = end != RepeatEnd::Failed;
+        measured.settled = end == RepeatEnd::Settled;
+    } else {
+        for (int i = 0; i < command.repeat && measuredAll; ++i) {
+            qint64 score = 0;
+            measuredAll = once(score);
+            if (measuredAll)
+                measured.runs << score;
+        }
+    }
+    if (!measuredAll)
+        return false;
+    *measured.kind->score(context.results) = double(measured.score());
+    measured.warnings = testWarnings(measured.kind->group, conditions,
+                                     {otherProcessesPercent(measured.used), measured.settled,
+                                      measured.spread(), int(measured.runs.size())});
+    return true;
+}
+
+QString percentText(double percent)
+{
+    return QString::number(percent, 'f', 1);
+}
+
+QString textLines(const QList<Measured> &results, const CommandLine &command, const qint64 *total)
 {
     QString text;
     for (const Measured &m : results) {
-        text += QStringLiteral("%1 %2").arg(QLatin1String(m.kind->label), scoreText(m.median()));
-        if (repeat > 1)
+        text += QStringLiteral("%1 %2").arg(QLatin1String(m.kind->label)).arg(m.score());
+        if (command.repeatAuto || command.repeat > 1)
+            text += QStringLiteral(" \u00b1%1 % (%2 runs)")
+                        .arg(percentText(m.spread()))
+                        .arg(m.runs.size());
+        if (!command.repeatAuto && command.repeat > 1)
             text += QStringLiteral(" min %1 max %2").arg(m.min()).arg(m.max());
         text += QLatin1Char('\n');
     }
     if (total)
         text += QStringLiteral("TOTAL %1\n").arg(*total);
     return text;
+}
+
+// Each warning once, with the tests it concerns.
+QList<std::pair<QString, QList<const TestKind *>>> distinctWarnings(const QList<Measured> &results)
+{
+    QList<std::pair<QString, QList<const TestKind *>>> warnings;
+    for (const Measured &m : results) {
+        for (const QString &text : m.warnings) {
+            auto found = std::find_if(warnings.begin(), warnings.end(),
+                                      [&](const auto &warning) { return warning.first == text; });
+            if (found == warnings.end())
+                warnings.append({text, {m.kind}});
+            else
+                found->second << m.kind;
+        }
+    }
+    return warnings;
+}
+
+QString warningLines(const QList<Measured> &results)
+{
+    QString text;
+    for (const auto &[warning, kinds] : distinctWarnings(results)) {
+        QStringList labels;
+        for (const TestKind *kind : kinds)
+            labels << QLatin1String(kind->label);
+        text += QStringLiteral("tkwbench: warning: ") + labels.join(QStringLiteral(", ")) +
+                QStringLiteral(": ") + warning + QLatin1Char('\n');
+    }
+    return text;
+}
+
+template <typename T> QJsonValue orNull(const std::optional<T> &value)
+{
+    return value ? QJsonValue(*value) : QJsonValue(QJsonValue::Null);
+}
+
+QJsonObject conditionsJson(const RunConditions &run, const QList<Measured> &results)
+{
+    QJsonObject tests;
+    for (const Measured &m : results) {
+        std::optional<double> other = otherProcessesPercent(m.used);
+        if (other)
+            other = std::round(*other * 10) / 10;
+        tests.insert(QLatin1String(m.kind->name),
+                     QJsonObject{{"otherProcessesPercent", orNull(other)}});
+    }
+    const DriveConditions &drive = run.drive;
+    return QJsonObject{{"loadAverage", orNull(run.loadAverage)},
+                       {"governor", orNull(run.governor)},
+                       {"currentFrequencyMHz", orNull(run.currentFrequencyMHz)},
+                       {"maximumFrequencyMHz", orNull(run.maximumFrequencyMHz)},
+                       {"powerSource", orNull(run.powerSource)},
+                       {"virtualMachine", orNull(run.virtualMachine)},
+                       {"displayPlatform", orNull(run.displayPlatform)},
+                       {"displayServer", orNull(run.displayServer)},
+                       {"drive", QJsonObject{{"fileSystemType", orNull(drive.fileSystemType)},
+                                             {"device", orNull(drive.device)},
+                                             {"memoryBacked", orNull(drive.memoryBacked)}}},
+                       {"tests", tests}};
+}
+
+QJsonArray warningsJson(const QList<Measured> &results)
+{
+    QJsonArray warnings;
+    for (const auto &[warning, kinds] : distinctWarnings(results)) {
+        QJsonArray tests;
+        for (const TestKind *kind : kinds)
+            tests.append(QLatin1String(kind->name));
+        warnings.append(QJsonObject{{"tests", tests}, {"text", warning}});
+    }
+    return warnings;
 }
 
 QJsonObject machineJson(const MachineIdentity &machine)
@@ -135,35 +237,43 @@ QJsonObject driveJson(AppContext &context)
                         root.isEmpty() ? QString() : context.platform.system.fileSystemType(root)}};
 }
 
-QString jsonText(AppContext &context, const QList<Measured> &results, int repeat,
-                 const qint64 *total)
+QString jsonText(AppContext &context, const CommandLine &command, const RunConditions &run,
+                 const QList<Measured> &results, const qint64 *total)
 {
     QJsonObject scores;
     for (const Measured &m : results) {
         QJsonArray runs;
-        for (qint64 run : m.runs)
-            runs.append(run);
-        scores.insert(QLatin1String(m.kind->name), QJsonObject{{"score", m.median()},
-                                                               {"runs", runs},
-                                                               {"median", m.median()},
-                                                               {"min", m.min()},
-                                                               {"max", m.max()},
-                                                               {"unit", "score, 486DX-33 = 300"}});
+        for (qint64 score : m.runs)
+            runs.append(score);
+        const bool repeated = m.runs.size() > 1;
+        scores.insert(QLatin1String(m.kind->name),
+                      QJsonObject{{"score", m.score()},
+                                  {"runs", runs},
+                                  {"median", m.score()},
+                                  {"min", m.min()},
+                                  {"max", m.max()},
+                                  {"spread", repeated ? QJsonValue(m.spread()) : QJsonValue()},
+                                  {"count", m.runs.size()},
+                                  {"settled", orNull(m.settled)},
+                                  {"unit", "score, 486DX-33 = 300"}});
     }
     QJsonArray information;
     for (int field = FirstInfoField; field <= LastInfoField; ++field)
         information.append(context.windows.systemInfo().info(field));
     const MachineIdentity machine = context.platform.system.machine();
     const QDateTime now = QDateTime::currentDateTime();
-    QJsonObject root{{"program", "TKW-Windows-Benchmark"},
-                     {"version", "3.0"},
-                     {"timestamp", isoTimeWithOffset(now)},
-                     {"host", machine.host},
-                     {"machine", machineJson(machine)},
-                     {"drive", driveJson(context)},
-                     {"repeat", repeat},
-                     {"scores", scores},
-                     {"information", information}};
+    QJsonObject root{
+        {"program", "TKW-Windows-Benchmark"},
+        {"version", "3.0"},
+        {"timestamp", isoTimeWithOffset(now)},
+        {"host", machine.host},
+        {"machine", machineJson(machine)},
+        {"drive", driveJson(context)},
+        {"repeat", command.repeatAuto ? QJsonValue("auto") : QJsonValue(command.repeat)},
+        {"scores", scores},
+        {"conditions", conditionsJson(run, results)},
+        {"warnings", warningsJson(results)},
+        {"information", information}};
     if (total)
         root.insert(QStringLiteral("total"), *total);
     return QString::fromUtf8(QJsonDocument(root).toJson(QJsonDocument::Indented));
@@ -188,13 +298,14 @@ int runScripted(const CommandLine &command, Platform &platform, ScriptedOutput &
         context.state.testDrive = command.drive;
     }
 
+    const RunConditions conditions = startConditions(context);
     QList<Measured> results;
     bool failed = false;
     for (const TestKind &kind : TestKinds) {
         if (command.tests != QLatin1String("all") && command.tests != QLatin1String(kind.name))
             continue;
-        Measured measured{&kind, {}};
-        if (!measure(context, console, kind, command.repeat, measured, output)) {
+        Measured measured{&kind, {}, {}, {}, {}};
+        if (!measure(context, console, command, conditions, measured, output)) {
             failed = true;
             break;
         }
@@ -212,8 +323,9 @@ int runScripted(const CommandLine &command, Platform &platform, ScriptedOutput &
         totalValue = qint64(totalOf(r, CURRENT));
         total = &totalValue;
     }
-    output.out += command.json ? jsonText(context, results, command.repeat, total)
-                               : textLines(results, command.repeat, total);
+    output.out += command.json ? jsonText(context, command, conditions, results, total)
+                               : textLines(results, command, total);
+    output.err += warningLines(results);
     if (failed)
         return 1;
 

@@ -8,6 +8,7 @@
 #include "platform/termination.h"
 #include "results/showresults.h"
 #include "videotest.h"
+#include "watchedtest.h"
 
 namespace {
 void runContinuousTest(AppContext &context)
@@ -59,26 +60,29 @@ void runTestSelection(AppContext &context, int index)
         results.cpu[CURRENT] = 0;
         results.video[CURRENT] = 0;
         results.disk[CURRENT] = 0;
+        for (QStringList &warnings : results.currentWarnings)
+            warnings.clear();
         state.currentFromFile = 0;
     }
 
     results.graphScale = 0;
     dialogs.setHourglass(true);
     context.windows.testVideo().showOnScreen();
+    const RunConditions run = startConditions(context);
     switch (index) {
     case 0:
-        cpuTest(context);
-        videoTest(context);
-        diskTest(context);
+        runWithWarnings(context, CpuGroup, cpuTest, run);
+        runWithWarnings(context, VideoGroup, videoTest, run);
+        runWithWarnings(context, DiskGroup, diskTest, run);
         break;
     case 2:
-        cpuTest(context);
+        runWithWarnings(context, CpuGroup, cpuTest, run);
         break;
     case 3:
-        diskTest(context);
+        runWithWarnings(context, DiskGroup, diskTest, run);
         break;
     case 4:
-        videoTest(context);
+        runWithWarnings(context, VideoGroup, videoTest, run);
         break;
     default:
         break;
@@ -96,9 +100,10 @@ void runAllTests(AppContext &context)
     context.results.graphScale = 0;
     dialogs.setHourglass(true);
     context.windows.testVideo().showOnScreen();
-    cpuTest(context);
-    diskTest(context);
-    videoTest(context);
+    const RunConditions run = startConditions(context);
+    runWithWarnings(context, CpuGroup, cpuTest, run);
+    runWithWarnings(context, DiskGroup, diskTest, run);
+    runWithWarnings(context, VideoGroup, videoTest, run);
     context.windows.testVideo().hideFromScreen();
     dialogs.setHourglass(false);
     context.state.resultsOnScreen = 1;

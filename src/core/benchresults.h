@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 enum ResultSet { CURRENT = 0, REFERENCE = 1 };
 
@@ -16,4 +17,7 @@ struct BenchResults
     double maxScore[2] = {0, 0};
     QString computerName[2];
     double graphScale = 0;
+    // Why a current score may not compare, by test (0 CPU, 1 DISK, 2 VIDEO), as the run
+    // that measured it found the machine.
+    QStringList currentWarnings[3];
 };

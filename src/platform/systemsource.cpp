@@ -17,6 +17,7 @@
 #include <linux/ethtool.h>
 #include <linux/sockios.h>
 #include <net/if.h>
+#include <sched.h>
 #include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -379,4 +380,16 @@ QString LinuxSystemSource::fileSystemType(const QString &hostPath) const
         }
     }
     return type;
+}
+
+RunConditions LinuxSystemSource::runConditions(const QString &driveHostPath) const
+{
+    const QString platform = qGuiApp ? QGuiApplication::platformName() : QString();
+    return ConditionReader().read(driveHostPath, std::max(sched_getcpu(), 0), platform,
+                                  qEnvironmentVariable("DISPLAY"));
+}
+
+CpuTimes LinuxSystemSource::cpuTimes() const
+{
+    return ConditionReader().cpuTimes();
 }

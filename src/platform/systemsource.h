@@ -1,5 +1,7 @@
 #pragma once
 
+#include "runconditions.h"
+
 #include <QLocale>
 #include <QSize>
 #include <QString>
@@ -51,6 +53,9 @@ public:
     virtual MachineIdentity machine() const = 0;
     // The type of the file system holding a host path ("ext4", "tmpfs"); empty when not known.
     virtual QString fileSystemType(const QString &hostPath) const = 0;
+    // The conditions a run starts under, the drive's those of the host path given.
+    virtual RunConditions runConditions(const QString &driveHostPath) const = 0;
+    virtual CpuTimes cpuTimes() const = 0;
 };
 
 enum : int { DeviceCapsBitsPixel = 12, DeviceCapsPlanes = 14 };
@@ -77,4 +82,6 @@ public:
     QLocale locale() const override { return QLocale::system(); }
     MachineIdentity machine() const override;
     QString fileSystemType(const QString &hostPath) const override;
+    RunConditions runConditions(const QString &driveHostPath) const override;
+    CpuTimes cpuTimes() const override;
 };

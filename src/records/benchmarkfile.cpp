@@ -115,6 +115,11 @@ void useBenchmark(AppContext &context, ResultSet target, const Benchmark &benchm
     results.cpu[target] = benchmark.scores[0];
     results.disk[target] = benchmark.scores[1];
     results.video[target] = benchmark.scores[2];
+    if (target == CURRENT) {
+        // A run's warnings belong to the scores it measured, not to a file's.
+        for (QStringList &warnings : results.currentWarnings)
+            warnings.clear();
+    }
 
     InfoForm &form = context.windows.computerForm(target);
     for (int k = FirstInfoField; k <= LastInfoField; ++k)

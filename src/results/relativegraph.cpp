@@ -2,6 +2,7 @@
 #include "graphparts.h"
 #include "platform/drawingsurface.h"
 #include "resultstexts.h"
+#include "scorewarnings.h"
 #include "showresults.h"
 
 #include <algorithm>
@@ -147,8 +148,10 @@ void drawRelativeGraph(AppContext &context)
         }
         const double end = ends[group];
         surface.fillBox(one, Bars[group][0], end, top, SetColour[CURRENT]);
-        surface.addTip(one, Bars[group][0], end, top,
-                       group == TotalGroup ? overallTip(results) : barTip(results, group, CURRENT));
+        surface.addTip(
+            one, Bars[group][0], end, top,
+            (group == TotalGroup ? overallTip(results) : barTip(results, group, CURRENT)) +
+                barWarnings(results, group, CURRENT));
         const QString text = timesText(*multiples[group]);
         const double width = surface.textWidth(text, surface.bold());
         printNumber(surface, numbers, textBox(surface, end >= one ? end : end - width, top, text),

@@ -7,6 +7,7 @@
 #include "platform/dostextfile.h"
 #include "platform/drawingsurface.h"
 #include "resultstexts.h"
+#include "scorewarnings.h"
 
 #include <QLabel>
 
@@ -135,9 +136,11 @@ void showResults(AppContext &context)
         drawRelativeGraph(context);
     // The picture is pixels only; screen readers get the drawn scores in words.
     surface.setAccessibleName(QStringLiteral("Benchmark results"));
-    surface.setAccessibleDescription(state.graphType >= 2 && state.graphType <= 4
-                                         ? resultsDescription(context.results, state.graphType == 4)
-                                         : QString());
+    surface.setAccessibleDescription(
+        state.graphType >= 2 && state.graphType <= 4
+            ? resultsDescription(context.results, state.graphType == 4) +
+                  warningsDescription(context.results)
+            : QString());
 
     dialogs.setHourglass(false);
     state.resultsOnScreen = 1;
@@ -191,7 +194,8 @@ void drawVerticalGraph(AppContext &context)
             if (18 + height > 20)
                 surface.fillBox(shadowLeft, 20, right, 18 + height, BarShadow);
             surface.fillBox(shadowLeft + 1, 20, right, 20 + height, SetColour[set]);
-            surface.addTip(shadowLeft + 1, 20, right, 20 + height, barTip(results, group, set));
+            surface.addTip(shadowLeft + 1, 20, right, 20 + height,
+                           barTip(results, group, set) + barWarnings(results, group, set));
             const QString number = numericPrintForm(groupScore(results, group, set));
             TextBox box = textBox(surface, shadowLeft, 30 + height, number);
             const double pastEdge = std::max(0.0, box.right - width);
@@ -255,7 +259,8 @@ void drawHorizontalGraph(AppContext &context)
             const double end = 21 + lengths[group][set];
             const double top = Bars[group][set][1];
             surface.fillBox(21, Bars[group][set][0], end, top, SetColour[set]);
-            surface.addTip(21, Bars[group][set][0], end, top, barTip(results, group, set));
+            surface.addTip(21, Bars[group][set][0], end, top,
+                           barTip(results, group, set) + barWarnings(results, group, set));
             const QString number = numericPrintForm(groupScore(results, group, set));
             printNumber(surface, numbers, textBox(surface, end, top, number), number,
                         barIndex[group][set]);

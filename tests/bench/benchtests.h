@@ -58,4 +58,12 @@ private slots:
     void phaseAcrossMidnightEnds_data();
     void phaseAcrossMidnightEnds();
     void allOnTheRealClock();
+
+    void repeatedScoreIsAMeasuredRun_data();
+    void repeatedScoreIsAMeasuredRun();
+    void autoRepeatStopsOnceSettled_data();
+    void autoRepeatStopsOnceSettled();
+    void warningRules_data();
+    void warningRules();
+    void warningsJoinTheBarsTooltipAndDescription();
 };

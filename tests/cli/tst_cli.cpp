@@ -22,10 +22,13 @@
 #include <QRegularExpression>
 #include <QTest>
 
+#include <cmath>
 #include <fcntl.h>
+#include <functional>
 #include <unistd.h>
 
 Q_DECLARE_METATYPE(CommandLine::Mode)
+Q_DECLARE_METATYPE(std::function<double(long long)>)
 
 class TestCli : public QObject
 {
@@ -36,12 +39,17 @@ private slots:
     void parse();
     void repeatedRunGivesJsonWithTheMedian();
     void savedRunLoadsBackWithTheSameScores();
-    void evenRepeatGivesTheMeanOfTheTwoMiddleRuns();
+    void evenRepeatGivesTheLowerMiddleRun_data();
+    void evenRepeatGivesTheLowerMiddleRun();
+    void autoRepeatRunsUntilSettled_data();
+    void autoRepeatRunsUntilSettled();
+    void conditionsAndWarningsOfARun();
     void jsonRunHasTheDocumentedSchema();
     void compareShowsBothFilesAsATable_data();
     void compareShowsBothFilesAsATable();
     void ratioIsTheSameInEveryOutput_data();
     void ratioIsTheSameInEveryOutput();
+    void jsonValidatesAgainstTheReadme();
     void compareReportsTheReadersMessage();
     void compareTakesNamesFromTheShellsFolder();
     void compareOpensHostNamesByTheirBytes_data();
@@ -60,7 +68,7 @@ void TestCli::parse_data()
     QTest::addColumn<CommandLine::Mode>("mode");
     QTest::addColumn<QString>("detail"); // file, tests or the error text
     QTest::addColumn<QString>("drive");
-    QTest::addColumn<int>("repeat");
+    QTest::addColumn<int>("repeat"); // -1 for auto
     QTest::addColumn<QString>("save");
     QTest::addColumn<bool>("json");
 
@@ -80,6 +88,12 @@ void TestCli::parse_data()
     QTest::newRow("options before run")
         << QStringList{"--json", "--repeat", "3", "--run", "video"} << M::Run << "video"
         << "" << 3 << "" << true;
+    QTest::newRow("repeat auto") << QStringList{"--run", "cpu", "--repeat", "auto"} << M::Run
+                                 << "cpu"
+                                 << "" << -1 << "" << false;
+    QTest::newRow("repeat Auto after =")
+        << QStringList{"--run=all", "--repeat=Auto", "--json"} << M::Run << "all"
+        << "" << -1 << "" << true;
     QTest::newRow("help") << QStringList{"--help"} << M::Help << ""
                           << "" << 1 << "" << false;
     QTest::newRow("version") << QStringList{"--version"} << M::Version << ""
@@ -99,10 +113,10 @@ void TestCli::parse_data()
                                << "--drive needs a drive such as D:, not dd"
                                << "" << 1 << "" << false;
     QTest::newRow("repeat zero") << QStringList{"--run", "cpu", "--repeat", "0"} << M::Error
-                                 << "--repeat needs a whole number from 1 to 1000, not 0"
+                                 << "--repeat needs a whole number from 1 to 1000 or auto, not 0"
                                  << "" << 1 << "" << false;
     QTest::newRow("repeat text") << QStringList{"--run", "cpu", "--repeat", "x"} << M::Error
-                                 << "--repeat needs a whole number from 1 to 1000, not x"
+                                 << "--repeat needs a whole number from 1 to 1000 or auto, not x"
                                  << "" << 1 << "" << false;
     QTest::newRow("options without run")
         << QStringList{"--json"} << M::Error << "these options need --run"
@@ -178,7 +192,7 @@ void TestCli::parse()
     else if (mode == CommandLine::Mode::Run)
         QCOMPARE(command.tests, detail);
     QCOMPARE(command.drive, drive);
-    QCOMPARE(command.repeat, repeat);
+    QCOMPARE(command.repeatAuto ? -1 : command.repeat, repeat);
     QCOMPARE(command.save, save);
     QCOMPARE(command.json, json);
 }
@@ -240,26 +254,169 @@ void TestCli::savedRunLoadsBackWithTheSameScores()
     QCOMPARE(app.results().computerName[CURRENT], QString("This computer"));
 }
 
-void TestCli::evenRepeatGivesTheMeanOfTheTwoMiddleRuns()
+void TestCli::evenRepeatGivesTheLowerMiddleRun_data()
 {
-    FakePlatform fake;
-    fake.clock.setStepFunction([](long long read) {
+    QTest::addColumn<int>("repeat");
+    QTest::addColumn<std::function<double(long long)>>("step");
+
+    // One CPU test reads the clock about 5000 times; each run here goes at its own pace.
+    QTest::newRow("two runs") << 2 << std::function<double(long long)>([](long long read) {
+        return read < 5500 ? 0.001 : 0.00095;
+    });
+    QTest::newRow("four runs") << 4 << std::function<double(long long)>([](long long read) {
         return read < 5500 ? 0.001 : read < 12000 ? 0.0008 : read < 17500 ? 0.0012 : 0.0009;
     });
-    ScriptedOutput output;
-    QCOMPARE(runScripted(parseCommandLine({"--run", "cpu", "--repeat", "4", "--json"}),
-                         fake.platform(), output),
-             0);
-    const QJsonObject cpu =
-        QJsonDocument::fromJson(output.out.toUtf8())["scores"]["cpu"].toObject();
-    QList<double> values;
+}
+
+// The score of an even count is a run that was measured, in the text, the JSON and the
+// saved file alike.
+void TestCli::evenRepeatGivesTheLowerMiddleRun()
+{
+    QFETCH(int, repeat);
+    QFETCH(std::function<double(long long)>, step);
+
+    const QStringList options{"--run", "cpu", "--repeat", QString::number(repeat)};
+    FakePlatform jsonRun;
+    jsonRun.clock.setStepFunction(step);
+    ScriptedOutput json;
+    QCOMPARE(
+        runScripted(parseCommandLine(options + QStringList{"--json"}), jsonRun.platform(), json),
+        0);
+    const QJsonObject cpu = QJsonDocument::fromJson(json.out.toUtf8())["scores"]["cpu"].toObject();
+    QList<qint64> values;
     for (const QJsonValue &v : cpu["runs"].toArray())
-        values << v.toDouble();
-    QCOMPARE(values.size(), 4);
+        values << v.toInteger();
+    QCOMPARE(values.size(), repeat);
     std::sort(values.begin(), values.end());
-    QVERIFY(values.at(1) != values.at(2));
-    QCOMPARE(cpu["median"].toDouble(), (values.at(1) + values.at(2)) / 2);
-    QCOMPARE(cpu["score"].toDouble(), cpu["median"].toDouble());
+    const qint64 lowerMiddle = values.at(repeat / 2 - 1);
+    QVERIFY((lowerMiddle + values.at(repeat / 2)) % 2 != 0); // the mean would be no run
+    QCOMPARE(cpu["score"].toInteger(), lowerMiddle);
+    QCOMPARE(cpu["median"].toInteger(), lowerMiddle);
+    QCOMPARE(cpu["count"].toInt(), repeat);
+
+    FakePlatform savedRun;
+    savedRun.clock.setStepFunction(step);
+    ScriptedOutput text;
+    QCOMPARE(runScripted(parseCommandLine(options + QStringList{"--save", "EVEN"}),
+                         savedRun.platform(), text),
+             0);
+    const QRegularExpression line("^CPU (\\d+) \u00b1(\\d+\\.\\d) % \\((\\d+) runs\\) min (\\d+) "
+                                  "max (\\d+)\n$");
+    const QRegularExpressionMatch match = line.match(text.out);
+    QVERIFY2(match.hasMatch(), qPrintable(text.out));
+    QCOMPARE(match.captured(1).toLongLong(), lowerMiddle);
+    QCOMPARE(match.captured(3).toInt(), repeat);
+    QCOMPARE(match.captured(2).toDouble(), std::round(cpu["spread"].toDouble() * 10) / 10);
+
+    FakeApp app(savedRun);
+    app.startUp();
+    app.fileForm().setWindowTitle("Load");
+    QVERIFY(loadBenchmarkFile(app.context(), "EVEN.TKW"));
+    QCOMPARE(app.results().cpu[CURRENT], double(lowerMiddle));
+}
+
+void TestCli::autoRepeatRunsUntilSettled_data()
+{
+    QTest::addColumn<std::function<double(long long)>>("step");
+    QTest::addColumn<int>("count");
+    QTest::addColumn<bool>("settled");
+
+    QTest::newRow("steady clock") << std::function<double(long long)>([](long long) {
+        return 0.001;
+    }) << 3 << true;
+    // Every run a little slower than the one before: the spread never falls to 3 %.
+    QTest::newRow("ever slower clock") << std::function<double(long long)>([](long long read) {
+        return 0.0005 * (1 + double(read) / 5000);
+    }) << 15 << false;
+}
+
+void TestCli::autoRepeatRunsUntilSettled()
+{
+    QFETCH(std::function<double(long long)>, step);
+    QFETCH(int, count);
+    QFETCH(bool, settled);
+
+    FakePlatform fake;
+    fake.clock.setStepFunction(step);
+    ScriptedOutput json;
+    QCOMPARE(runScripted(parseCommandLine({"--run", "cpu", "--repeat", "auto", "--json"}),
+                         fake.platform(), json),
+             0);
+    const QJsonObject root = QJsonDocument::fromJson(json.out.toUtf8()).object();
+    QCOMPARE(root["repeat"].toString(), QString("auto"));
+    const QJsonObject cpu = root["scores"]["cpu"].toObject();
+    QCOMPARE(cpu["runs"].toArray().size(), count);
+    QCOMPARE(cpu["count"].toInt(), count);
+    QCOMPARE(cpu["settled"].toBool(), settled);
+    QCOMPARE(cpu["spread"].toDouble() <= 3, settled);
+    const QString warning =
+        QString("tkwbench: warning: CPU: The score did not settle: its spread was %1 % after 15 "
+                "runs, more than 3 %: compare with care\n")
+            .arg(cpu["spread"].toDouble(), 0, 'f', 1);
+    QCOMPARE(json.err, settled ? QString() : warning);
+    QCOMPARE(root["warnings"].toArray().size(), settled ? 0 : 1);
+
+    FakePlatform again;
+    again.clock.setStepFunction(step);
+    ScriptedOutput text;
+    QCOMPARE(
+        runScripted(parseCommandLine({"--run", "cpu", "--repeat", "auto"}), again.platform(), text),
+        0);
+    QCOMPARE(text.out, QString("CPU %1 \u00b1%2 % (%3 runs)\n")
+                           .arg(cpu["score"].toInteger())
+                           .arg(cpu["spread"].toDouble(), 0, 'f', 1)
+                           .arg(count));
+}
+
+void TestCli::conditionsAndWarningsOfARun()
+{
+    FakePlatform fake;
+    fake.clock.setStep(0.01);
+    RunConditions &conditions = fake.system.conditions;
+    conditions.governor.reset();
+    conditions.currentFrequencyMHz.reset();
+    conditions.virtualMachine = true;
+    conditions.displayPlatform = "offscreen";
+    conditions.displayServer.reset();
+    conditions.drive = {"tmpfs", "tmpfs", true};
+    ScriptedOutput output;
+    QCOMPARE(runScripted(parseCommandLine({"--run", "all", "--json"}), fake.platform(), output), 0);
+    const QJsonObject json = QJsonDocument::fromJson(output.out.toUtf8()).object();
+
+    const QJsonObject run = json["conditions"].toObject();
+    QCOMPARE(run["loadAverage"].toDouble(), 0.05);
+    QVERIFY(run["governor"].isNull());
+    QVERIFY(run["currentFrequencyMHz"].isNull());
+    QCOMPARE(run["maximumFrequencyMHz"].toDouble(), 3600.0);
+    QCOMPARE(run["powerSource"].toString(), QString("mains"));
+    QCOMPARE(run["virtualMachine"].toBool(), true);
+    QCOMPARE(run["displayPlatform"].toString(), QString("offscreen"));
+    QVERIFY(run["displayServer"].isNull());
+    QCOMPARE(run["drive"]["fileSystemType"].toString(), QString("tmpfs"));
+    QCOMPARE(run["drive"]["memoryBacked"].toBool(), true);
+    for (const char *test : {"cpu", "video", "disk"})
+        QCOMPARE(run["tests"][test]["otherProcessesPercent"].toDouble(), 0.0);
+
+    const QString video = "The video test drew on the offscreen platform (memory drawing, not "
+                          "the graphics path): compare with care";
+    const QString disk =
+        "The disk test ran on tmpfs, which is memory, not a drive: compare with care";
+    const QJsonArray warnings = json["warnings"].toArray();
+    QCOMPARE(warnings.size(), 2);
+    QCOMPARE(warnings.at(0)["tests"].toArray(), QJsonArray{"video"});
+    QCOMPARE(warnings.at(0)["text"].toString(), video);
+    QCOMPARE(warnings.at(1)["tests"].toArray(), QJsonArray{"disk"});
+    QCOMPARE(warnings.at(1)["text"].toString(), disk);
+    QCOMPARE(output.err,
+             "tkwbench: warning: VIDEO: " + video + "\ntkwbench: warning: DISK: " + disk + '\n');
+
+    // One warning that concerns every test is one line naming them all.
+    fake.system.conditions = FakeSystemSource().conditions;
+    fake.system.conditions.powerSource = "battery";
+    ScriptedOutput battery;
+    QCOMPARE(runScripted(parseCommandLine({"--run", "all"}), fake.platform(), battery), 0);
+    QCOMPARE(battery.err, QString("tkwbench: warning: CPU, VIDEO, DISK: The computer ran on "
+                                  "battery: compare with care\n"));
 }
 
 void TestCli::jsonRunHasTheDocumentedSchema()
@@ -314,6 +471,101 @@ void TestCli::jsonRunHasTheDocumentedSchema()
 }
 
 namespace {
+struct SchemaRow
+{
+    QStringList keys;
+    QString type;
+    QString meaning;
+};
+
+// The rows of the README's table of the JSON object of --run.
+QList<SchemaRow> readmeSchema()
+{
+    QFile readme(TKW_TEST_DATA "/../../README.md");
+    if (!readme.open(QIODevice::ReadOnly))
+        return {};
+    const QString text = QString::fromUtf8(readme.readAll());
+    const qsizetype start = text.indexOf("The JSON object of `--run`:");
+    const qsizetype end = text.indexOf("\n\n", text.indexOf("|---|", start));
+    QList<SchemaRow> rows;
+    static const QRegularExpression name("`([A-Za-z]+)`");
+    for (const QString &line : text.mid(start, end - start).split('\n')) {
+        const QStringList cells = line.split('|');
+        if (cells.size() != 5 || cells.at(1).trimmed() == "Key" || line.startsWith("|---"))
+            continue;
+        SchemaRow row{{}, cells.at(2).trimmed(), cells.at(3)};
+        for (auto match = name.globalMatch(cells.at(1)); match.hasNext();)
+            row.keys << match.next().captured(1);
+        rows << row;
+    }
+    return rows;
+}
+
+bool hasType(const QJsonValue &value, const QString &type)
+{
+    if (type == "number or string")
+        return value.isDouble() || value.isString();
+    if (type.startsWith("list of"))
+        return value.isArray();
+    return (type == "string" && value.isString()) || (type == "number" && value.isDouble()) ||
+           (type == "object" && value.isObject());
+}
+
+// Every key of an object, and of the objects and lists of objects within it, is named in
+// its row's meaning.
+void collectUnnamed(const QJsonValue &value, const QString &meaning, const QString &path,
+                    QStringList &unnamed)
+{
+    if (value.isArray()) {
+        for (const QJsonValue &item : value.toArray())
+            collectUnnamed(item, meaning, path + "[]", unnamed);
+        return;
+    }
+    const QJsonObject object = value.toObject();
+    for (auto it = object.begin(); it != object.end(); ++it) {
+        if (!meaning.contains('`' + it.key() + '`'))
+            unnamed << path + '.' + it.key();
+        collectUnnamed(it.value(), meaning, path + '.' + it.key(), unnamed);
+    }
+}
+} // namespace
+
+void TestCli::jsonValidatesAgainstTheReadme()
+{
+    const QList<SchemaRow> schema = readmeSchema();
+    QVERIFY(schema.size() >= 10);
+
+    FakePlatform fake;
+    fake.clock.setStep(0.01);
+    fake.system.conditions.powerSource = "battery";
+    ScriptedOutput output;
+    QCOMPARE(runScripted(parseCommandLine({"--run", "all", "--repeat", "2", "--json"}),
+                         fake.platform(), output),
+             0);
+    const QJsonObject json = QJsonDocument::fromJson(output.out.toUtf8()).object();
+    QVERIFY(json.contains("total"));
+    QVERIFY(!json["warnings"].toArray().isEmpty());
+
+    QStringList documented;
+    QStringList unnamed;
+    for (const SchemaRow &row : schema) {
+        for (const QString &key : row.keys) {
+            documented << key;
+            QVERIFY2(json.contains(key), qPrintable(key));
+            QVERIFY2(hasType(json[key], row.type), qPrintable(key + ": " + row.type));
+            if (row.type == "object" || row.type == "list of objects")
+                collectUnnamed(json[key], row.meaning, key, unnamed);
+        }
+    }
+    QVERIFY2(unnamed.isEmpty(), qPrintable(unnamed.join(", ")));
+    QStringList keys = json.keys();
+    keys.sort();
+    documented.sort();
+    QCOMPARE(keys, documented);
+}
+
+namespace {
+
 // The shipped 486's benchmark file with other scores and another computer name.
 QByteArray benchmarkWith(const QList<double> &scores, const QByteArray &computer)
 {

@@ -1,4 +1,4 @@
-#include "directoryindextests.h"
+#include "moretests.h"
 
 #include "platform/directoryindex.h"
 #include "platform/dosfilesystem.h"
@@ -166,10 +166,9 @@ void TestDirectoryIndex::lookupsThroughTheDosView()
 
 } // namespace
 
-int runDirectoryIndexTests(int argc, char *argv[])
-{
-    TestDirectoryIndex test;
-    return QTest::qExec(&test, argc, argv);
-}
+namespace {
+const bool Added =
+    addPlatformTestClass([] { return std::unique_ptr<QObject>(new TestDirectoryIndex); });
+} // namespace
 
 #include "directoryindextests.moc"

@@ -1,5 +1,7 @@
 #include "savetests.h"
 
+#include "moretests.h"
+
 #include "hostfiles.h"
 #include "platform/dosfilesystem.h"
 #include "platform/testing/fakeplatform.h"
@@ -224,3 +226,7 @@ void TestSaves::folderIsSyncedAfterTheRename()
     fake.files.setFaults(nullptr);
     QCOMPARE(faults.calls, calls);
 }
+
+namespace {
+const bool Added = addPlatformTestClass([] { return std::unique_ptr<QObject>(new TestSaves); });
+} // namespace

@@ -1,5 +1,5 @@
-#include "directoryindextests.h"
 #include "hostfiles.h"
+#include "moretests.h"
 #include "platform/clock.h"
 #include "platform/doserror.h"
 #include "platform/dosfilesystem.h"
@@ -1221,12 +1221,9 @@ void TestPlatform::fastRandomStaysInRange()
 
 #include "tst_platform.moc"
 
-int main(int argc, char *argv[])
+int main(int argc, char **argv)
 {
-    QCoreApplication application(argc, argv);
-    TestPlatform platform;
-    TestSaves saves;
-    int failed = QTest::qExec(&platform, argc, argv);
-    failed |= QTest::qExec(&saves, argc, argv);
-    return failed | runDirectoryIndexTests(argc, argv);
+    QCoreApplication app(argc, argv);
+    TestPlatform tests;
+    return runPlatformTests(tests, argc, argv);
 }

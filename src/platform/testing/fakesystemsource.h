@@ -29,6 +29,14 @@ public:
     QLocale locale() const override { return regional; }
     MachineIdentity machine() const override { return identity; }
     QString fileSystemType(const QString &) const override { return QStringLiteral("fakefs"); }
+    RunConditions runConditions(const QString &) const override { return conditions; }
+    // Each reading adds one step to the last; a quiet machine whose own process uses
+    // one of two processors unless a test sets another step.
+    CpuTimes cpuTimes() const override
+    {
+        times += cpuStep;
+        return times;
+    }
 
     quint32 versionValue = 0x06160A03;
     int planes = 1;
@@ -51,6 +59,18 @@ public:
                              QStringLiteral("6.4.2"),
                              QStringLiteral("offscreen"),
                              QStringLiteral("vga")};
+    // A quiet machine on mains power with a performance governor and an ext4 drive.
+    RunConditions conditions{0.05,
+                             QStringLiteral("performance"),
+                             2400,
+                             3600,
+                             QStringLiteral("mains"),
+                             false,
+                             QStringLiteral("xcb"),
+                             QStringLiteral("Xorg"),
+                             {QStringLiteral("ext4"), QStringLiteral("/dev/sda1"), false}};
+    CpuTimes cpuStep{200, 100, 100, 2};
+    mutable CpuTimes times{0, 0, 0, 2};
     // The device-caps indices in the order they were asked.
     mutable QList<int> deviceCapsAsked;
 };
