@@ -2,8 +2,8 @@
 #include "app/tkwbench.h"
 #include "offscreenapplication.h"
 #include "output/fileform.h"
-#include "platform/drawingsurface.h"
 #include "platform/testing/fakeplatform.h"
+#include "platform/ui/drawingsurface.h"
 #include "records/benchmarkfile.h"
 #include "results/showresults.h"
 

@@ -1,6 +1,6 @@
 // Paths typed by users and read from files: the DOS path resolver must never crash,
 // hang or leave the drive table.
-#include "platform/dosfilesystem.h"
+#include "platform/dos/dosfilesystem.h"
 #include "platform/testing/fakeplatform.h"
 
 #include <QCoreApplication>

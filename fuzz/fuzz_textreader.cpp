@@ -1,5 +1,5 @@
 // Text files from other machines: lines, free-format fields and numbers.
-#include "platform/dostextfile.h"
+#include "core/dostextfile.h"
 
 #include <cstdint>
 

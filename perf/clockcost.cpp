@@ -1,6 +1,6 @@
 #include "perfmeasures.h"
 
-#include "platform/clock.h"
+#include "platform/time/clock.h"
 
 #include <chrono>
 #include <ctime>

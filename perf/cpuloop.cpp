@@ -2,8 +2,8 @@
 #include "rounds.h"
 
 #include "bench/cputest.h"
-#include "platform/clock.h"
-#include "platform/random.h"
+#include "platform/time/clock.h"
+#include "platform/time/random.h"
 
 #include <cmath>
 #include <cstdint>

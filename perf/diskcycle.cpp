@@ -2,7 +2,7 @@
 #include "rounds.h"
 
 #include "bench/disktest.h"
-#include "platform/dosfilesystem.h"
+#include "platform/dos/dosfilesystem.h"
 
 #include <QByteArray>
 #include <QDir>

@@ -1,8 +1,8 @@
 #include "perfmeasures.h"
 #include "rounds.h"
 
-#include "core/fileformlists.h"
-#include "platform/dosfilesystem.h"
+#include "platform/dos/dosfilesystem.h"
+#include "platform/ui/fileformlists.h"
 
 #include <QCoreApplication>
 #include <QDir>

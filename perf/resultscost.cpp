@@ -2,8 +2,8 @@
 #include "rounds.h"
 
 #include "app/tkwbench.h"
-#include "platform/drawingsurface.h"
 #include "platform/testing/fakeplatform.h"
+#include "platform/ui/drawingsurface.h"
 #include "results/showresults.h"
 
 #include <QCoreApplication>

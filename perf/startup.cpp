@@ -1,9 +1,9 @@
 #include "perfmeasures.h"
 
 #include "app/tkwbench.h"
-#include "platform/drawingsurface.h"
-#include "platform/programdirectory.h"
+#include "platform/dos/programdirectory.h"
 #include "platform/realplatform.h"
+#include "platform/ui/drawingsurface.h"
 
 #include <QApplication>
 #include <QFileInfo>

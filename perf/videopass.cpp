@@ -4,9 +4,9 @@
 #include "app/tkwbench.h"
 #include "bench/test_video.h"
 #include "bench/videotest.h"
-#include "platform/drawingsurface.h"
-#include "platform/random.h"
 #include "platform/testing/fakeplatform.h"
+#include "platform/time/random.h"
+#include "platform/ui/drawingsurface.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>

@@ -85,10 +85,10 @@ test)
     install_missing "${run_packages[@]}" "${test_packages[@]}"
     find src tests perf fuzz -name '*.cpp' -o -name '*.h' | sort |
         xargs "clang-format-$v" --dry-run --Werror
-    build build-test
+    build build-test -DTKW_WERROR=ON
     (cd build-test && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "$jobs")
     # The same suite again under AddressSanitizer and UndefinedBehaviorSanitizer.
-    build build-sanitize -DTKW_SANITIZE=ON
+    build build-sanitize -DTKW_SANITIZE=ON -DTKW_WERROR=ON
     (cd build-sanitize &&
         ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
         UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \

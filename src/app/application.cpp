@@ -4,11 +4,11 @@
 #include "app/comparerun.h"
 #include "app/scriptedrun.h"
 #include "app/tkwbench.h"
-#include "platform/displaysession.h"
-#include "platform/hostname.h"
-#include "platform/programdirectory.h"
+#include "platform/dos/hostname.h"
+#include "platform/dos/programdirectory.h"
 #include "platform/realplatform.h"
-#include "platform/termination.h"
+#include "platform/system/displaysession.h"
+#include "platform/system/termination.h"
 
 #include <QApplication>
 

@@ -1,6 +1,6 @@
 #include "commandline.h"
 
-#include "platform/hostname.h"
+#include "platform/dos/hostname.h"
 
 #include <QCommandLineParser>
 

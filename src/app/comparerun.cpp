@@ -4,9 +4,9 @@
 #include "app/headlessapp.h"
 #include "app/scriptedrun.h"
 #include "output/fileform.h"
-#include "platform/consoledialogservice.h"
-#include "platform/hostname.h"
+#include "platform/dos/hostname.h"
 #include "platform/platform.h"
+#include "platform/ui/consoledialogservice.h"
 #include "records/benchmarkfile.h"
 #include "results/resultstexts.h"
 

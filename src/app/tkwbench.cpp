@@ -2,8 +2,8 @@
 
 #include "app/startup.h"
 #include "core/artwork.h"
-#include "platform/drawingsurface.h"
-#include "platform/windowframe.h"
+#include "platform/ui/drawingsurface.h"
+#include "platform/ui/windowframe.h"
 #include "results/showresults.h"
 
 #include <QCloseEvent>

@@ -1,6 +1,6 @@
 #include "windowset.h"
 
-#include "platform/drawingsurface.h"
+#include "platform/ui/drawingsurface.h"
 
 WindowSet::WindowSet(Platform &platform, AppState &state, QWidget *owner)
     : m_platform(platform), m_state(state), m_ownOwner(owner ? nullptr : new QWidget),

@@ -3,9 +3,9 @@
 #include "acceptscore.h"
 #include "core/appcontext.h"
 #include "phasetimer.h"
-#include "platform/clockedloop.h"
-#include "platform/drawingsurface.h"
-#include "platform/random.h"
+#include "platform/time/clockedloop.h"
+#include "platform/time/random.h"
+#include "platform/ui/drawingsurface.h"
 
 #include <QtGlobal>
 

@@ -2,13 +2,13 @@
 
 #include "acceptscore.h"
 #include "core/appcontext.h"
+#include "core/dostextfile.h"
 #include "phasetimer.h"
-#include "platform/dialogservice.h"
-#include "platform/doserror.h"
-#include "platform/dosfilesystem.h"
-#include "platform/dospath.h"
-#include "platform/dostextfile.h"
-#include "platform/drawingsurface.h"
+#include "platform/dos/doserror.h"
+#include "platform/dos/dosfilesystem.h"
+#include "platform/dos/dospath.h"
+#include "platform/ui/dialogservice.h"
+#include "platform/ui/drawingsurface.h"
 
 #include <algorithm>
 #include <cmath>

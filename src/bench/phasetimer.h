@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/clock.h"
-#include "platform/termination.h"
+#include "platform/system/termination.h"
+#include "platform/time/clock.h"
 
 // True while no more than seconds have passed since start and no signal asked the program
 // to end; reads the clock once. Measured across midnight, so a phase that spans it ends on

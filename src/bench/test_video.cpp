@@ -1,8 +1,8 @@
 #include "test_video.h"
 
 #include "core/artwork.h"
-#include "platform/drawingsurface.h"
-#include "platform/windowframe.h"
+#include "platform/ui/drawingsurface.h"
+#include "platform/ui/windowframe.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>

@@ -4,8 +4,8 @@
 #include "bench/test_video.h"
 #include "core/appcontext.h"
 #include "phasetimer.h"
-#include "platform/drawingsurface.h"
-#include "platform/random.h"
+#include "platform/time/random.h"
+#include "platform/ui/drawingsurface.h"
 
 namespace {
 // Indices 0 to 14: white never comes up.

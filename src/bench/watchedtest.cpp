@@ -1,8 +1,8 @@
 #include "watchedtest.h"
 
 #include "core/appcontext.h"
-#include "platform/dosfilesystem.h"
-#include "platform/systemsource.h"
+#include "platform/dos/dosfilesystem.h"
+#include "platform/system/systemsource.h"
 
 namespace {
 double &currentScore(BenchResults &results, TestGroup group)

@@ -1,7 +1,7 @@
 #include "readonlydrive.h"
 
-#include "platform/doserror.h"
-#include "platform/dosfilesystem.h"
+#include "platform/dos/doserror.h"
+#include "platform/dos/dosfilesystem.h"
 
 int driveListCount(const DosFileSystem &fs)
 {

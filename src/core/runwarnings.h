@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/runconditions.h"
+#include "platform/system/runconditions.h"
 
 #include <QList>
 #include <QString>

@@ -1,14 +1,14 @@
 #include "drivesel.h"
 
 #include "core/appcontext.h"
-#include "core/fileformlists.h"
 #include "core/readonlydrive.h"
 #include "core/windowofkind.h"
-#include "platform/colour.h"
-#include "platform/dialogservice.h"
-#include "platform/dosfilesystem.h"
-#include "platform/fixedpalette.h"
-#include "platform/windowframe.h"
+#include "platform/dos/dosfilesystem.h"
+#include "platform/ui/colour.h"
+#include "platform/ui/dialogservice.h"
+#include "platform/ui/fileformlists.h"
+#include "platform/ui/fixedpalette.h"
+#include "platform/ui/windowframe.h"
 
 #include <QAbstractItemView>
 #include <QAction>
@@ -58,8 +58,9 @@ DriveSel::DriveSel(DosFileSystem &fs, QString &testDrive, QString &readOnlyDrive
     const QChar current = fs.currentDrive();
     int widest = 0;
     for (const Drive &drive : fs.drives()) {
-        m_drives->addItem(driveListEntry(drive));
-        widest = qMax(widest, m_drives->fontMetrics().horizontalAdvance(driveListEntry(drive)));
+        m_drives->addItem(driveListEntry(drive.letter, drive.label));
+        widest = qMax(widest, m_drives->fontMetrics().horizontalAdvance(
+                                  driveListEntry(drive.letter, drive.label)));
         if (drive.letter == current)
             m_drives->setCurrentIndex(m_drives->count() - 1);
     }

@@ -2,11 +2,11 @@
 
 #include "core/appcontext.h"
 #include "core/windowofkind.h"
-#include "platform/colour.h"
-#include "platform/dialogservice.h"
-#include "platform/drawingsurface.h"
-#include "platform/fixedpalette.h"
-#include "platform/windowframe.h"
+#include "platform/ui/colour.h"
+#include "platform/ui/dialogservice.h"
+#include "platform/ui/drawingsurface.h"
+#include "platform/ui/fixedpalette.h"
+#include "platform/ui/windowframe.h"
 #include "results/showresults.h"
 
 #include <QCoreApplication>

@@ -1,9 +1,9 @@
 #include "help_frame.h"
 
 #include "helpmessages.h"
-#include "platform/dialogservice.h"
-#include "platform/fixedpalette.h"
-#include "platform/windowframe.h"
+#include "platform/ui/dialogservice.h"
+#include "platform/ui/fixedpalette.h"
+#include "platform/ui/windowframe.h"
 
 #include <QKeyEvent>
 #include <QLabel>

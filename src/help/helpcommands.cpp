@@ -3,7 +3,7 @@
 #include "core/appcontext.h"
 #include "core/windowofkind.h"
 #include "help_frame.h"
-#include "platform/dialogservice.h"
+#include "platform/ui/dialogservice.h"
 
 #include <QWidget>
 

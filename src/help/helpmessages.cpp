@@ -1,6 +1,6 @@
 #include "helpmessages.h"
 
-#include "platform/dialogservice.h"
+#include "platform/ui/dialogservice.h"
 
 void showHelpMessage(DialogService &dialogs, const QString &title, const QStringList &lines)
 {

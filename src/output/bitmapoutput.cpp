@@ -1,11 +1,11 @@
 #include "bitmapoutput.h"
 
 #include "core/appcontext.h"
-#include "platform/clipboard.h"
-#include "platform/dialogservice.h"
-#include "platform/doserror.h"
-#include "platform/dosfilesystem.h"
-#include "platform/drawingsurface.h"
+#include "platform/devices/clipboard.h"
+#include "platform/dos/doserror.h"
+#include "platform/dos/dosfilesystem.h"
+#include "platform/ui/dialogservice.h"
+#include "platform/ui/drawingsurface.h"
 
 #include <QBuffer>
 

@@ -1,11 +1,11 @@
 #include "fileform.h"
 
 #include "core/appstate.h"
-#include "core/fileformlists.h"
-#include "platform/dialogservice.h"
-#include "platform/doserror.h"
-#include "platform/dosfilesystem.h"
-#include "platform/windowframe.h"
+#include "platform/dos/doserror.h"
+#include "platform/dos/dosfilesystem.h"
+#include "platform/ui/dialogservice.h"
+#include "platform/ui/fileformlists.h"
+#include "platform/ui/windowframe.h"
 
 #include <QCloseEvent>
 #include <QLabel>

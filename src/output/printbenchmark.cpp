@@ -1,9 +1,9 @@
 #include "printbenchmark.h"
 
 #include "core/appcontext.h"
-#include "platform/dialogservice.h"
-#include "platform/drawingsurface.h"
-#include "platform/printer.h"
+#include "platform/devices/printer.h"
+#include "platform/ui/dialogservice.h"
+#include "platform/ui/drawingsurface.h"
 
 void printBenchmark(AppContext &context)
 {

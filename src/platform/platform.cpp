@@ -1,6 +1,6 @@
 #include "platform.h"
 
-#include "clockedloop.h"
+#include "platform/time/clockedloop.h"
 
 qint64 runClockedLoop(Platform &platform, ClockedLoop &loop)
 {

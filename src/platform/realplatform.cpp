@@ -1,8 +1,8 @@
 #include "realplatform.h"
 
-#include "clockedloop.h"
-#include "systemprinter.h"
-#include "systemsound.h"
+#include "platform/devices/systemprinter.h"
+#include "platform/devices/systemsound.h"
+#include "platform/time/clockedloop.h"
 
 RealPlatform::RealPlatform(const QString &programDir, const QString &commandLine)
     : m_fs(DosFileSystem::hostDrives()), m_printer(std::make_unique<SystemPrinter>()),

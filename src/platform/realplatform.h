@@ -1,14 +1,14 @@
 #pragma once
 
-#include "clipboard.h"
-#include "clock.h"
-#include "dialogservice.h"
-#include "dosfilesystem.h"
-#include "platform.h"
-#include "printer.h"
-#include "random.h"
-#include "sound.h"
-#include "systemsource.h"
+#include "platform/devices/clipboard.h"
+#include "platform/devices/printer.h"
+#include "platform/devices/sound.h"
+#include "platform/dos/dosfilesystem.h"
+#include "platform/platform.h"
+#include "platform/system/systemsource.h"
+#include "platform/time/clock.h"
+#include "platform/time/random.h"
+#include "platform/ui/dialogservice.h"
 
 #include <memory>
 

@@ -1,12 +1,12 @@
 #include "benchmarkfile.h"
 
 #include "core/appcontext.h"
-#include "platform/dialogservice.h"
-#include "platform/doserror.h"
-#include "platform/dosfilesystem.h"
-#include "platform/dospath.h"
-#include "platform/dostextfile.h"
-#include "platform/hostname.h"
+#include "core/dostextfile.h"
+#include "platform/dos/doserror.h"
+#include "platform/dos/dosfilesystem.h"
+#include "platform/dos/dospath.h"
+#include "platform/dos/hostname.h"
+#include "platform/ui/dialogservice.h"
 #include "results/showresults.h"
 
 #include <QRegularExpression>

@@ -1,7 +1,7 @@
 #include "computerform.h"
 
-#include "platform/colour.h"
-#include "platform/windowframe.h"
+#include "platform/ui/colour.h"
+#include "platform/ui/windowframe.h"
 
 #include <QGroupBox>
 #include <QLabel>

@@ -1,7 +1,7 @@
 #include "filecommands.h"
 
 #include "core/appcontext.h"
-#include "platform/dialogservice.h"
+#include "platform/ui/dialogservice.h"
 #include "records/benchmarkfile.h"
 #include "records/invoer.h"
 #include "results/showresults.h"

@@ -1,7 +1,7 @@
 #include "infocommands.h"
 
 #include "core/appcontext.h"
-#include "platform/dialogservice.h"
+#include "platform/ui/dialogservice.h"
 #include "records/invoer.h"
 #include "results/showresults.h"
 

@@ -3,7 +3,7 @@
 #include "core/appcontext.h"
 #include "core/windowofkind.h"
 #include "core/windowparts.h"
-#include "platform/windowframe.h"
+#include "platform/ui/windowframe.h"
 
 #include <QLabel>
 #include <QPlainTextEdit>

@@ -1,12 +1,12 @@
 #include "setupfile.h"
 
 #include "core/appcontext.h"
-#include "platform/dialogservice.h"
-#include "platform/doserror.h"
-#include "platform/dosfilesystem.h"
-#include "platform/dospath.h"
-#include "platform/dostextfile.h"
-#include "platform/drawingsurface.h"
+#include "core/dostextfile.h"
+#include "platform/dos/doserror.h"
+#include "platform/dos/dosfilesystem.h"
+#include "platform/dos/dospath.h"
+#include "platform/ui/dialogservice.h"
+#include "platform/ui/drawingsurface.h"
 
 namespace {
 // Four short lines; a larger file is not a setup file.

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "numberplacement.h"
-#include "platform/colour.h"
+#include "platform/ui/colour.h"
 
 #include <QPointF>
 #include <QString>

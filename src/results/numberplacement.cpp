@@ -1,6 +1,6 @@
 #include "numberplacement.h"
 
-#include "platform/drawingsurface.h"
+#include "platform/ui/drawingsurface.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,6 @@
 #include "core/appcontext.h"
 #include "graphparts.h"
-#include "platform/drawingsurface.h"
+#include "platform/ui/drawingsurface.h"
 #include "resultstexts.h"
 #include "scorewarnings.h"
 #include "showresults.h"

@@ -1,11 +1,11 @@
 #include "showresults.h"
 
 #include "core/appcontext.h"
+#include "core/dostextfile.h"
 #include "graphparts.h"
 #include "numberplacement.h"
-#include "platform/dialogservice.h"
-#include "platform/dostextfile.h"
-#include "platform/drawingsurface.h"
+#include "platform/ui/dialogservice.h"
+#include "platform/ui/drawingsurface.h"
 #include "resultstexts.h"
 #include "scorewarnings.h"
 

@@ -1,9 +1,9 @@
 #include "frmmenus.h"
 
-#include "platform/colour.h"
 #include "platform/platform.h"
-#include "platform/systemsource.h"
-#include "platform/windowframe.h"
+#include "platform/system/systemsource.h"
+#include "platform/ui/colour.h"
+#include "platform/ui/windowframe.h"
 #include "sysinfo/systemquery.h"
 
 #include <QGroupBox>

@@ -1,7 +1,7 @@
 #include "systeminfocommands.h"
 
 #include "core/appcontext.h"
-#include "platform/dialogservice.h"
+#include "platform/ui/dialogservice.h"
 
 void showSystemInfo(AppContext &context)
 {

@@ -1,10 +1,10 @@
 #include "systemquery.h"
 
-#include "platform/doserror.h"
-#include "platform/dosfilesystem.h"
-#include "platform/dostextfile.h"
+#include "core/dostextfile.h"
+#include "platform/dos/doserror.h"
+#include "platform/dos/dosfilesystem.h"
 #include "platform/platform.h"
-#include "platform/systemsource.h"
+#include "platform/system/systemsource.h"
 
 #include <cmath>
 #include <limits>

@@ -1,7 +1,7 @@
 #include "windowsdirectory.h"
 
-#include "platform/dosfilesystem.h"
-#include "platform/dospath.h"
+#include "platform/dos/dosfilesystem.h"
+#include "platform/dos/dospath.h"
 #include "platform/platform.h"
 
 QString windowsDirectory(const Platform &platform)

@@ -1,12 +1,12 @@
 #include "form1.h"
 
-#include "platform/dialogservice.h"
-#include "platform/dosfilesystem.h"
-#include "platform/dospath.h"
+#include "platform/devices/sound.h"
+#include "platform/dos/dosfilesystem.h"
+#include "platform/dos/dospath.h"
 #include "platform/platform.h"
-#include "platform/sound.h"
-#include "platform/systemsource.h"
-#include "platform/windowframe.h"
+#include "platform/system/systemsource.h"
+#include "platform/ui/dialogservice.h"
+#include "platform/ui/windowframe.h"
 #include "sysinfo/systemquery.h"
 #include "sysinfo/windowsdirectory.h"
 

@@ -1,8 +1,8 @@
 #include "form2.h"
 
-#include "platform/colour.h"
-#include "platform/drawingsurface.h"
-#include "platform/windowframe.h"
+#include "platform/ui/colour.h"
+#include "platform/ui/drawingsurface.h"
+#include "platform/ui/windowframe.h"
 #include "testpicture.h"
 
 #include <QCloseEvent>

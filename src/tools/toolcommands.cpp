@@ -4,8 +4,8 @@
 #include "core/windowofkind.h"
 #include "form1.h"
 #include "form2.h"
-#include "platform/dospath.h"
-#include "platform/windowframe.h"
+#include "platform/dos/dospath.h"
+#include "platform/ui/windowframe.h"
 #include "sysinfo/windowsdirectory.h"
 #include "viewer.h"
 

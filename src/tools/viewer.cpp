@@ -1,14 +1,14 @@
 #include "viewer.h"
 
 #include "core/appcontext.h"
+#include "core/dostextfile.h"
 #include "core/windowofkind.h"
-#include "platform/clipboard.h"
-#include "platform/dialogservice.h"
-#include "platform/doserror.h"
-#include "platform/dosfilesystem.h"
-#include "platform/dospath.h"
-#include "platform/dostextfile.h"
-#include "platform/windowframe.h"
+#include "platform/devices/clipboard.h"
+#include "platform/dos/doserror.h"
+#include "platform/dos/dosfilesystem.h"
+#include "platform/dos/dospath.h"
+#include "platform/ui/dialogservice.h"
+#include "platform/ui/windowframe.h"
 
 #include <QKeyEvent>
 #include <QMenuBar>

@@ -1,7 +1,7 @@
 #include "benchtests.h"
 
 #include "bench/test_video.h"
-#include "platform/drawingsurface.h"
+#include "platform/ui/drawingsurface.h"
 
 Bench::Bench()
 {

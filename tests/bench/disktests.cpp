@@ -3,10 +3,10 @@
 #include "bench/disktest.h"
 #include "bench/test_video.h"
 #include "common/fakewindows.h"
-#include "platform/dosfilesystem.h"
-#include "platform/drawingsurface.h"
+#include "platform/dos/dosfilesystem.h"
 #include "platform/testing/countingfileoperations.h"
 #include "platform/testing/fakeplatform.h"
+#include "platform/ui/drawingsurface.h"
 
 #include <QApplication>
 #include <QDir>

@@ -5,9 +5,9 @@
 #include "bench/test_video.h"
 #include "bench/testruns.h"
 #include "bench/videotest.h"
-#include "platform/clockedloop.h"
-#include "platform/dostextfile.h"
-#include "platform/drawingsurface.h"
+#include "core/dostextfile.h"
+#include "platform/time/clockedloop.h"
+#include "platform/ui/drawingsurface.h"
 #include "records/computerform.h"
 #include "sysinfo/frmmenus.h"
 

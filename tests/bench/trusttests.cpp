@@ -4,7 +4,7 @@
 #include "bench/testruns.h"
 #include "core/runwarnings.h"
 #include "output/fileform.h"
-#include "platform/drawingsurface.h"
+#include "platform/ui/drawingsurface.h"
 #include "records/benchmarkfile.h"
 #include "results/resultstexts.h"
 

@@ -4,7 +4,7 @@
 #include "bench/cputest.h"
 #include "bench/test_video.h"
 #include "bench/videotest.h"
-#include "platform/drawingsurface.h"
+#include "platform/ui/drawingsurface.h"
 
 #include <QSet>
 #include <QTest>

@@ -3,10 +3,10 @@
 #include "app/scriptedrun.h"
 #include "common/fakeapp.h"
 #include "output/fileform.h"
-#include "platform/dosfilesystem.h"
-#include "platform/drawingsurface.h"
-#include "platform/hostname.h"
+#include "platform/dos/dosfilesystem.h"
+#include "platform/dos/hostname.h"
 #include "platform/testing/fakeplatform.h"
+#include "platform/ui/drawingsurface.h"
 #include "records/benchmarkfile.h"
 #include "results/showresults.h"
 

@@ -3,7 +3,7 @@
 #include "app/menutable.h"
 #include "app/startup.h"
 #include "common/fakewindows.h"
-#include "platform/drawingsurface.h"
+#include "platform/ui/drawingsurface.h"
 #include "results/showresults.h"
 
 #include <QKeyEvent>

@@ -1,8 +1,8 @@
 #include "app/startup.h"
 #include "bench/testruns.h"
 #include "common/fakewindows.h"
-#include "platform/drawingsurface.h"
-#include "platform/termination.h"
+#include "platform/system/termination.h"
+#include "platform/ui/drawingsurface.h"
 
 #include <QDialog>
 #include <QDir>

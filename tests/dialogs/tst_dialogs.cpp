@@ -2,8 +2,8 @@
 #include "common/fakeapp.h"
 #include "dialogs/drivesel.h"
 #include "dialogs/kleurset.h"
-#include "platform/drawingsurface.h"
 #include "platform/testing/fakeplatform.h"
+#include "platform/ui/drawingsurface.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,8 +1,8 @@
 #include "common/testrun.h"
-#include "core/fileformlists.h"
 #include "output/fileform.h"
-#include "platform/doserror.h"
+#include "platform/dos/doserror.h"
 #include "platform/testing/fakeplatform.h"
+#include "platform/ui/fileformlists.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "platform/programdirectory.h"
+#include "platform/dos/programdirectory.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,7 +1,7 @@
 #include "common/fakeapp.h"
 #include "output/bitmapoutput.h"
-#include "platform/drawingsurface.h"
 #include "platform/testing/fakeplatform.h"
+#include "platform/ui/drawingsurface.h"
 
 #include <QAction>
 #include <QDirIterator>

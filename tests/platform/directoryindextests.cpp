@@ -1,7 +1,7 @@
 #include "moretests.h"
 
-#include "platform/directoryindex.h"
-#include "platform/dosfilesystem.h"
+#include "platform/dos/directoryindex.h"
+#include "platform/dos/dosfilesystem.h"
 #include "platform/testing/countingfileoperations.h"
 #include "platform/testing/fakeplatform.h"
 

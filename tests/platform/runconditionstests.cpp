@@ -1,5 +1,5 @@
 #include "moretests.h"
-#include "platform/runconditions.h"
+#include "platform/system/runconditions.h"
 
 #include <QTest>
 

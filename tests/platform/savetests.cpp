@@ -3,7 +3,7 @@
 #include "moretests.h"
 
 #include "hostfiles.h"
-#include "platform/dosfilesystem.h"
+#include "platform/dos/dosfilesystem.h"
 #include "platform/testing/fakeplatform.h"
 
 #include <QTest>

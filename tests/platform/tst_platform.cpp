@@ -1,11 +1,11 @@
+#include "core/dostextfile.h"
 #include "hostfiles.h"
 #include "moretests.h"
-#include "platform/clock.h"
-#include "platform/doserror.h"
-#include "platform/dosfilesystem.h"
-#include "platform/dostextfile.h"
-#include "platform/random.h"
+#include "platform/dos/doserror.h"
+#include "platform/dos/dosfilesystem.h"
 #include "platform/testing/fakeplatform.h"
+#include "platform/time/clock.h"
+#include "platform/time/random.h"
 #include "savetests.h"
 
 #include <QDir>
@@ -37,7 +37,7 @@ void makeTree(FakePlatform &fake)
 
 } // namespace
 
-class TestPlatform : public QObject
+class TestDosView : public QObject
 {
     Q_OBJECT
 
@@ -70,31 +70,15 @@ private slots:
     void errorTexts();
     void errnoTable_data();
     void errnoTable();
-    void readLines_data();
-    void readLines();
-    void readFields_data();
-    void readFields();
-    void readNumbers_data();
-    void readNumbers();
-    void numbersThenLine();
-    void decoding_data();
-    void decoding();
-    void encoding_data();
-    void encoding();
-    void numericPrintForm_data();
-    void numericPrintForm();
     void hostDrivesOfThisMachine();
     void drivesFromMountTable_data();
     void drivesFromMountTable();
-    void systemClock();
-    void secondsSinceWrapsAtMidnight();
-    void fastRandomStaysInRange();
 };
 
 // op: "read" (resolveExisting + readFile), "create" (createFile "new"), "delete";
 // flags: "ro" / "nr" put C: read-only / not ready. host: the host file reached, relative
 // to the drives' parent folder, when the operation succeeds.
-void TestPlatform::paths_data()
+void TestDosView::paths_data()
 {
     QTest::addColumn<QString>("op");
     QTest::addColumn<QString>("flags");
@@ -218,7 +202,7 @@ void TestPlatform::paths_data()
                                                << "C:\\a*b" << 64 << "";
 }
 
-void TestPlatform::paths()
+void TestDosView::paths()
 {
     QFETCH(QString, op);
     QFETCH(QString, flags);
@@ -260,7 +244,7 @@ void TestPlatform::paths()
         QCOMPARE(hostEntries(base + "C/Data"), before);
 }
 
-void TestPlatform::eachDriveKeepsItsDirectory()
+void TestDosView::eachDriveKeepsItsDirectory()
 {
     FakePlatform fake;
     makeTree(fake);
@@ -294,7 +278,7 @@ void TestPlatform::eachDriveKeepsItsDirectory()
     QCOMPARE(fake.fs.currentDirectory(), QStringLiteral("C:\\"));
 }
 
-void TestPlatform::changeDirectoryErrors_data()
+void TestDosView::changeDirectoryErrors_data()
 {
     QTest::addColumn<QString>("command");
     QTest::addColumn<QString>("argument");
@@ -318,7 +302,7 @@ void TestPlatform::changeDirectoryErrors_data()
                                        << "" << 68;
 }
 
-void TestPlatform::changeDirectoryErrors()
+void TestDosView::changeDirectoryErrors()
 {
     QFETCH(QString, command);
     QFETCH(QString, argument);
@@ -334,7 +318,7 @@ void TestPlatform::changeDirectoryErrors()
     QCOMPARE(fake.fs.currentDirectory(QLatin1Char('D')), QStringLiteral("D:\\"));
 }
 
-void TestPlatform::createReadDeleteCycles()
+void TestDosView::createReadDeleteCycles()
 {
     FakePlatform fake;
     QCOMPARE(fake.fs.changeDirectory(QStringLiteral("C:\\TKW")), 0);
@@ -351,7 +335,7 @@ void TestPlatform::createReadDeleteCycles()
     QCOMPARE(fake.fs.deleteFile(name), 53);
 }
 
-void TestPlatform::createMatchesAnExistingSpelling()
+void TestDosView::createMatchesAnExistingSpelling()
 {
     FakePlatform fake;
     const QString dir = fake.drives.root('C') + "/TKW";
@@ -372,7 +356,7 @@ void TestPlatform::createMatchesAnExistingSpelling()
     QCOMPARE(fake.fs.resolveForCreate(QStringLiteral("c:\\windows.new\\x"), host), 76);
 }
 
-void TestPlatform::createSeesOtherProgramsAtOnce_data()
+void TestDosView::createSeesOtherProgramsAtOnce_data()
 {
     QTest::addColumn<bool>("held");      // another program's "tkw&# 1" is there at the start
     QTest::addColumn<QString>("change"); // what it does right after the program's create
@@ -389,7 +373,7 @@ void TestPlatform::createSeesOtherProgramsAtOnce_data()
 // Another program changes C:\TKW between two creates of the program, within the same
 // clock tick of the file system: the second create sees the change. Each change is made
 // a few times over, so that a listing trusted for a while would miss some.
-void TestPlatform::createSeesOtherProgramsAtOnce()
+void TestDosView::createSeesOtherProgramsAtOnce()
 {
     QFETCH(bool, held);
     QFETCH(QString, change);
@@ -439,7 +423,7 @@ void TestPlatform::createSeesOtherProgramsAtOnce()
     }
 }
 
-void TestPlatform::rootDriveOverSlash()
+void TestDosView::rootDriveOverSlash()
 {
     QTemporaryDir temp;
     QDir().mkpath(temp.path() + "/Sub");
@@ -460,7 +444,7 @@ void TestPlatform::rootDriveOverSlash()
     QVERIFY(fs.isDirectory(QStringLiteral("z:\\")));
 }
 
-void TestPlatform::toDosPath_data()
+void TestDosView::toDosPath_data()
 {
     QTest::addColumn<QString>("host");
     QTest::addColumn<QString>("dos");
@@ -479,7 +463,7 @@ void TestPlatform::toDosPath_data()
                                   << "C:\\TKW\\f";
 }
 
-void TestPlatform::toDosPath()
+void TestDosView::toDosPath()
 {
     QFETCH(QString, host);
     QFETCH(QString, dos);
@@ -491,7 +475,7 @@ void TestPlatform::toDosPath()
     QCOMPARE(fs.toDosPath(temp.path() + "/" + host), dos);
 }
 
-void TestPlatform::listings()
+void TestDosView::listings()
 {
     FakePlatform fake;
     const QString c = fake.drives.root('C');
@@ -528,7 +512,7 @@ void TestPlatform::listings()
     QVERIFY(!fake.fs.isDirectory(QStringLiteral("C:\\Work")));
 }
 
-void TestPlatform::patterns_data()
+void TestDosView::patterns_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("pattern");
@@ -562,7 +546,7 @@ void TestPlatform::patterns_data()
                                              << "" << true;
 }
 
-void TestPlatform::patterns()
+void TestDosView::patterns()
 {
     QFETCH(QString, name);
     QFETCH(QString, pattern);
@@ -570,7 +554,7 @@ void TestPlatform::patterns()
     QCOMPARE(DosFileSystem::matchesPattern(name, pattern), matches);
 }
 
-void TestPlatform::atomicWrite()
+void TestDosView::atomicWrite()
 {
     FakePlatform fake;
     const QString dir = fake.drives.root('C') + "/TKW";
@@ -588,7 +572,7 @@ void TestPlatform::atomicWrite()
     QCOMPARE(hostBytes(dir + "/Fresh.Txt"), QByteArray());
 }
 
-void TestPlatform::atomicWriteFailureKeepsOldFile_data()
+void TestDosView::atomicWriteFailureKeepsOldFile_data()
 {
     QTest::addColumn<QString>("path");
     QTest::addColumn<QString>("flags");
@@ -606,7 +590,7 @@ void TestPlatform::atomicWriteFailureKeepsOldFile_data()
                               << "" << 64;
 }
 
-void TestPlatform::atomicWriteFailureKeepsOldFile()
+void TestDosView::atomicWriteFailureKeepsOldFile()
 {
     QFETCH(QString, path);
     QFETCH(QString, flags);
@@ -624,7 +608,7 @@ void TestPlatform::atomicWriteFailureKeepsOldFile()
     QCOMPARE(hostEntries(dir + "/WINDOWS"), QStringList{"WIN.INI"});
 }
 
-void TestPlatform::readsOnlyPlainFiles_data()
+void TestDosView::readsOnlyPlainFiles_data()
 {
     QTest::addColumn<QString>("kind");
     QTest::addColumn<int>("error");     // readFile's
@@ -639,7 +623,7 @@ void TestPlatform::readsOnlyPlainFiles_data()
 }
 
 // Whatever holds the name, a read returns at once with at most its bound in memory.
-void TestPlatform::readsOnlyPlainFiles()
+void TestDosView::readsOnlyPlainFiles()
 {
     QFETCH(QString, kind);
     QFETCH(int, error);
@@ -669,7 +653,7 @@ void TestPlatform::readsOnlyPlainFiles()
     QCOMPARE(data, backError == 0 && kind != "fifo" ? QByteArray("real") : QByteArray());
 }
 
-void TestPlatform::atomicWriteTargets_data()
+void TestDosView::atomicWriteTargets_data()
 {
     QTest::addColumn<QString>("kind");
     QTest::addColumn<int>("error");
@@ -686,7 +670,7 @@ void TestPlatform::atomicWriteTargets_data()
 
 // C:\TKW\CONFIG.SYS saved in place or through a link to C:\Data\Real.Sys: the link stays,
 // the target gets the bytes and keeps its mode, and no temporary file stays anywhere.
-void TestPlatform::atomicWriteTargets()
+void TestDosView::atomicWriteTargets()
 {
     QFETCH(QString, kind);
     QFETCH(int, error);
@@ -742,7 +726,7 @@ void TestPlatform::atomicWriteTargets()
 // A save killed at any moment leaves the old file or the new one; a temporary name it may
 // leave in the two calls from naming the finished file to renaming it over the old one is
 // gone after the next save.
-void TestPlatform::killedSaveLeavesNoTemporary()
+void TestDosView::killedSaveLeavesNoTemporary()
 {
     FakePlatform fake;
     const QString dir = fake.drives.root('C') + "/TKW";
@@ -782,7 +766,7 @@ void TestPlatform::killedSaveLeavesNoTemporary()
     }
 }
 
-void TestPlatform::readOnlyDriveTouchesNothing()
+void TestDosView::readOnlyDriveTouchesNothing()
 {
     FakePlatform fake;
     makeTree(fake);
@@ -800,7 +784,7 @@ void TestPlatform::readOnlyDriveTouchesNothing()
     QCOMPARE(fake.fs.changeDrive(QStringLiteral("D:")), 0);
 }
 
-void TestPlatform::errorTexts_data()
+void TestDosView::errorTexts_data()
 {
     QTest::addColumn<int>("error");
     QTest::addColumn<QString>("text");
@@ -821,14 +805,14 @@ void TestPlatform::errorTexts_data()
     QTest::newRow("other") << 99 << "Error 99";
 }
 
-void TestPlatform::errorTexts()
+void TestDosView::errorTexts()
 {
     QFETCH(int, error);
     QFETCH(QString, text);
     QCOMPARE(DosError::text(error), text);
 }
 
-void TestPlatform::errnoTable_data()
+void TestDosView::errnoTable_data()
 {
     QTest::addColumn<int>("hostErrno");
     QTest::addColumn<int>("error");
@@ -847,221 +831,14 @@ void TestPlatform::errnoTable_data()
     QTest::newRow("EIO") << EIO << 57;
 }
 
-void TestPlatform::errnoTable()
+void TestDosView::errnoTable()
 {
     QFETCH(int, hostErrno);
     QFETCH(int, error);
     QCOMPARE(DosError::fromErrno(hostErrno), error);
 }
 
-void TestPlatform::readLines_data()
-{
-    QTest::addColumn<QByteArray>("bytes");
-    QTest::addColumn<QStringList>("lines");
-
-    QTest::newRow("CR LF") << QByteArray("one\r\ntwo\r\n") << QStringList{"one", "two"};
-    QTest::newRow("lone CR") << QByteArray("one\rtwo\r") << QStringList{"one", "two"};
-    QTest::newRow("lone LF") << QByteArray("one\ntwo\n") << QStringList{"one", "two"};
-    QTest::newRow("LF CR is two line ends") << QByteArray("a\n\rb") << QStringList{"a", "", "b"};
-    QTest::newRow("last line without end") << QByteArray("one\r\ntwo") << QStringList{"one", "two"};
-    QTest::newRow("empty lines kept") << QByteArray("\r\n\r\nx\r\n") << QStringList{"", "", "x"};
-    QTest::newRow("blanks and commas kept")
-        << QByteArray(" a, \"b\" \r\n") << QStringList{" a, \"b\" "};
-    QTest::newRow("empty file") << QByteArray() << QStringList{};
-}
-
-void TestPlatform::readLines()
-{
-    QFETCH(QByteArray, bytes);
-    QFETCH(QStringList, lines);
-
-    DosTextReader reader(bytes);
-    QString line;
-    for (const QString &expected : lines) {
-        QCOMPARE(reader.readLine(line), 0);
-        QCOMPARE(line, expected);
-    }
-    QVERIFY(reader.atEnd());
-    QCOMPARE(reader.readLine(line), 62);
-    QCOMPARE(line, QString());
-}
-
-void TestPlatform::readFields_data()
-{
-    QTest::addColumn<QByteArray>("bytes");
-    QTest::addColumn<QStringList>("fields");
-
-    QTest::newRow("header line") << QByteArray("TKW Benchmark 3.0\r\nnext\r\n")
-                                 << QStringList{"TKW Benchmark 3.0", "next"};
-    QTest::newRow("leading blanks skipped, trailing trimmed")
-        << QByteArray("   C:\\TKW   \r\n") << QStringList{"C:\\TKW"};
-    QTest::newRow("commas split") << QByteArray("a,b , c\r\n") << QStringList{"a", "b", "c"};
-    QTest::newRow("quotes removed, comma inside kept")
-        << QByteArray("\"Pentium, 90 MHz\",x\r\n") << QStringList{"Pentium, 90 MHz", "x"};
-    QTest::newRow("text after closing quote dropped")
-        << QByteArray("\"ab\"cd,e\n") << QStringList{"ab", "e"};
-    QTest::newRow("empty fields") << QByteArray(",\r\n\r\nz") << QStringList{"", "", "", "z"};
-    QTest::newRow("unclosed quote ends at line end")
-        << QByteArray("\"open\r\nnext") << QStringList{"open", "next"};
-    QTest::newRow("tab is a blank") << QByteArray("\tx\r\n") << QStringList{"x"};
-    QTest::newRow("long run of blanks, then a tab") << QByteArray(1027, ' ') + "\t value \r\n"
-                                                    << QStringList{"value"};
-    QTest::newRow("line of blanks only") << QByteArray(1024, ' ') + "\r\n" << QStringList{""};
-    QTest::newRow("long run of blanks, then Windows-1252")
-        << QByteArray(21, ' ') + "caf\xe9 ,\x80 \r\n"
-        << QStringList{"caf\u00e9", "\u20ac"};
-    QTest::newRow("long run of blanks, then UTF-8") << QByteArray(21, ' ') + "caf\xc3\xa9\r\n"
-                                                    << QStringList{"caf\u00e9"};
-}
-
-void TestPlatform::readFields()
-{
-    QFETCH(QByteArray, bytes);
-    QFETCH(QStringList, fields);
-
-    DosTextReader reader(bytes);
-    QString field;
-    for (const QString &expected : fields) {
-        QCOMPARE(reader.readField(field), 0);
-        QCOMPARE(field, expected);
-    }
-    QCOMPARE(reader.readField(field), 62);
-}
-
-// Each number, or a negative DOS error number expected at that place.
-void TestPlatform::readNumbers_data()
-{
-    QTest::addColumn<QByteArray>("bytes");
-    QTest::addColumn<QList<double>>("numbers");
-
-    QTest::newRow("print form") << QByteArray(" 123  45  67 \r\n")
-                                << QList<double>{123, 45, 67, -62};
-    QTest::newRow("commas") << QByteArray("1,-2.5,3E2\r\n") << QList<double>{1, -2.5, 300, -62};
-    QTest::newRow("across lines") << QByteArray(" 2 \r\n 12632256 \r\n")
-                                  << QList<double>{2, 12632256, -62};
-    QTest::newRow("not a number") << QByteArray("12 abc 3") << QList<double>{12, -13, 3, -62};
-    QTest::newRow("empty field between commas is 0")
-        << QByteArray("1,,2") << QList<double>{1, 0, 2, -62};
-    QTest::newRow("D exponent, leading dot") << QByteArray("1D3 .5") << QList<double>{1000, 0.5};
-    QTest::newRow("nothing but blanks") << QByteArray("  \r\n ") << QList<double>{-62};
-}
-
-void TestPlatform::readNumbers()
-{
-    QFETCH(QByteArray, bytes);
-    QFETCH(QList<double>, numbers);
-
-    DosTextReader reader(bytes);
-    for (double expected : numbers) {
-        double value = -1;
-        const int error = reader.readNumber(value);
-        if (expected < 0 && (expected == -62 || expected == -13)) {
-            QCOMPARE(error, int(-expected));
-        } else {
-            QCOMPARE(error, 0);
-            QCOMPARE(value, expected);
-        }
-    }
-}
-
-void TestPlatform::numbersThenLine()
-{
-    DosTextReader reader(" 123  45  67 \r\n\"Pentium, 90\"\r\nlast");
-    double value = 0;
-    for (double expected : {123.0, 45.0, 67.0}) {
-        QCOMPARE(reader.readNumber(value), 0);
-        QCOMPARE(value, expected);
-    }
-    QString text;
-    QCOMPARE(reader.readField(text), 0);
-    QCOMPARE(text, QStringLiteral("Pentium, 90"));
-    QCOMPARE(reader.readLine(text), 0);
-    QCOMPARE(text, QStringLiteral("last"));
-}
-
-void TestPlatform::decoding_data()
-{
-    QTest::addColumn<QByteArray>("bytes");
-    QTest::addColumn<QString>("text");
-
-    QTest::newRow("ASCII") << QByteArray("plain") << QStringLiteral("plain");
-    QTest::newRow("UTF-8") << QByteArray("caf\xC3\xA9 \xE2\x82\xAC") << QStringLiteral("café €");
-    QTest::newRow("UTF-8 byte order mark dropped")
-        << QByteArray("\xEF\xBB\xBFx") << QStringLiteral("x");
-    QTest::newRow("Latin-1 range") << QByteArray("caf\xE9") << QStringLiteral("café");
-    QTest::newRow("Windows-1252 quotes and euro")
-        << QByteArray("\x93quoted\x94 \x80") << QStringLiteral("“quoted” €");
-    QTest::newRow("unassigned 1252 bytes stay")
-        << QByteArray("\x81\x8D\x8F\x90\x9D") << QStringLiteral("\u0081\u008D\u008F\u0090\u009D");
-    QTest::newRow("broken UTF-8 is 1252") << QByteArray("\xC3\xA9\xE9") << QStringLiteral("Ã©é");
-}
-
-void TestPlatform::decoding()
-{
-    QFETCH(QByteArray, bytes);
-    QFETCH(QString, text);
-
-    DosTextReader reader(bytes);
-    QString line;
-    QCOMPARE(reader.readLine(line), 0);
-    QCOMPARE(line, text);
-}
-
-void TestPlatform::encoding_data()
-{
-    QTest::addColumn<QString>("text");
-    QTest::addColumn<QByteArray>("bytes");
-
-    QTest::newRow("ASCII") << QStringLiteral("TKW Benchmark 3.0\r\n")
-                           << QByteArray("TKW Benchmark 3.0\r\n");
-    QTest::newRow("Latin-1") << QStringLiteral("café") << QByteArray("caf\xE9");
-    QTest::newRow("1252 extras") << QStringLiteral("€ “x” Ÿ") << QByteArray("\x80 \x93x\x94 \x9F");
-    QTest::newRow("outside 1252 is UTF-8")
-        << QStringLiteral("é 漢") << QByteArray("\xC3\xA9 \xE6\xBC\xA2");
-    QTest::newRow("C1 control outside 1252") << QStringLiteral("\u0080") << QByteArray("\xC2\x80");
-}
-
-void TestPlatform::encoding()
-{
-    QFETCH(QString, text);
-    QFETCH(QByteArray, bytes);
-
-    QCOMPARE(encodeDosText(text), bytes);
-    DosTextReader reader(bytes);
-    QString back;
-    reader.readLine(back);
-    QCOMPARE(back, QString(text).remove(QLatin1String("\r\n")));
-}
-
-void TestPlatform::numericPrintForm_data()
-{
-    QTest::addColumn<double>("value");
-    QTest::addColumn<QString>("text");
-
-    QTest::newRow("whole") << 123.0 << " 123 ";
-    QTest::newRow("negative") << -5.0 << "-5 ";
-    QTest::newRow("zero") << 0.0 << " 0 ";
-    QTest::newRow("negative zero") << -0.0 << " 0 ";
-    QTest::newRow("fraction") << 1.5 << " 1.5 ";
-    QTest::newRow("shortest form") << 0.1 << " 0.1 ";
-    QTest::newRow("colour value") << 12632256.0 << " 12632256 ";
-    QTest::newRow("negative fraction") << -0.25 << "-0.25 ";
-    QTest::newRow("huge") << 1e20 << " 1E+20 ";
-    QTest::newRow("tiny") << -2.5e-7 << "-2.5E-07 ";
-}
-
-void TestPlatform::numericPrintForm()
-{
-    QFETCH(double, value);
-    QFETCH(QString, text);
-    QCOMPARE(::numericPrintForm(value), text);
-    DosTextReader reader(text.toLatin1());
-    double back = 0;
-    QCOMPARE(reader.readNumber(back), 0);
-    QCOMPARE(back, value);
-}
-
-void TestPlatform::hostDrivesOfThisMachine()
+void TestDosView::hostDrivesOfThisMachine()
 {
     const QList<Drive> drives = DosFileSystem::hostDrives();
     QVERIFY(drives.size() >= 2);
@@ -1097,7 +874,7 @@ void TestPlatform::hostDrivesOfThisMachine()
 
 // Mount lines use T for a temporary folder holding the mount points; the result lists
 // each drive as letter, root, label and "ro" when read-only.
-void TestPlatform::drivesFromMountTable_data()
+void TestDosView::drivesFromMountTable_data()
 {
     QTest::addColumn<QStringList>("lines");
     QTest::addColumn<QString>("expected");
@@ -1146,7 +923,7 @@ void TestPlatform::drivesFromMountTable_data()
     QTest::newRow("read-only root") << QStringList{} << c + "ro | Z:/[ROOT]ro";
 }
 
-void TestPlatform::drivesFromMountTable()
+void TestDosView::drivesFromMountTable()
 {
     QFETCH(QStringList, lines);
     QFETCH(QString, expected);
@@ -1179,51 +956,11 @@ void TestPlatform::drivesFromMountTable()
     QCOMPARE(drives.join(QStringLiteral(" | ")), expected);
 }
 
-void TestPlatform::systemClock()
-{
-    SystemClock clock;
-    const float first = clock.timer();
-    float last = first;
-    for (int i = 0; i < 1000 && last == first; ++i) {
-        QTest::qSleep(1);
-        last = clock.timer();
-    }
-    QVERIFY(first >= 0 && first < 86400);
-    QVERIFY(last >= 0 && last < 86400);
-    QVERIFY(last != first);
-    QVERIFY(secondsSince(first, last) > 0);
-    QVERIFY(secondsSince(first, last) < 3600);
-}
-
-void TestPlatform::secondsSinceWrapsAtMidnight()
-{
-    QCOMPARE(secondsSince(10.0f, 12.5f), 2.5f);
-    QCOMPARE(secondsSince(86399.5f, 0.5f), 1.0f);
-    QCOMPARE(secondsSince(5.0f, 5.0f), 0.0f);
-}
-
-void TestPlatform::fastRandomStaysInRange()
-{
-    FastRandom random;
-    float lowest = 1;
-    float highest = 0;
-    for (int i = 0; i < 100000; ++i) {
-        const float value = random.next();
-        QVERIFY(value >= 0.0f && value < 1.0f);
-        lowest = std::min(lowest, value);
-        highest = std::max(highest, value);
-    }
-    QVERIFY(lowest < 0.01f);
-    QVERIFY(highest > 0.99f);
-    FastRandom zeroSeed(0);
-    QVERIFY(zeroSeed.next() != zeroSeed.next());
-}
-
 #include "tst_platform.moc"
 
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    TestPlatform tests;
+    TestDosView tests;
     return runPlatformTests(tests, argc, argv);
 }

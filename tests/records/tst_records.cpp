@@ -1,7 +1,7 @@
 #include "common/testrun.h"
 #include "output/fileform.h"
-#include "platform/drawingsurface.h"
 #include "platform/testing/fakeplatform.h"
+#include "platform/ui/drawingsurface.h"
 #include "records/benchmarkfile.h"
 #include "records/computerform.h"
 #include "records/invoer.h"

@@ -1,7 +1,7 @@
 #include "reliability.h"
 
 #include "output/fileform.h"
-#include "platform/drawingsurface.h"
+#include "platform/ui/drawingsurface.h"
 #include "sysinfo/frmmenus.h"
 #include "sysinfo/systemquery.h"
 #include "tools/viewer.h"

@@ -2,7 +2,7 @@
 
 #include "bench/test_video.h"
 #include "bench/testruns.h"
-#include "platform/drawingsurface.h"
+#include "platform/ui/drawingsurface.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
 #include "reliability.h"
 
-#include "platform/drawingsurface.h"
+#include "platform/ui/drawingsurface.h"
 
 #include <QAction>
 #include <QDialog>

@@ -1,6 +1,6 @@
 #include "common/testrun.h"
-#include "platform/drawingsurface.h"
 #include "platform/testing/fakeplatform.h"
+#include "platform/ui/drawingsurface.h"
 #include "records/benchmarkfile.h"
 #include "results/showresults.h"
 

@@ -1,4 +1,4 @@
-#include "platform/drawingsurface.h"
+#include "platform/ui/drawingsurface.h"
 
 #include <QTest>
 

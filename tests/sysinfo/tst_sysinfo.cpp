@@ -1,5 +1,5 @@
 #include "common/fakeapp.h"
-#include "platform/systemsource.h"
+#include "platform/system/systemsource.h"
 #include "platform/testing/fakeplatform.h"
 #include "sysinfo/frmmenus.h"
 #include "sysinfo/systemquery.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/fileoperations.h"
+#include "platform/dos/fileoperations.h"
 
 #include <QMap>
 #include <QString>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/clipboard.h"
+#include "platform/devices/clipboard.h"
 
 class FakeClipboard final : public Clipboard
 {

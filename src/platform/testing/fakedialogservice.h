@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/dialogservice.h"
+#include "platform/ui/dialogservice.h"
 
 #include <QList>
 #include <QQueue>

@@ -1,6 +1,6 @@
 #include "fakeplatform.h"
 
-#include "platform/clockedloop.h"
+#include "platform/time/clockedloop.h"
 
 #include <QDir>
 #include <QFile>

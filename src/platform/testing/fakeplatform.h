@@ -8,7 +8,7 @@
 #include "fakesound.h"
 #include "fakesystemsource.h"
 #include "faultyfileoperations.h"
-#include "platform/dosfilesystem.h"
+#include "platform/dos/dosfilesystem.h"
 #include "platform/platform.h"
 
 #include <QTemporaryDir>

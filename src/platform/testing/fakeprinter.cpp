@@ -1,6 +1,6 @@
 #include "fakeprinter.h"
 
-#include "platform/systemprinter.h"
+#include "platform/devices/systemprinter.h"
 
 #include <QPrinter>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/printer.h"
+#include "platform/devices/printer.h"
 
 #include <QString>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/sound.h"
+#include "platform/devices/sound.h"
 
 #include <QStringList>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/systemsource.h"
+#include "platform/system/systemsource.h"
 
 #include <QHash>
 #include <QList>

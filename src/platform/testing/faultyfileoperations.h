@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/doserror.h"
-#include "platform/fileoperations.h"
+#include "platform/dos/doserror.h"
+#include "platform/dos/fileoperations.h"
 
 #include <QByteArray>
 #include <QList>

@@ -1,8 +1,8 @@
-#include "dosfilesystem.h"
+#include "platform/dos/dosfilesystem.h"
 
-#include "directoryindex.h"
-#include "doserror.h"
-#include "fileoperations.h"
+#include "platform/dos/directoryindex.h"
+#include "platform/dos/doserror.h"
+#include "platform/dos/fileoperations.h"
 
 #include <QFile>
 
@@ -146,4 +146,12 @@ bool DosFileSystem::matchesPattern(const QString &name, const QString &pattern)
     // "NAME.*" also takes a name without any extension, as DOS does.
     return pattern.endsWith(QLatin1String(".*")) && !name.contains(QLatin1Char('.')) &&
            wildcardMatch(name, QStringView(pattern).chopped(2));
+}
+
+QList<FolderListing::DriveName> DosFileSystem::driveNames() const
+{
+    QList<DriveName> names;
+    for (const Drive &d : m_drives)
+        names.append({d.letter, d.label});
+    return names;
 }

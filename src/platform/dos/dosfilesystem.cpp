@@ -1,8 +1,8 @@
 #include "dosfilesystem.h"
 
-#include "directoryindex.h"
-#include "doserror.h"
-#include "fileoperations.h"
+#include "platform/dos/directoryindex.h"
+#include "platform/dos/doserror.h"
+#include "platform/dos/fileoperations.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "dosfilesystem.h"
+#include "platform/dos/dosfilesystem.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
 #include "directoryindex.h"
 
-#include "fileoperations.h"
+#include "platform/dos/fileoperations.h"
 
 #include <QFile>
 #include <QString>

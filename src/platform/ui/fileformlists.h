@@ -5,12 +5,11 @@
 #include <QListWidget>
 #include <QStringListModel>
 
-class DosFileSystem;
-struct Drive;
+#include "platform/folderlisting.h"
 
 // A drive as every drive list shows it: the letter in lower case, a colon and the volume
 // label as the volume has it, "c: [HOME]".
-QString driveListEntry(const Drive &drive);
+QString driveListEntry(QChar letter, const QString &label);
 
 // The drive list: one entry per drive, "c: [label]".
 class DriveList : public QComboBox
@@ -18,7 +17,7 @@ class DriveList : public QComboBox
     Q_OBJECT
 
 public:
-    DriveList(DosFileSystem &fs, QWidget *parent);
+    DriveList(FolderListing &fs, QWidget *parent);
 
     QChar drive() const;
     // Shows letter as the chosen drive without reporting a choice.
@@ -38,7 +37,7 @@ class DirList : public QListWidget
     Q_OBJECT
 
 public:
-    DirList(DosFileSystem &fs, QWidget *parent);
+    DirList(FolderListing &fs, QWidget *parent);
 
     QString path() const { return m_path; }
     // dosPath is absolute ("C:\" or "C:\TKW"). Returns the DOS error of listing it;
@@ -54,7 +53,7 @@ signals:
 private:
     void addEntry(const QString &name, const QString &dosPath, int level);
 
-    DosFileSystem &m_fs;
+    FolderListing &m_fs;
     QString m_path;
     bool m_rebuilding = false;
 };
@@ -67,7 +66,7 @@ class FileList : public QListView
     Q_OBJECT
 
 public:
-    FileList(DosFileSystem &fs, QWidget *parent);
+    FileList(FolderListing &fs, QWidget *parent);
 
     QString path() const { return m_path; }
     void setPath(const QString &dosPath);
@@ -85,7 +84,7 @@ signals:
     void fileDoubleClicked();
 
 private:
-    DosFileSystem &m_fs;
+    FolderListing &m_fs;
     QStringListModel *m_model;
     QString m_path;
     QString m_pattern = QStringLiteral("*.TKW");

@@ -1,7 +1,7 @@
-#include "dosfilesystem.h"
+#include "platform/dos/dosfilesystem.h"
 
-#include "doserror.h"
-#include "fileoperations.h"
+#include "platform/dos/doserror.h"
+#include "platform/dos/fileoperations.h"
 
 #include <QFile>
 #include <QList>

@@ -1,6 +1,6 @@
 #include "dostextfile.h"
 
-#include "doserror.h"
+#include "platform/dos/doserror.h"
 
 #include <QLocale>
 #include <QStringDecoder>

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "doserror.h"
+#include "platform/dos/doserror.h"
+#include "platform/folderlisting.h"
 
 #include <QByteArray>
 #include <QByteArrayView>
@@ -76,7 +77,7 @@ struct Drive
 // A name holding a character DOS refuses gives 64 before the host is asked; a letter
 // without a drive gives 68 (Device unavailable), a drive flagged not ready 71.
 // Hidden host names (a leading ".") are left out of listings.
-class DosFileSystem
+class DosFileSystem : public FolderListing
 {
 public:
     // files: the host's file calls, which tests replace by a faulty disk.
@@ -93,7 +94,8 @@ public:
     const QList<Drive> &drives() const { return m_drives; }
     const Drive *drive(QChar letter) const;
 
-    QChar currentDrive() const { return m_currentDrive; }
+    QList<DriveName> driveNames() const override;
+    QChar currentDrive() const override { return m_currentDrive; }
     // "d:", "D", "d:\x": the first character names the drive.
     int changeDrive(const QString &drive);
     // DOS ChDir: may name a drive; changes that drive's current directory only.
@@ -114,13 +116,13 @@ public:
     bool fileExists(const QString &path) const;
     int deleteFile(const QString &path);
     // Subdirectory names of dir, sorted by name without regard to case (no "." or "..").
-    int listSubdirectories(const QString &dir, QStringList &names) const;
+    int listSubdirectories(const QString &dir, QStringList &names) const override;
     // File names of dir matching a DOS pattern ("*.TKW", "*.*", "?"), in the same order.
-    int listFiles(const QString &dir, const QString &pattern, QStringList &names) const;
+    int listFiles(const QString &dir, const QString &pattern, QStringList &names) const override;
     static bool matchesPattern(const QString &name, const QString &pattern);
     // A mark of dir's state: while it stays the same, so do its entries. Empty when dir
     // cannot be read, or changed within the file system's present clock tick.
-    QByteArray directoryVersion(const QString &dir) const;
+    QByteArray directoryVersion(const QString &dir) const override;
 
     // Reads a regular file of at most maxSize bytes. Anything else is refused at once,
     // without blocking: a FIFO, device, socket or directory with 75, a larger file with 7

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "colour.h"
+#include "platform/ui/colour.h"
 
 #include <QBasicTimer>
 #include <QImage>

@@ -1,26 +1,29 @@
 #include "fileformlists.h"
 
-#include "platform/doserror.h"
-#include "platform/dosfilesystem.h"
-#include "platform/dospath.h"
-
 namespace {
 constexpr int PathRole = Qt::UserRole;
 const QChar Backslash = QLatin1Char('\\');
+constexpr int NoError = 0;
+
+// name in the DOS directory dir, one "\" between them.
+QString pathIn(const QString &dir, const QString &name)
+{
+    return dir.endsWith(Backslash) ? dir + name : dir + Backslash + name;
+}
 } // namespace
 
-QString driveListEntry(const Drive &drive)
+QString driveListEntry(QChar letter, const QString &label)
 {
-    QString entry = QString(drive.letter.toLower()) + QLatin1Char(':');
-    if (!drive.label.isEmpty())
-        entry += QStringLiteral(" [") + drive.label + QLatin1Char(']');
+    QString entry = QString(letter.toLower()) + QLatin1Char(':');
+    if (!label.isEmpty())
+        entry += QStringLiteral(" [") + label + QLatin1Char(']');
     return entry;
 }
 
-DriveList::DriveList(DosFileSystem &fs, QWidget *parent) : QComboBox(parent)
+DriveList::DriveList(FolderListing &fs, QWidget *parent) : QComboBox(parent)
 {
-    for (const Drive &d : fs.drives())
-        addItem(driveListEntry(d), QVariant(d.letter));
+    for (const FolderListing::DriveName &d : fs.driveNames())
+        addItem(driveListEntry(d.letter, d.label), QVariant(d.letter));
     showDrive(fs.currentDrive());
     connect(this, &QComboBox::currentIndexChanged, this, [this] {
         if (!m_quiet)
@@ -40,7 +43,7 @@ void DriveList::showDrive(QChar letter)
     m_quiet = false;
 }
 
-DirList::DirList(DosFileSystem &fs, QWidget *parent) : QListWidget(parent), m_fs(fs)
+DirList::DirList(FolderListing &fs, QWidget *parent) : QListWidget(parent), m_fs(fs)
 {
     connect(this, &QListWidget::itemClicked, this, &DirList::clicked);
     connect(this, &QListWidget::itemSelectionChanged, this, [this] {
@@ -55,7 +58,7 @@ int DirList::setPath(const QString &dosPath)
 {
     QStringList subdirs;
     const int error = m_fs.listSubdirectories(dosPath, subdirs);
-    if (error != DosError::None)
+    if (error != NoError)
         return error;
 
     m_rebuilding = true;
@@ -65,20 +68,20 @@ int DirList::setPath(const QString &dosPath)
     QString path = root;
     const QStringList parts = dosPath.mid(3).split(Backslash, Qt::SkipEmptyParts);
     for (int i = 0; i < parts.size(); ++i) {
-        path = dosJoin(path, parts.at(i));
+        path = pathIn(path, parts.at(i));
         addEntry(parts.at(i), path, i + 1);
     }
     item(count() - 1)->setSelected(true);
     setCurrentRow(count() - 1);
     for (const QString &name : subdirs)
-        addEntry(name, dosJoin(path, name), int(parts.size()) + 1);
+        addEntry(name, pathIn(path, name), int(parts.size()) + 1);
     m_rebuilding = false;
 
     const bool changed = dosPath != m_path;
     m_path = dosPath;
     if (changed)
         emit pathChanged();
-    return DosError::None;
+    return NoError;
 }
 
 void DirList::addEntry(const QString &name, const QString &dosPath, int level)
@@ -93,7 +96,7 @@ QString DirList::highlightedPath() const
     return selected.isEmpty() ? m_path : selected.first()->data(PathRole).toString();
 }
 
-FileList::FileList(DosFileSystem &fs, QWidget *parent)
+FileList::FileList(FolderListing &fs, QWidget *parent)
     : QListView(parent), m_fs(fs), m_model(new QStringListModel(this))
 {
     setModel(m_model);
@@ -144,7 +147,7 @@ void FileList::refresh()
     } else {
         QStringList names;
         // A directory that cannot be listed shows no files; the directory list reports why.
-        if (!m_path.isEmpty() && m_fs.listFiles(m_path, m_pattern, names) == DosError::None) {
+        if (!m_path.isEmpty() && m_fs.listFiles(m_path, m_pattern, names) == NoError) {
             for (QString &name : names)
                 name = name.toLower();
         }

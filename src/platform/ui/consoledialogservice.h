@@ -1,6 +1,6 @@
 #pragma once
 
-#include "dialogservice.h"
+#include "platform/ui/dialogservice.h"
 
 #include <QStringList>
 

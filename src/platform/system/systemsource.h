@@ -1,6 +1,6 @@
 #pragma once
 
-#include "runconditions.h"
+#include "platform/system/runconditions.h"
 
 #include <QLocale>
 #include <QSize>
