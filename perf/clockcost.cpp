@@ -29,5 +29,5 @@ Measure measureClock()
         clock_gettime(CLOCK_MONOTONIC, &ts);
         return float(ts.tv_nsec);
     });
-    return {"clock read", ours, bare, "ns per read", 1.2, false};
+    return {"clock read", ours, bare, "ns per read", 1.1, false};
 }

@@ -84,7 +84,7 @@ Measure measureCpuLoop()
         return passes / seconds;
     };
     const Rates rates = alternatingMedians(7, ours, bare);
-    return {"CPU passes", rates.ours, rates.bare, "passes per s", 0.97, true, rates.ratio};
+    return {"CPU passes", rates.ours, rates.bare, "passes per s", 0.98, true, rates.ratio};
 }
 
 double bareCpuScore()

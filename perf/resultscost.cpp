@@ -2,7 +2,9 @@
 #include "rounds.h"
 
 #include "app/tkwbench.h"
+#include "bench/videotest.h"
 #include "platform/testing/fakeplatform.h"
+#include "platform/time/random.h"
 #include "platform/ui/drawingsurface.h"
 #include "results/showresults.h"
 
@@ -25,27 +27,35 @@ std::vector<Measure> measureShowResults()
     results.computerName[CURRENT] = QStringLiteral("This computer");
     results.computerName[REFERENCE] = QStringLiteral("486DX-33");
     const double scores[2][3] = {{1234567, 45678, 98765}, {1000, 1000, 1000}};
+    DrawingSurface &surface = app.surface();
+    FastRandom random;
+    const auto drawResults = [&] {
+        for (int set : {CURRENT, REFERENCE}) {
+            results.cpu[set] = scores[set][0];
+            results.disk[set] = scores[set][1];
+            results.video[set] = scores[set][2];
+        }
+        results.graphScale = 0;
+        // The drawing and the repaint that puts it on the screen.
+        return 1000 * secondsOf([&] {
+                   showResults(app.context());
+                   surface.repaint();
+               });
+    };
+    // One video pass on the same surface, in the twips the video test draws in.
+    const auto videoPassOnSurface = [&] {
+        surface.setTwipsScale();
+        return 1000 * secondsOf([&] { videoPass(surface, random); });
+    };
     std::vector<Measure> measures;
     for (int graphType : {2, 3, 4}) {
         app.state().graphType = graphType;
-        std::vector<double> times;
-        for (int i = 0; i < 31; ++i) {
-            for (int set : {CURRENT, REFERENCE}) {
-                results.cpu[set] = scores[set][0];
-                results.disk[set] = scores[set][1];
-                results.video[set] = scores[set][2];
-            }
-            results.graphScale = 0;
-            // The drawing and the repaint that puts it on the screen.
-            times.push_back(1000 * secondsOf([&] {
-                                showResults(app.context());
-                                app.surface().repaint();
-                            }));
-        }
+        const Rates times = alternatingMedians(31, drawResults, videoPassOnSurface);
         static const QString names[] = {QStringLiteral("showResults 1920x1080, bars"),
                                         QStringLiteral("showResults 1920x1080, lines"),
                                         QStringLiteral("showResults 1920x1080, relative")};
-        measures.push_back({names[graphType - 2], median(times), 0, "ms", 5, false});
+        measures.push_back({names[graphType - 2], times.ours, times.bare,
+                            "ms, against one video pass", 0.5, false, times.ratio});
     }
     return measures;
 }

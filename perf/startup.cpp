@@ -92,6 +92,6 @@ std::vector<Measure> measureStartUp(const char *self)
 {
     const Run ours = median(self, "--child-program");
     const Run bare = median(self, "--child-minimal");
-    return {{"start-up to first paint", ours.milliseconds, bare.milliseconds, "ms", 1.5, false},
-            {"start-up peak memory", ours.peakKiB, bare.peakKiB, "KiB", 1.5, false}};
+    return {{"start-up to first paint", ours.milliseconds, bare.milliseconds, "ms", 1.3, false},
+            {"start-up peak memory", ours.peakKiB, bare.peakKiB, "KiB", 1.15, false}};
 }

@@ -132,5 +132,5 @@ Measure measureVideoPass()
             barePass.run();
             return true;
         });
-    return {"video passes", rates.ours, rates.bare, "passes per s", 0.95, true, rates.ratio};
+    return {"video passes", rates.ours, rates.bare, "passes per s", 0.97, true, rates.ratio};
 }

@@ -34,7 +34,7 @@ private slots:
     void aSecondClearFillsTheBlankPictureAgain();
     void boxesCoverTheirCornerRowsInEitherOrder_data();
     void boxesCoverTheirCornerRowsInEitherOrder();
-    void linesFollowTheFont();
+    void linesAndWidthsFollowTheFont();
     void drawingAfterAPaintIsPaintedAgain();
     void aPictureOnTopIsShownOverTheDrawingOnly();
 };
@@ -145,7 +145,7 @@ void TestSurface::boxesCoverTheirCornerRowsInEitherOrder()
     }
 }
 
-void TestSurface::linesFollowTheFont()
+void TestSurface::linesAndWidthsFollowTheFont()
 {
     DrawingSurface surface;
     surface.resize(400, 400);
@@ -153,10 +153,22 @@ void TestSurface::linesFollowTheFont()
     font.setPointSize(8);
     surface.setFont(font);
     surface.print("small\rsmall");
+    const double smallWidth = surface.textWidth("small", false);
     font.setPointSize(24);
     surface.setFont(font);
     surface.print("large\rlarge");
     surface.print("last");
+
+    // Widths measured before are not given again for another font or weight.
+    QVERIFY(surface.textWidth("small", false) > 2 * smallWidth);
+    surface.setBold(true);
+    QFont bold = font;
+    bold.setBold(true);
+    const auto expected = [&](const QFont &f) {
+        return QFontMetricsF(f, &surface).horizontalAdvance("small") * surface.twipsPerPixel();
+    };
+    QCOMPARE(surface.textWidth("small", true), expected(bold));
+    QCOMPARE(surface.textWidth("small", false), expected(font));
 
     const QList<DrawingSurface::PrintedText> &lines = surface.printedTexts();
     QCOMPARE(lines.size(), 5);

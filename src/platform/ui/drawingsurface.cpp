@@ -116,8 +116,18 @@ double DrawingSurface::textHeight() const
 double DrawingSurface::textWidth(const QString &text, bool bold) const
 {
     QFont weighted = font();
-    weighted.setBold(bold);
-    return QFontMetricsF(weighted, this).horizontalAdvance(text) * std::abs(userPerPixelX());
+    weighted.setBold(false);
+    if (weighted != m_widthsFont || m_textWidths.size() >= MaxKeptWidths) {
+        m_textWidths.clear();
+        m_widthsFont = weighted;
+    }
+    auto kept = m_textWidths.constFind({bold, text});
+    if (kept == m_textWidths.cend()) {
+        weighted.setBold(bold);
+        kept = m_textWidths.insert({bold, text},
+                                   QFontMetricsF(weighted, this).horizontalAdvance(text));
+    }
+    return *kept * std::abs(userPerPixelX());
 }
 
 void DrawingSurface::print(const QString &text)
@@ -276,6 +286,7 @@ bool DrawingSurface::event(QEvent *event)
     case QEvent::ParentChange:
     case QEvent::Show:
         m_twipsPerPixel = 0;
+        m_textWidths.clear();
         Q_FALLTHROUGH();
     case QEvent::FontChange:
         m_lineMetrics.reset();

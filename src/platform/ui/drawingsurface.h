@@ -3,6 +3,7 @@
 #include "platform/ui/colour.h"
 
 #include <QBasicTimer>
+#include <QHash>
 #include <QImage>
 #include <QList>
 #include <QPainter>
@@ -128,6 +129,12 @@ private:
     mutable std::optional<Colour> m_painterPen;
     mutable std::optional<LineMetrics> m_lineMetrics;
     mutable double m_twipsPerPixel = 0;
+    // Widths in pixels of texts measured in the regular and the bold weight of
+    // m_widthsFont, kept until the font or the screen changes: the graphs measure the same
+    // few texts on every drawing, and each measure shapes the text again.
+    static constexpr qsizetype MaxKeptWidths = 512;
+    mutable QFont m_widthsFont;
+    mutable QHash<std::pair<bool, QString>, double> m_textWidths;
     bool m_updatePending = false; // drawn since the last paint
     QBasicTimer m_updateTimer;
     struct PictureOnTop
