@@ -1,7 +1,6 @@
 #include "perfmeasures.h"
 
 #include "app/tkwbench.h"
-#include "platform/dos/programdirectory.h"
 #include "platform/realplatform.h"
 #include "platform/ui/drawingsurface.h"
 
@@ -72,8 +71,7 @@ int startUpChild(const QString &mode, int argc, char *argv[])
     QApplication application(argc, argv);
     QuitAfterPaint quitter;
     if (mode == QLatin1String("--child-program")) {
-        const QString programDir = QFileInfo(QStringLiteral(TKW_EXECUTABLE)).path();
-        RealPlatform platform(programDirectory(programDir), QString());
+        RealPlatform platform(QFileInfo(QStringLiteral(TKW_EXECUTABLE)).path(), QString());
         TKWBench window(platform.platform());
         window.startUp();
         window.surface().installEventFilter(&quitter);

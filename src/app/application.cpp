@@ -5,7 +5,6 @@
 #include "app/scriptedrun.h"
 #include "app/tkwbench.h"
 #include "platform/dos/hostname.h"
-#include "platform/dos/programdirectory.h"
 #include "platform/realplatform.h"
 #include "platform/system/displaysession.h"
 #include "platform/system/termination.h"
@@ -65,7 +64,7 @@ int runApplication(int argc, char *argv[])
     useProgramFonts();
     quitOnTerminationSignals();
 
-    RealPlatform platform(programDirectory(QApplication::applicationDirPath()), command.file);
+    RealPlatform platform(QApplication::applicationDirPath(), command.file);
     if (command.mode == CommandLine::Mode::Run || command.mode == CommandLine::Mode::Compare) {
         ScriptedOutput output;
         const int status = command.mode == CommandLine::Mode::Run

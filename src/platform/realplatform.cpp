@@ -2,10 +2,12 @@
 
 #include "platform/devices/systemprinter.h"
 #include "platform/devices/systemsound.h"
+#include "platform/dos/programdirectory.h"
 #include "platform/time/clockedloop.h"
 
-RealPlatform::RealPlatform(const QString &programDir, const QString &commandLine)
-    : m_fs(DosFileSystem::hostDrives()), m_printer(std::make_unique<SystemPrinter>()),
+RealPlatform::RealPlatform(const QString &executableDir, const QString &commandLine)
+    : m_fs(DosFileSystem::hostDrives(m_files), QLatin1Char('C'), &m_files),
+      m_printer(std::make_unique<SystemPrinter>()),
       m_sound(std::make_unique<SystemSound>()), m_platform{.dialogs = m_dialogs,
                                                            .clock = m_clock,
                                                            .random = m_random,
@@ -14,7 +16,8 @@ RealPlatform::RealPlatform(const QString &programDir, const QString &commandLine
                                                            .printer = *m_printer,
                                                            .sound = *m_sound,
                                                            .system = m_system,
-                                                           .programDir = programDir,
+                                                           .programDir = programDirectory(
+                                                               m_files, executableDir),
                                                            .commandLine = commandLine,
                                                            .runClocked = {}}
 {

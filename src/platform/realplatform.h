@@ -4,6 +4,7 @@
 #include "platform/devices/printer.h"
 #include "platform/devices/sound.h"
 #include "platform/dos/dosfilesystem.h"
+#include "platform/dos/fileoperations.h"
 #include "platform/platform.h"
 #include "platform/system/systemsource.h"
 #include "platform/time/clock.h"
@@ -12,11 +13,12 @@
 
 #include <memory>
 
-// The platform services of a real run on this machine.
+// The platform services of a real run on this machine; its program directory is chosen
+// for the executable's folder (programdirectory.h).
 class RealPlatform
 {
 public:
-    RealPlatform(const QString &programDir, const QString &commandLine);
+    RealPlatform(const QString &executableDir, const QString &commandLine);
     ~RealPlatform();
     Platform &platform() { return m_platform; }
 
@@ -24,6 +26,7 @@ private:
     QtDialogService m_dialogs;
     SystemClock m_clock;
     FastRandom m_random;
+    HostFileOperations m_files;
     DosFileSystem m_fs;
     SystemClipboard m_clipboard;
     std::unique_ptr<Printer> m_printer;

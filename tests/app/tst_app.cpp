@@ -6,6 +6,7 @@
 #include "dialogs/kleurset.h"
 #include "help/help_frame.h"
 #include "output/fileform.h"
+#include "platform/dos/fileoperations.h"
 #include "platform/system/displaysession.h"
 #include "platform/testing/fakeplatform.h"
 #include "platform/ui/drawingsurface.h"
@@ -196,7 +197,8 @@ void TestApp::startUpWritesOnNoDrive()
                                  " ro,relatime - iso9660 /dev/sr0 ro\n"
                                  "41 22 8:33 / " +
                                  QFile::encodeName(e) + " rw,relatime - vfat /dev/sdc1 rw\n";
-    fake.fs = DosFileSystem(DosFileSystem::drivesFromMountInfo(mountInfo, c));
+    HostFileOperations files;
+    fake.fs = DosFileSystem(DosFileSystem::drivesFromMountInfo(files, mountInfo, c));
     QCOMPARE(fake.fs.drives().size(), 4); // C:, D:, E: and Z:, the root
     fake.writeHostFile("C:\\PRECIOUS.TXT", "precious");
     QVERIFY(QFile::link(c + "/PRECIOUS.TXT", c + "/-c-d-r-m.300"));

@@ -1,4 +1,6 @@
+#include "platform/dos/fileoperations.h"
 #include "platform/dos/programdirectory.h"
+#include "platform/testing/faultyfileoperations.h"
 
 #include <QDir>
 #include <QFile>
@@ -32,6 +34,7 @@ private slots:
     void readOnlyInstallSeedsTheUserDataDirectoryOnce();
     void copiesOfReadOnlyShippedFilesAreTheUsers();
     void seedingWritesThroughNoPlantedLink();
+    void copyTheDiskCannotTakeLeavesNoPart();
     void installedFilesAreCompleteAndValid();
 };
 
@@ -40,8 +43,8 @@ void TestInstall::writablePortableFolderIsKept()
     QTemporaryDir root;
     const QString portable = root.filePath("program");
     writeFile(portable + "/WINDOWS/TADA.WAV", "RIFF");
-    const QString chosen = chooseProgramDirectory(portable, root.filePath("user"),
-                                                  [](const QString &) { return true; });
+    HostFileOperations files;
+    const QString chosen = chooseProgramDirectory(files, portable, root.filePath("user"));
     QCOMPARE(chosen, portable);
     QVERIFY(!QFileInfo::exists(root.filePath("user")));
 }
@@ -55,21 +58,21 @@ void TestInstall::readOnlyInstallSeedsTheUserDataDirectoryOnce()
     writeFile(prefix + "/share/tkwbench/WINDOWS/TADA.WAV", "RIFF");
     QDir().mkpath(prefix + "/bin");
     const QString user = root.filePath("home/.local/share/tkwbench");
-    const auto readOnly = [](const QString &) { return false; };
+    HostFileOperations files;
 
-    QCOMPARE(chooseProgramDirectory(prefix + "/bin", user, readOnly), user);
+    QCOMPARE(chooseProgramDirectory(files, prefix + "/bin", user), user);
     QCOMPARE(readFile(user + "/REF486.TKW"), QByteArray("shipped reference"));
     QCOMPARE(readFile(user + "/WINDOWS/TADA.WAV"), QByteArray("RIFF"));
 
     // The user's own setup survives the next start.
     writeFile(user + "/TKWBENCH.INI", "saved by the user");
-    QCOMPARE(chooseProgramDirectory(prefix + "/bin", user, readOnly), user);
+    QCOMPARE(chooseProgramDirectory(files, prefix + "/bin", user), user);
     QCOMPARE(readFile(user + "/TKWBENCH.INI"), QByteArray("saved by the user"));
 
     // What the user deletes stays deleted, also the setup file.
     QVERIFY(QFile::remove(user + "/REF486.TKW"));
     QVERIFY(QFile::remove(user + "/TKWBENCH.INI"));
-    QCOMPARE(chooseProgramDirectory(prefix + "/bin", user, readOnly), user);
+    QCOMPARE(chooseProgramDirectory(files, prefix + "/bin", user), user);
     QVERIFY(!QFileInfo::exists(user + "/REF486.TKW"));
     QVERIFY(!QFileInfo::exists(user + "/TKWBENCH.INI"));
 }
@@ -87,10 +90,31 @@ void TestInstall::seedingWritesThroughNoPlantedLink()
     QVERIFY(QFile::link(root.filePath("marker-target"), user + "/.seeded"));
     QVERIFY(QFile::link(root.filePath("copy-target"), user + "/REF486.TKW"));
 
-    chooseProgramDirectory(prefix + "/bin", user, [](const QString &) { return false; });
+    HostFileOperations files;
+    chooseProgramDirectory(files, prefix + "/bin", user);
     QVERIFY(!QFileInfo::exists(root.filePath("marker-target")));
     QVERIFY(!QFileInfo::exists(root.filePath("copy-target")));
     QVERIFY(QFileInfo(user + "/.seeded").isSymLink());
+}
+
+void TestInstall::copyTheDiskCannotTakeLeavesNoPart()
+{
+    QTemporaryDir root;
+    const QString prefix = root.filePath("usr");
+    writeFile(prefix + "/share/tkwbench/REF486.TKW", "shipped reference");
+    writeFile(prefix + "/share/tkwbench/WINDOWS/TADA.WAV", "RIFF");
+    QDir().mkpath(prefix + "/bin");
+    const QString user = root.filePath("data/tkwbench");
+    FaultyFileOperations files;
+    FileFaults full;
+    full.spaceLeft = 2; // the first copy gets part of its bytes on disk
+    files.setFaults(&full);
+
+    QCOMPARE(chooseProgramDirectory(files, prefix + "/bin", user), user);
+    QCOMPARE(full.hits, 2);
+    QVERIFY(QFileInfo(user + "/WINDOWS").isDir());
+    QVERIFY(!QFileInfo::exists(user + "/REF486.TKW"));
+    QVERIFY(!QFileInfo::exists(user + "/WINDOWS/TADA.WAV"));
 }
 
 void TestInstall::copiesOfReadOnlyShippedFilesAreTheUsers()
@@ -106,8 +130,8 @@ void TestInstall::copiesOfReadOnlyShippedFilesAreTheUsers()
     QDir().mkpath(prefix + "/bin");
     const QString user = root.filePath("data/tkwbench");
 
-    QCOMPARE(chooseProgramDirectory(prefix + "/bin", user, [](const QString &) { return false; }),
-             user);
+    HostFileOperations files;
+    QCOMPARE(chooseProgramDirectory(files, prefix + "/bin", user), user);
     for (const QString &file : {user + "/REF486.TKW", user + "/WINDOWS/SYSTEM.INI"}) {
         QFile copy(file);
         QVERIFY2(copy.open(QIODevice::ReadWrite), qPrintable(file));

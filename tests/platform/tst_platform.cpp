@@ -3,6 +3,7 @@
 #include "moretests.h"
 #include "platform/dos/doserror.h"
 #include "platform/dos/dosfilesystem.h"
+#include "platform/dos/fileoperations.h"
 #include "platform/testing/fakeplatform.h"
 #include "platform/time/clock.h"
 #include "platform/time/random.h"
@@ -73,6 +74,7 @@ private slots:
     void hostDrivesOfThisMachine();
     void drivesFromMountTable_data();
     void drivesFromMountTable();
+    void drivesWhereTheHostFails();
 };
 
 // op: "read" (resolveExisting + readFile), "create" (createFile "new"), "delete";
@@ -840,7 +842,8 @@ void TestDosView::errnoTable()
 
 void TestDosView::hostDrivesOfThisMachine()
 {
-    const QList<Drive> drives = DosFileSystem::hostDrives();
+    HostFileOperations files;
+    const QList<Drive> drives = DosFileSystem::hostDrives(files);
     QVERIFY(drives.size() >= 2);
     QCOMPARE(drives.first().letter, QLatin1Char('C'));
     QCOMPARE(drives.first().root, QDir::cleanPath(QDir::homePath()));
@@ -945,8 +948,9 @@ void TestDosView::drivesFromMountTable()
     for (QString line : lines)
         table += line.replace(QStringLiteral(" T/"), " " + temp.path() + "/").toUtf8() + '\n';
 
+    HostFileOperations files;
     QStringList drives;
-    for (const Drive &d : DosFileSystem::drivesFromMountInfo(table, home)) {
+    for (const Drive &d : DosFileSystem::drivesFromMountInfo(files, table, home)) {
         QString root = d.root;
         if (root.startsWith(temp.path() + "/"))
             root.replace(0, temp.path().size(), QStringLiteral("T"));
@@ -954,6 +958,41 @@ void TestDosView::drivesFromMountTable()
                       (d.readOnly ? "ro" : ""));
     }
     QCOMPARE(drives.join(QStringLiteral(" | ")), expected);
+}
+
+// What the host cannot tell at start-up leaves out what it concerns: a mount point whose
+// status query fails is no drive, an unreadable mount table leaves the home and the root.
+void TestDosView::drivesWhereTheHostFails()
+{
+    QTemporaryDir temp;
+    for (const char *dir : {"home/user", "mnt/data", "media/usb"})
+        QVERIFY(QDir().mkpath(temp.path() + "/" + dir));
+    const QByteArray t = QFile::encodeName(temp.path());
+    const QByteArray table = "28 1 8:0 / / rw - ext4 /dev/vda rw\n"
+                             "40 28 8:17 / " +
+                             t + "/mnt/data rw - ext4 /dev/sdb1 rw\n41 28 8:33 / " + t +
+                             "/media/usb rw - vfat /dev/sdc1 rw\n";
+    const auto shown = [&](const QList<Drive> &drives) {
+        QStringList names;
+        for (const Drive &d : drives)
+            names.append(QString(d.letter) + ':' + QString(d.root).replace(temp.path(), "T") + '[' +
+                         d.label + ']');
+        return names.join(QStringLiteral(" | "));
+    };
+    FaultyFileOperations files;
+    FileFaults noStatus;
+    noStatus.failingStatusPath = t + "/mnt/data";
+    files.setFaults(&noStatus);
+    QCOMPARE(shown(DosFileSystem::drivesFromMountInfo(files, table, temp.path() + "/home/user")),
+             QStringLiteral("C:T/home/user[HOME] | D:T/media/usb[usb] | Z:/[ROOT]"));
+    QCOMPARE(noStatus.hits, 1);
+
+    FileFaults unreadable;
+    unreadable.readError = DosError::DeviceIo;
+    files.setFaults(&unreadable);
+    QCOMPARE(shown(DosFileSystem::hostDrives(files)),
+             "C:" + QDir::cleanPath(QDir::homePath()) + "[HOME] | Z:/[ROOT]");
+    QCOMPARE(unreadable.hits, 1);
 }
 
 #include "tst_platform.moc"

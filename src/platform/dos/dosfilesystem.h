@@ -84,12 +84,14 @@ public:
     explicit DosFileSystem(QList<Drive> drives, QChar currentDrive = QLatin1Char('C'),
                            FileOperations *files = nullptr);
 
-    // The drives of this machine: C: the home directory, then the other mounted
-    // volumes in mount-point order (no pseudo file systems, package images or the
-    // volume holding the home directory), Z: the whole file system.
-    static QList<Drive> hostDrives();
+    // The drives of this machine, asked through files: C: the home directory, then the
+    // other mounted volumes in mount-point order (no pseudo file systems, package images,
+    // mount points that are no directory or cannot be asked, or the volume holding the
+    // home directory), Z: the whole file system.
+    static QList<Drive> hostDrives(FileOperations &files);
     // The same from a given mount table (the text of /proc/self/mountinfo).
-    static QList<Drive> drivesFromMountInfo(const QByteArray &mountInfo, const QString &home);
+    static QList<Drive> drivesFromMountInfo(FileOperations &files, const QByteArray &mountInfo,
+                                            const QString &home);
 
     const QList<Drive> &drives() const { return m_drives; }
     const Drive *drive(QChar letter) const;

@@ -48,6 +48,11 @@ int HostFileOperations::unlink(int dir, const char *path)
     return ::unlinkat(dir, path, 0);
 }
 
+int HostFileOperations::makeDirectory(int dir, const char *path, mode_t mode)
+{
+    return ::mkdirat(dir, path, mode);
+}
+
 DIR *HostFileOperations::openDirectory(const char *path)
 {
     return ::opendir(path);

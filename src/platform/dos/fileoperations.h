@@ -21,6 +21,8 @@ public:
     virtual ssize_t write(int fd, const void *data, size_t size) = 0;
     virtual int close(int fd) = 0;
     virtual int unlink(int dir, const char *path) = 0;
+    // mkdirat
+    virtual int makeDirectory(int dir, const char *path, mode_t mode) = 0;
     virtual DIR *openDirectory(const char *path) = 0;
     // The directory path names, relative to dir, for listing (openat, fdopendir).
     virtual DIR *openDirectoryAt(int dir, const char *path) = 0;
@@ -57,6 +59,7 @@ public:
     ssize_t write(int fd, const void *data, size_t size) override;
     int close(int fd) override;
     int unlink(int dir, const char *path) override;
+    int makeDirectory(int dir, const char *path, mode_t mode) override;
     DIR *openDirectory(const char *path) override;
     DIR *openDirectoryAt(int dir, const char *path) override;
     int closeDirectory(DIR *d) override;

@@ -1,5 +1,7 @@
 #include "platform/dos/dosfilesystem.h"
 
+#include "platform/dos/fileoperations.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -7,6 +9,9 @@
 #include <QSet>
 #include <QStringList>
 
+#include <cerrno>
+#include <dirent.h>
+#include <fcntl.h>
 #include <utility>
 
 namespace {
@@ -92,7 +97,7 @@ bool isUnder(const QString &path, const QString &dir)
 // A volume a user would call a drive: real disks, partitions, removable and network media,
 // disc images and a RAM disk at /tmp or /dev/shm; no kernel pseudo file systems, no
 // container layers, no package images, nothing under the system's own trees.
-bool isDriveMount(const Mount &m)
+bool isDriveMount(FileOperations &files, const Mount &m)
 {
     static const QStringList pseudo =
         QStringLiteral("proc sysfs cgroup cgroup2 devpts devtmpfs mqueue securityfs debugfs "
@@ -114,33 +119,70 @@ bool isDriveMount(const Mount &m)
         if (isUnder(m.mountPoint, tree))
             return false;
     }
-    return QFileInfo(m.mountPoint).isDir();
+    struct stat st;
+    return files.status(AT_FDCWD, QFile::encodeName(m.mountPoint).constData(), &st, 0) == 0 &&
+           S_ISDIR(st.st_mode);
 }
 
-// The label of the volume behind a device node, from the udev label links.
-QString volumeLabel(const QString &source)
+bool sameEntry(const struct stat &a, const struct stat &b)
 {
-    const QString device = QFileInfo(source).canonicalFilePath();
-    if (device.isEmpty())
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// The label of the volume behind a device node, from the udev label links: the first by
+// name of the visible links that lead to the same node.
+QString volumeLabel(FileOperations &files, const QString &source)
+{
+    struct stat device;
+    if (source.isEmpty() ||
+        files.status(AT_FDCWD, QFile::encodeName(source).constData(), &device, 0) != 0)
         return QString();
-    const QDir labels(QStringLiteral("/dev/disk/by-label"));
-    for (const QFileInfo &link : labels.entryInfoList(QDir::System | QDir::Files)) {
-        if (link.canonicalFilePath() == device)
-            return unescapeUdev(link.fileName());
+    DIR *labels = files.openDirectory("/dev/disk/by-label");
+    if (!labels)
+        return QString();
+    QByteArray label;
+    while (const dirent *entry = ::readdir(labels)) {
+        const QByteArray name(entry->d_name);
+        struct stat st;
+        if (name.startsWith('.') || (!label.isEmpty() && name >= label) ||
+            files.status(::dirfd(labels), name.constData(), &st, 0) != 0 || S_ISDIR(st.st_mode) ||
+            !sameEntry(st, device))
+            continue;
+        label = name;
     }
-    return QString();
+    files.closeDirectory(labels);
+    return unescapeUdev(QFile::decodeName(label));
+}
+
+// The whole text of a file the kernel makes as it is read: a read may end short of it.
+QByteArray readGenerated(FileOperations &files, const char *path)
+{
+    QByteArray text;
+    const int fd = files.open(AT_FDCWD, path, O_RDONLY | O_CLOEXEC, 0);
+    if (fd < 0)
+        return text;
+    char chunk[16384];
+    for (;;) {
+        const ssize_t n = files.read(fd, chunk, sizeof chunk);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        text.append(chunk, n);
+    }
+    files.close(fd);
+    return text;
 }
 
 } // namespace
 
-QList<Drive> DosFileSystem::hostDrives()
+QList<Drive> DosFileSystem::hostDrives(FileOperations &files)
 {
-    QFile file(QStringLiteral("/proc/self/mountinfo"));
-    const QByteArray mountInfo = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    return drivesFromMountInfo(mountInfo, QDir::homePath());
+    return drivesFromMountInfo(files, readGenerated(files, "/proc/self/mountinfo"),
+                               QDir::homePath());
 }
 
-QList<Drive> DosFileSystem::drivesFromMountInfo(const QByteArray &mountInfo,
+QList<Drive> DosFileSystem::drivesFromMountInfo(FileOperations &files, const QByteArray &mountInfo,
                                                 const QString &homePath)
 {
     const QString home = QDir::cleanPath(homePath);
@@ -164,19 +206,20 @@ QList<Drive> DosFileSystem::drivesFromMountInfo(const QByteArray &mountInfo,
     drives.append({QLatin1Char('C'), home, QStringLiteral("HOME"), homeMount.readOnly, false});
     QChar letter = QLatin1Char('D');
     for (const Mount &m : std::as_const(byMountPoint)) {
-        if (!isDriveMount(m) || isUnder(home, m.mountPoint) || devicesSeen.contains(m.device))
+        if (!isDriveMount(files, m) || isUnder(home, m.mountPoint) ||
+            devicesSeen.contains(m.device))
             continue;
         if (letter == QLatin1Char('Z'))
             break;
         devicesSeen.insert(m.device);
-        QString label = volumeLabel(m.source);
+        QString label = volumeLabel(files, m.source);
         if (label.isEmpty())
             label = QFileInfo(m.mountPoint).fileName();
         drives.append({letter, m.mountPoint, label, m.readOnly, false});
         letter = QChar(letter.unicode() + 1);
     }
 
-    QString rootLabel = volumeLabel(rootMount.source);
+    QString rootLabel = volumeLabel(files, rootMount.source);
     if (rootLabel.isEmpty())
         rootLabel = QStringLiteral("ROOT");
     drives.append({QLatin1Char('Z'), QStringLiteral("/"), rootLabel, rootMount.readOnly, false});

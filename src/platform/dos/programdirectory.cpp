@@ -1,74 +1,152 @@
 #include "programdirectory.h"
 
+#include "platform/dos/fileoperations.h"
+
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
-#include <QFileInfo>
 #include <QStandardPaths>
 
+#include <cerrno>
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
-bool holdsProgramData(const QString &dir)
+QByteArray hostName(const QString &path)
 {
-    return QFileInfo(dir + QStringLiteral("/WINDOWS")).isDir();
+    return QFile::encodeName(path);
+}
+
+// A link counts for what it leads to; one that leads nowhere is no entry.
+bool statusOf(FileOperations &files, const QByteArray &path, struct stat &st)
+{
+    return files.status(AT_FDCWD, path.constData(), &st, 0) == 0;
+}
+
+bool holdsProgramData(FileOperations &files, const QString &dir)
+{
+    struct stat st;
+    return statusOf(files, hostName(dir + QStringLiteral("/WINDOWS")), st) && S_ISDIR(st.st_mode);
 }
 
 // Present once the user's folder was seeded: what the user deletes there stays deleted.
 const QString SeededMarker = QStringLiteral("/.seeded");
 
-bool wasSeeded(const QString &dir)
+bool wasSeeded(FileOperations &files, const QString &dir)
 {
+    struct stat st;
     // Folders seeded before the marker existed hold the setup file.
-    return QFileInfo::exists(dir + SeededMarker) ||
-           QFileInfo::exists(dir + QStringLiteral("/TKWBENCH.INI"));
+    return statusOf(files, hostName(dir + SeededMarker), st) ||
+           statusOf(files, hostName(dir + QStringLiteral("/TKWBENCH.INI")), st);
 }
 
-// Copies source into target, folder by folder; the copies are the user's to change, also
-// where the shipped files are read-only.
-void seed(const QString &source, const QString &target)
+// Makes the folder and those above it that are missing.
+void makePath(FileOperations &files, const QByteArray &path)
 {
-    QDir().mkpath(target);
-    QDirIterator it(source, QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString from = it.next();
-        const QString to = target + from.mid(source.size());
-        if (it.fileInfo().isDir())
-            QDir().mkpath(to);
-        else if (!QFileInfo::exists(to) && QFile::copy(from, to))
-            QFile::setPermissions(to,
-                                  QFile::permissions(to) | QFile::WriteOwner | QFile::ReadOwner);
+    if (files.makeDirectory(AT_FDCWD, path.constData(), 0777) == 0 || errno != ENOENT)
+        return;
+    const qsizetype cut = path.lastIndexOf('/');
+    if (cut <= 0)
+        return;
+    makePath(files, path.left(cut));
+    files.makeDirectory(AT_FDCWD, path.constData(), 0777);
+}
+
+// Copies a regular file to a name that is free (never through a link there); the copy is
+// the user's to read and write whatever the shipped file's mode, and one that fails
+// leaves nothing under the name.
+void copyFile(FileOperations &files, const QByteArray &from, const QByteArray &to, mode_t mode)
+{
+    const int in =
+        files.open(AT_FDCWD, from.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0);
+    if (in < 0)
+        return;
+    const int out = files.open(AT_FDCWD, to.constData(),
+                               O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    bool copied = out >= 0;
+    char chunk[16384];
+    while (copied) {
+        const ssize_t n = files.read(in, chunk, sizeof chunk);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            copied = n == 0;
+            break;
+        }
+        copied = files.writeAll(out, QByteArrayView(chunk, n)) == 0;
     }
-    QFile marker(target + SeededMarker);
+    if (copied)
+        // Set, not asked for at the open: the user's umask does not narrow it.
+        files.changeMode(out, (mode & 0777) | S_IRUSR | S_IWUSR);
+    if (out >= 0 && files.close(out) != 0)
+        copied = false;
+    if (out >= 0 && !copied)
+        files.unlink(AT_FDCWD, to.constData());
+    files.close(in);
+}
+
+// Copies the visible folders and regular files of source into target, folder by folder,
+// without entering a linked folder; the copies are the user's to change, also where the
+// shipped files are read-only.
+void seedFolder(FileOperations &files, const QByteArray &source, const QByteArray &target)
+{
+    makePath(files, target);
+    DIR *d = files.openDirectory(source.constData());
+    if (!d)
+        return;
+    while (const dirent *entry = ::readdir(d)) {
+        const QByteArray name(entry->d_name);
+        struct stat st;
+        if (name.startsWith('.') || files.status(::dirfd(d), name.constData(), &st, 0) != 0)
+            continue;
+        const QByteArray from = source + '/' + name;
+        const QByteArray to = target + '/' + name;
+        struct stat link;
+        if (S_ISDIR(st.st_mode) &&
+            files.status(::dirfd(d), name.constData(), &link, AT_SYMLINK_NOFOLLOW) == 0 &&
+            S_ISLNK(link.st_mode))
+            makePath(files, to);
+        else if (S_ISDIR(st.st_mode))
+            seedFolder(files, from, to);
+        else if (S_ISREG(st.st_mode) && !statusOf(files, to, link))
+            copyFile(files, from, to, st.st_mode);
+    }
+    files.closeDirectory(d);
+}
+
+void seed(FileOperations &files, const QString &source, const QString &target)
+{
+    seedFolder(files, hostName(source), hostName(target));
     // Made new: a link planted under that name is not followed.
-    if (marker.open(QIODevice::WriteOnly | QIODevice::NewOnly))
-        marker.close();
+    const int marker = files.open(AT_FDCWD, hostName(target + SeededMarker).constData(),
+                                  O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (marker >= 0)
+        files.close(marker);
 }
 } // namespace
 
-QString chooseProgramDirectory(const QString &executableDir, const QString &userDataDir,
-                               const std::function<bool(const QString &)> &isWritable)
+QString chooseProgramDirectory(FileOperations &files, const QString &executableDir,
+                               const QString &userDataDir)
 {
-    if (holdsProgramData(executableDir) && isWritable(executableDir))
+    if (holdsProgramData(files, executableDir) &&
+        files.access(AT_FDCWD, hostName(executableDir).constData(), W_OK) == 0)
         return executableDir;
 
     QString shipped = QDir::cleanPath(executableDir + QStringLiteral("/../share/tkwbench"));
-    if (!holdsProgramData(shipped) && holdsProgramData(executableDir))
+    if (!holdsProgramData(files, shipped) && holdsProgramData(files, executableDir))
         shipped = executableDir;
-    if (wasSeeded(userDataDir))
-        QDir().mkpath(userDataDir + QStringLiteral("/WINDOWS"));
-    else if (holdsProgramData(shipped))
-        seed(shipped, userDataDir);
+    if (wasSeeded(files, userDataDir))
+        makePath(files, hostName(userDataDir + QStringLiteral("/WINDOWS")));
+    else if (holdsProgramData(files, shipped))
+        seed(files, shipped, userDataDir);
     else
-        QDir().mkpath(userDataDir + QStringLiteral("/WINDOWS"));
+        makePath(files, hostName(userDataDir + QStringLiteral("/WINDOWS")));
     return userDataDir;
 }
 
-QString programDirectory(const QString &executableDir)
+QString programDirectory(FileOperations &files, const QString &executableDir)
 {
     const QString dataHome = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
-    return chooseProgramDirectory(
-        executableDir, dataHome + QStringLiteral("/tkwbench"),
-        [](const QString &dir) { return access(QFile::encodeName(dir).constData(), W_OK) == 0; });
+    return chooseProgramDirectory(files, executableDir, dataHome + QStringLiteral("/tkwbench"));
 }

@@ -105,6 +105,13 @@ int FaultyFileOperations::unlink(int dir, const char *path)
     return m_host.unlink(dir, path);
 }
 
+int FaultyFileOperations::makeDirectory(int dir, const char *path, mode_t mode)
+{
+    if (m_faults && m_faults->createError != DosError::None)
+        return strike(m_faults->createError);
+    return m_host.makeDirectory(dir, path, mode);
+}
+
 DIR *FaultyFileOperations::openDirectory(const char *path)
 {
     if (m_faults && m_faults->listError != DosError::None) {
@@ -130,6 +137,8 @@ int FaultyFileOperations::closeDirectory(DIR *d)
 
 int FaultyFileOperations::status(int dir, const char *path, struct stat *st, int flags)
 {
+    if (m_faults && !m_faults->failingStatusPath.isEmpty() && m_faults->failingStatusPath == path)
+        return strikeErrno(m_faults->statusErrno);
     const int result = m_host.status(dir, path, st, flags);
     if (result == 0 && m_faults && m_faults->status)
         m_faults->status(path, *st);

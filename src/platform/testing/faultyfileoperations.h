@@ -7,6 +7,7 @@
 #include <QList>
 #include <QtGlobal>
 
+#include <cerrno>
 #include <functional>
 
 // Disk faults that tests put under the DOS view (FaultyFileOperations::setFaults).
@@ -18,7 +19,7 @@ struct FileFaults
     // disk and fails with spaceError. -1: no limit; 0: a full disk.
     qint64 spaceLeft = -1;
     int spaceError = DosError::DiskFull;
-    // Opening a file for writing fails (75: a read-only volume).
+    // Opening a file for writing or making a directory fails (75: a read-only volume).
     int createError = 0;
     // Reading a file fails after it was opened (57: a bad sector).
     int readError = 0;
@@ -42,6 +43,9 @@ struct FileFaults
     // Called with the path and the answer of every status query that succeeded, to show
     // another owner or mode.
     std::function<void(const char *path, struct stat &st)> status;
+    // A status query of this path, spelled as asked, fails with statusErrno.
+    QByteArray failingStatusPath;
+    int statusErrno = EIO;
     // Called once, at the first write, and then dropped: another save in the middle.
     std::function<void()> duringWrite;
     // The names of the calls that change the disk or its state, in order: "rename",
@@ -64,6 +68,7 @@ public:
     ssize_t write(int fd, const void *data, size_t size) override;
     int close(int fd) override;
     int unlink(int dir, const char *path) override;
+    int makeDirectory(int dir, const char *path, mode_t mode) override;
     DIR *openDirectory(const char *path) override;
     DIR *openDirectoryAt(int dir, const char *path) override;
     int closeDirectory(DIR *d) override;
