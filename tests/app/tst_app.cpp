@@ -20,6 +20,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
@@ -30,12 +31,17 @@
 #include <QPlainTextEdit>
 #include <QProcess>
 
+#include <QScopeGuard>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 #include <csignal>
 
 #include <fcntl.h>
+#include <poll.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 // A benchmark file as the program writes it, with the drive D: and these notes.
@@ -772,20 +778,40 @@ void TestApp::ownCaptionDragsAndDims()
     QVERIFY(dimmed.lightness() > title.lightness());
 }
 
+// The program reads its setup only in startUp, its main window made; a TERM from then on
+// ends it with 128 + 15 whether it comes before or after the window is shown, as the
+// program checks for one only after show: the start-up ran through without failing. The
+// program runs from a folder of its own, so that no other suite's program opens the same
+// setup file.
 void TestApp::realProgramShowsItsWindowAndQuits()
 {
-    QProcess program;
+    QTemporaryDir folder(QStringLiteral(TKW_BUILD_DIR "/program-XXXXXX"));
+    QVERIFY(folder.isValid());
+    const QString program = folder.filePath("tkwbench");
+    // The program folder is the executable's: a link made in another folder is not it.
+    if (::link(TKW_EXECUTABLE, QFile::encodeName(program).constData()) != 0)
+        QVERIFY(QFile::copy(TKW_EXECUTABLE, program));
+    for (const char *file : {"TKWBENCH.INI", "REF486.TKW"})
+        QVERIFY(QFile::copy(TKW_PROGRAM_DIR + QStringLiteral("/") + file, folder.filePath(file)));
+    QVERIFY(QDir(folder.path()).mkdir("WINDOWS"));
+    const int notes = inotify_init1(IN_CLOEXEC);
+    QVERIFY(notes >= 0);
+    const auto closeNotes = qScopeGuard([notes] { ::close(notes); });
+    QVERIFY(inotify_add_watch(notes, QFile::encodeName(folder.filePath("TKWBENCH.INI")).constData(),
+                              IN_OPEN) >= 0);
+
+    QProcess child;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("QT_QPA_PLATFORM", "offscreen");
-    program.setProcessEnvironment(env);
-    program.start(TKW_EXECUTABLE, QStringList());
-    QVERIFY(program.waitForStarted());
-    // Still running once the event loop had time to come up: it started without failing.
-    QVERIFY2(!program.waitForFinished(1500), program.readAllStandardError().constData());
-    program.terminate();
-    QVERIFY(program.waitForFinished(10000));
-    QCOMPARE(program.exitStatus(), QProcess::NormalExit);
-    QCOMPARE(program.exitCode(), 128 + SIGTERM);
+    child.setProcessEnvironment(env);
+    child.start(program, QStringList());
+    QVERIFY(child.waitForStarted());
+    pollfd opened = {notes, POLLIN, 0};
+    QVERIFY2(::poll(&opened, 1, 30000) == 1, "the setup file was never opened");
+    child.terminate();
+    QVERIFY(child.waitForFinished(30000));
+    QCOMPARE(child.exitStatus(), QProcess::NormalExit);
+    QVERIFY2(child.exitCode() == 128 + SIGTERM, child.readAllStandardError().constData());
 }
 
 void TestApp::ownFontsWhateverTheDesktopFont_data()
