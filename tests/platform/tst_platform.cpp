@@ -65,6 +65,7 @@ private slots:
     void readsOnlyPlainFiles();
     void atomicWriteTargets_data();
     void atomicWriteTargets();
+    void killedSaveLeavesNoTemporary_data();
     void killedSaveLeavesNoTemporary();
     void readOnlyDriveTouchesNothing();
     void errorTexts_data();
@@ -725,16 +726,90 @@ void TestDosView::atomicWriteTargets()
     QCOMPARE(hostEntries(tkw), links);
 }
 
-// A save killed at any moment leaves the old file or the new one; a temporary name it may
-// leave in the two calls from naming the finished file to renaming it over the old one is
-// gone after the next save.
+// The host's calls that end the process, as a kill does, when it comes to the call
+// numbered killAt among those that change a file, its name or its lock.
+class KillingFileOperations final : public HostFileOperations
+{
+public:
+    int killAt = -1;
+    int calls = 0;
+    // The host makes no unnamed files (O_TMPFILE).
+    bool noUnnamed = false;
+
+    int open(int dir, const char *path, int flags, mode_t mode) override
+    {
+        step();
+        if (noUnnamed && (flags & O_TMPFILE) == O_TMPFILE) {
+            errno = EOPNOTSUPP;
+            return -1;
+        }
+        return HostFileOperations::open(dir, path, flags, mode);
+    }
+    ssize_t write(int fd, const void *data, size_t size) override
+    {
+        step();
+        return HostFileOperations::write(fd, data, size);
+    }
+    int close(int fd) override { return step(), HostFileOperations::close(fd); }
+    int unlink(int dir, const char *path) override
+    {
+        step();
+        return HostFileOperations::unlink(dir, path);
+    }
+    int link(int fromDir, const char *from, int toDir, const char *to, int flags) override
+    {
+        step();
+        return HostFileOperations::link(fromDir, from, toDir, to, flags);
+    }
+    int rename(int fromDir, const char *from, int toDir, const char *to) override
+    {
+        step();
+        return HostFileOperations::rename(fromDir, from, toDir, to);
+    }
+    int changeMode(int fd, mode_t mode) override
+    {
+        step();
+        return HostFileOperations::changeMode(fd, mode);
+    }
+    int changeOwner(int fd, uid_t owner, gid_t group) override
+    {
+        step();
+        return HostFileOperations::changeOwner(fd, owner, group);
+    }
+    int sync(int fd) override { return step(), HostFileOperations::sync(fd); }
+    int lock(int fd, int operation) override
+    {
+        step();
+        return HostFileOperations::lock(fd, operation);
+    }
+
+private:
+    void step()
+    {
+        if (calls++ == killAt)
+            ::raise(SIGKILL);
+    }
+};
+
+void TestDosView::killedSaveLeavesNoTemporary_data()
+{
+    QTest::addColumn<bool>("noUnnamed");
+    QTest::newRow("unnamed temporary file") << false;
+    QTest::newRow("named temporary file") << true;
+}
+
+// A save killed before any of its calls that change the disk leaves the old file or the
+// new one; a temporary name it leaves is gone after the next save, but not one a live
+// save holds locked.
 void TestDosView::killedSaveLeavesNoTemporary()
 {
+    QFETCH(bool, noUnnamed);
     FakePlatform fake;
     const QString dir = fake.drives.root('C') + "/TKW";
+    const QString target = QStringLiteral("C:\\TKW\\BENCH.TKW");
     const QByteArray old(100000, 'o');
-    const QByteArray replacement(4 * 1024 * 1024, 'n');
-    fake.writeHostFile(QStringLiteral("C:\\TKW\\BENCH.TKW"), old);
+    const QByteArray replacement(300000, 'n');
+    fake.writeHostFile(target, old);
     // Left by a save that no longer runs (no lock), and one that still does (locked).
     fake.writeHostFile(QStringLiteral("C:\\TKW\\BENCH.TKW.~tkw00000000000000aa"), "dead");
     const QString mine = QStringLiteral("C:\\TKW\\BENCH.TKW.~tkw00000000000000bb");
@@ -743,27 +818,33 @@ void TestDosView::killedSaveLeavesNoTemporary()
         QFile live(fake.hostPath(mine));
         QVERIFY(live.open(QIODevice::ReadOnly));
         QCOMPARE(::flock(live.handle(), LOCK_EX | LOCK_NB), 0);
-        QCOMPARE(fake.fs.writeFileAtomically(QStringLiteral("C:\\TKW\\BENCH.TKW"), old), 0);
+        QCOMPARE(fake.fs.writeFileAtomically(target, old), 0);
         QCOMPARE(hostEntries(dir),
                  (QStringList{"BENCH.TKW", QFileInfo(fake.hostPath(mine)).fileName(), "WINDOWS"}));
     }
-    QCOMPARE(fake.fs.writeFileAtomically(QStringLiteral("C:\\TKW\\BENCH.TKW"), old), 0);
+    QCOMPARE(fake.fs.writeFileAtomically(target, old), 0);
     QCOMPARE(hostEntries(dir), (QStringList{"BENCH.TKW", "WINDOWS"}));
-    for (int round = 0; round < 5; ++round) {
+
+    KillingFileOperations files;
+    files.noUnnamed = noUnnamed;
+    DosFileSystem killed(fake.fs.drives(), QLatin1Char('C'), &files);
+    QCOMPARE(killed.writeFileAtomically(target, old), 0);
+    const int steps = files.calls;
+    QVERIFY(steps > 3);
+    for (int step = 0; step < steps; ++step) {
+        files.calls = 0;
+        files.killAt = step;
         const pid_t child = ::fork();
         QVERIFY(child >= 0);
-        if (child == 0) {
-            for (;;)
-                fake.fs.writeFileAtomically(QStringLiteral("C:\\TKW\\BENCH.TKW"), replacement);
-        }
-        QTest::qSleep(30 + 20 * round);
-        ::kill(child, SIGKILL);
+        if (child == 0)
+            ::_exit(killed.writeFileAtomically(target, replacement));
         int status = 0;
         QCOMPARE(::waitpid(child, &status, 0), child);
-        QVERIFY(WIFSIGNALED(status));
+        QVERIFY2(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL,
+                 qPrintable(QString::number(step)));
         const QByteArray now = hostBytes(dir + "/BENCH.TKW");
-        QVERIFY(now == old || now == replacement);
-        QCOMPARE(fake.fs.writeFileAtomically(QStringLiteral("C:\\TKW\\BENCH.TKW"), old), 0);
+        QVERIFY2(now == old || now == replacement, qPrintable(QString::number(step)));
+        QCOMPARE(fake.fs.writeFileAtomically(target, old), 0);
         QCOMPARE(hostEntries(dir), (QStringList{"BENCH.TKW", "WINDOWS"}));
     }
 }
