@@ -278,7 +278,9 @@ void TestApp::commandLineFileOpensItsForm()
     QCOMPARE(app.state().currentLoaded, 1);
     QCOMPARE(app.state().referenceFile, QString("BENCH.TKW"));
     QCOMPARE(fake.dialogs.sentKeys, QList<QKeySequence>{QKeySequence(Qt::Key_F5)});
-    QTRY_VERIFY(app.currentForm().isVisible());
+    // The key is posted: it arrives with the next turn of the event loop.
+    QCoreApplication::sendPostedEvents();
+    QVERIFY(app.currentForm().isVisible());
     QCOMPARE(app.currentForm().windowTitle(), QString("Computer: From the command line"));
 
     FakePlatform missing;
