@@ -790,11 +790,14 @@ void TestApp::realProgramShowsItsWindowAndQuits()
     QTemporaryDir folder(QStringLiteral(TKW_BUILD_DIR "/program-XXXXXX"));
     QVERIFY(folder.isValid());
     const QString program = folder.filePath("tkwbench");
-    // The program folder is the executable's: a link made in another folder is not it.
+    // The program folder is the one the executable is started from: a hard link or a copy
+    // here, not a symbolic link, which leads back to the build's folder.
     if (::link(TKW_EXECUTABLE, QFile::encodeName(program).constData()) != 0)
         QVERIFY(QFile::copy(TKW_EXECUTABLE, program));
-    for (const char *file : {"TKWBENCH.INI", "REF486.TKW"})
-        QVERIFY(QFile::copy(TKW_PROGRAM_DIR + QStringLiteral("/") + file, folder.filePath(file)));
+    QFile setup(folder.filePath("TKWBENCH.INI"));
+    QVERIFY(setup.open(QIODevice::WriteOnly));
+    setup.write("\r\nC:\r\n 12632256 \r\n 2 \r\n"); // no reference file, grey, bars
+    setup.close();
     QVERIFY(QDir(folder.path()).mkdir("WINDOWS"));
     const int notes = inotify_init1(IN_CLOEXEC);
     QVERIFY(notes >= 0);
