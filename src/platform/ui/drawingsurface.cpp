@@ -132,6 +132,16 @@ double DrawingSurface::textWidth(const QString &text, bool bold) const
 
 void DrawingSurface::print(const QString &text)
 {
+    printLines(text, false);
+}
+
+void DrawingSurface::printKeptText(const QString &text)
+{
+    printLines(text, m_keepsTextLayouts);
+}
+
+void DrawingSurface::printLines(const QString &text, bool kept)
+{
     if (!std::isfinite(m_x) || !std::isfinite(m_y))
         return;
     fitImage();
@@ -150,7 +160,10 @@ void DrawingSurface::print(const QString &text)
                                  ? text
                                  : text.sliced(start, (end < 0 ? text.size() : end) - start);
         const QPointF at = toPixels(m_x, m_y);
-        painter.drawText(QPointF(at.x(), at.y() + metrics.ascent), line);
+        if (kept)
+            painter.drawStaticText(at, keptLayout(line));
+        else
+            painter.drawText(QPointF(at.x(), at.y() + metrics.ascent), line);
         m_printed.append({line, m_x, m_y, bold()});
         m_x = m_left;
         m_y += lineStep;
@@ -159,6 +172,23 @@ void DrawingSurface::print(const QString &text)
         start = end + 1;
     }
     changed();
+}
+
+const QStaticText &DrawingSurface::keptLayout(const QString &line)
+{
+    QFont regular = font();
+    regular.setBold(false);
+    if (regular != m_layoutsFont || m_textLayouts.size() >= MaxKeptWidths) {
+        m_textLayouts.clear();
+        m_layoutsFont = regular;
+    }
+    auto kept = m_textLayouts.find({bold(), line});
+    if (kept == m_textLayouts.end()) {
+        QStaticText layout(line);
+        layout.setTextFormat(Qt::PlainText);
+        kept = m_textLayouts.insert({bold(), line}, layout);
+    }
+    return *kept;
 }
 
 void DrawingSurface::drawLine(double x1, double y1, double x2, double y2, Colour colour)
@@ -287,6 +317,7 @@ bool DrawingSurface::event(QEvent *event)
     case QEvent::Show:
         m_twipsPerPixel = 0;
         m_textWidths.clear();
+        m_textLayouts.clear();
         Q_FALLTHROUGH();
     case QEvent::FontChange:
         m_lineMetrics.reset();
