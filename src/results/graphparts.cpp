@@ -13,7 +13,7 @@ void switchTextWeight(DrawingSurface &surface)
 void printAt(DrawingSurface &surface, double x, double y, const QString &text)
 {
     surface.setCurrentPosition(x, y);
-    surface.print(text);
+    surface.printKeptText(text);
 }
 
 void drawGroupNames(DrawingSurface &surface, const QString (&names)[4],

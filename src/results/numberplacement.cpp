@@ -4,8 +4,40 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <queue>
 #include <set>
+
+namespace {
+// Values in the order of their distance from one's own, ties in the order they came in,
+// sorted only as far as asked: the search mostly stops at the first few.
+class NearestFirst
+{
+public:
+    NearestFirst(const QList<double> &values, double own) : m_values(values)
+    {
+        m_heap.reserve(values.size());
+        for (qsizetype i = 0; i < values.size(); ++i)
+            m_heap.emplace_back(std::abs(values[i] - own), i);
+        std::make_heap(m_heap.begin(), m_heap.end(), std::greater<>());
+    }
+    qsizetype size() const { return m_values.size(); }
+    double operator[](qsizetype rank)
+    {
+        while (qsizetype(m_sorted.size()) <= rank) {
+            std::pop_heap(m_heap.begin(), m_heap.end(), std::greater<>());
+            m_sorted.push_back(m_values[m_heap.back().second]);
+            m_heap.pop_back();
+        }
+        return m_sorted[rank];
+    }
+
+private:
+    const QList<double> &m_values;
+    std::vector<std::pair<double, qsizetype>> m_heap;
+    std::vector<double> m_sorted;
+};
+} // namespace
 
 TextBox textBox(const DrawingSurface &surface, double x, double y, const QString &text)
 {
@@ -62,25 +94,25 @@ QPointF NumberPlacement::place(const TextBox &box)
     // other; a hair's gap keeps touching boxes apart when sums round either way.
     const double gapX = width * 1e-6;
     const double gapY = height * 1e-6;
-    QList<double> lefts{box.left, m_window.left, m_window.right - width};
-    QList<double> tops{box.top, m_window.top, m_window.bottom + height};
+    QList<double> lefts;
+    QList<double> tops;
+    lefts.reserve(3 + 2 * m_taken.size());
+    tops.reserve(3 + 2 * m_taken.size());
+    lefts << box.left << m_window.left << m_window.right - width;
+    tops << box.top << m_window.top << m_window.bottom + height;
     for (const TextBox &taken : m_taken) {
         lefts << taken.left - width - gapX << taken.right + gapX;
         tops << taken.top + height + gapY << taken.bottom - gapY;
     }
-    const auto byDistance = [](QList<double> &values, double own) {
-        std::stable_sort(values.begin(), values.end(), [own](double a, double b) {
-            return std::abs(a - own) < std::abs(b - own);
-        });
-    };
-    byDistance(lefts, box.left);
-    byDistance(tops, box.top);
+    NearestFirst nearLefts(lefts, box.left);
+    NearestFirst nearTops(tops, box.top);
 
     // Pairs of a left and a top in the order of their distance from the own place: the
     // distance grows with each of the two, so the next nearest pair is always one step on
     // from a pair already taken.
     const auto distance = [&](qsizetype i, qsizetype j) {
-        return std::hypot((lefts[i] - box.left) * m_pixelsPerX, (tops[j] - box.top) * m_pixelsPerY);
+        return std::hypot((nearLefts[i] - box.left) * m_pixelsPerX,
+                          (nearTops[j] - box.top) * m_pixelsPerY);
     };
     using Pair = std::pair<qsizetype, qsizetype>;
     const auto farther = [&](const Pair &a, const Pair &b) {
@@ -92,13 +124,15 @@ QPointF NumberPlacement::place(const TextBox &box)
     while (!next.empty()) {
         const auto [i, j] = next.top();
         next.pop();
-        const TextBox candidate{lefts[i], tops[j], lefts[i] + width, tops[j] - height};
+        const TextBox candidate{nearLefts[i], nearTops[j], nearLefts[i] + width,
+                                nearTops[j] - height};
         if (isClear(candidate, -1)) {
             m_taken.append(candidate);
             return {candidate.left, candidate.top};
         }
         for (const Pair &step : {Pair{i + 1, j}, Pair{i, j + 1}}) {
-            if (step.first < lefts.size() && step.second < tops.size() && seen.insert(step).second)
+            if (step.first < nearLefts.size() && step.second < nearTops.size() &&
+                seen.insert(step).second)
                 next.push(step);
         }
     }

@@ -1,3 +1,4 @@
+#include "app/tkwbench.h"
 #include "common/testrun.h"
 #include "platform/testing/fakeplatform.h"
 #include "platform/ui/drawingsurface.h"
@@ -124,6 +125,8 @@ private slots:
     void eachShowStartsFromAnErasedWindow();
     void hiddenWindowDrawsAtItsCurrentSize();
     void boxesReachingFarOutsideAreFilled();
+    void keptTextLayoutsDrawTheSamePixels_data();
+    void keptTextLayoutsDrawTheSamePixels();
 };
 
 void TestResults::normalising_data()
@@ -957,6 +960,55 @@ void TestResults::boxesReachingFarOutsideAreFilled()
     QCOMPARE(w.at(1, 45), Blue);
     QCOMPARE(w.at(19, 45), Blue);
     QCOMPARE(w.at(60, 65), Background);
+}
+
+void TestResults::keptTextLayoutsDrawTheSamePixels_data()
+{
+    QTest::addColumn<int>("graphType");
+    QTest::addColumn<QSize>("size"); // empty: the size the program starts at
+    QTest::addColumn<Scores>("reference");
+    const Scores reference{1000, 1000, 1000};
+    const Scores noDisk{1000, 0, 1000};
+    const QSize startUp;
+    const QSize large(1920, 1080);
+    QTest::newRow("vertical, start-up size") << 2 << startUp << reference;
+    QTest::newRow("vertical, 1920x1080") << 2 << large << reference;
+    QTest::newRow("horizontal, start-up size") << 3 << startUp << reference;
+    QTest::newRow("horizontal, 1920x1080") << 3 << large << reference;
+    QTest::newRow("relative, start-up size") << 4 << startUp << reference;
+    QTest::newRow("relative, 1920x1080") << 4 << large << reference;
+    QTest::newRow("relative, a dash, 1920x1080") << 4 << large << noDisk;
+    QTest::newRow("relative, nothing to compare") << 4 << large << Scores{};
+}
+
+void TestResults::keptTextLayoutsDrawTheSamePixels()
+{
+    QFETCH(int, graphType);
+    QFETCH(QSize, size);
+    QFETCH(Scores, reference);
+    TestRun<TKWBench> run;
+    run.start();
+    if (!size.isEmpty())
+        run.app.resize(size);
+    run.app.show();
+    run.app.state().graphType = graphType;
+    run.app.results().computerName[CURRENT] = "This computer";
+    run.app.results().computerName[REFERENCE] = "486DX-33";
+    DrawingSurface &surface = run.app.surface();
+    if (!size.isEmpty())
+        QCOMPARE(surface.window()->size(), size);
+    const auto draw = [&](bool keptLayouts) {
+        Window::setScores(run.app.results(), {1234567, 45678, 98765}, reference);
+        run.app.results().graphScale = 0;
+        surface.setKeepsTextLayouts(keptLayouts);
+        showResults(run.app.context());
+        return surface.picture().copy();
+    };
+    const QImage shapedEachTime = draw(false);
+    // Twice: the second drawing comes from the layouts the first one kept.
+    QCOMPARE(draw(true), shapedEachTime);
+    QCOMPARE(draw(true), shapedEachTime);
+    QVERIFY(surface.printedTexts().size() > 2);
 }
 
 QTEST_MAIN(TestResults)

@@ -1,6 +1,9 @@
 #include "platform/ui/drawingsurface.h"
 
+#include <QPainter>
 #include <QTest>
+
+#include <random>
 
 namespace {
 const Colour Red = rgbColour(255, 0, 0);
@@ -34,6 +37,8 @@ private slots:
     void aSecondClearFillsTheBlankPictureAgain();
     void boxesCoverTheirCornerRowsInEitherOrder_data();
     void boxesCoverTheirCornerRowsInEitherOrder();
+    void linesSetThePixelsThePenSets_data();
+    void linesSetThePixelsThePenSets();
     void linesAndWidthsFollowTheFont();
     void drawingAfterAPaintIsPaintedAgain();
     void aPictureOnTopIsShownOverTheDrawingOnly();
@@ -143,6 +148,50 @@ void TestSurface::boxesCoverTheirCornerRowsInEitherOrder()
                 QFAIL(qPrintable(QStringLiteral("pixel %1, %2").arg(x).arg(y)));
         }
     }
+}
+
+void TestSurface::linesSetThePixelsThePenSets_data()
+{
+    QTest::addColumn<QList<QLineF>>("lines"); // in pixels
+
+    QTest::newRow("level, fractions") << QList<QLineF>{{10.3, 20.7, 150.6, 20.7}};
+    QTest::newRow("level, right to left") << QList<QLineF>{{150.5, 20.5, 10.5, 20.5}};
+    QTest::newRow("level, whole pixels") << QList<QLineF>{{10, 20, 150, 20}};
+    QTest::newRow("upright, fractions") << QList<QLineF>{{30.25, 5.8, 30.25, 90.1}};
+    QTest::newRow("upright, bottom to top") << QList<QLineF>{{30.75, 90.5, 30.75, 5.5}};
+    QTest::newRow("past the edges") << QList<QLineF>{{-40, 0, 250, 0}, {199.9, -30, 199.9, 130}};
+    QTest::newRow("outside") << QList<QLineF>{{-40, -2, 250, -2}, {210, 10, 210, 50}};
+    QTest::newRow("shorter than a pixel") << QList<QLineF>{{10.2, 20, 10.9, 20}, {5, 5.1, 5, 5.6}};
+    QTest::newRow("slanted") << QList<QLineF>{{10, 20, 150, 21}, {40, 5, 41.5, 90}};
+    QList<QLineF> many;
+    std::mt19937 random(1);
+    std::uniform_real_distribution<double> at(-20, 220);
+    for (int i = 0; i < 400; ++i) {
+        const double a = at(random), b = at(random), across = at(random);
+        many << (i % 2 ? QLineF(a, across / 2, b, across / 2)
+                       : QLineF(across, a / 2, across, b / 2));
+    }
+    QTest::newRow("many") << many;
+}
+
+// Level and upright lines are filled as boxes: the pixels must be those the pen draws.
+void TestSurface::linesSetThePixelsThePenSets()
+{
+    QFETCH(QList<QLineF>, lines);
+    DrawingSurface surface;
+    surface.resize(200, 100);
+    surface.setScale(0, 0, 200, 100);
+    surface.setBackColour(White);
+    QImage penDrawn(200, 100, QImage::Format_RGB32);
+    penDrawn.fill(toQColor(White));
+    QPainter pen(&penDrawn);
+    pen.setPen(toQColor(Blue));
+    for (const QLineF &line : lines) {
+        surface.drawLine(line.x1(), line.y1(), line.x2(), line.y2(), Blue);
+        pen.drawLine(line);
+    }
+    pen.end();
+    QCOMPARE(surface.picture(), penDrawn);
 }
 
 void TestSurface::linesAndWidthsFollowTheFont()

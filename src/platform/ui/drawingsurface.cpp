@@ -19,6 +19,30 @@ bool allFinite(std::initializer_list<double> values)
     }
     return true;
 }
+// The pixels the painter's one-pixel pen sets for a level or upright line a pixel long
+// or more, as a box, which costs a fraction of the pen's pixel-by-pixel work: across, the
+// pixel the line runs in; along, the pixels whose centres lie within the line and its
+// square caps of half a pixel, in 1/64 pixel as the painter rounds. None for any other
+// line, or one too far out to count in 1/64 pixel.
+std::optional<QRect> straightLinePixels(QPointF from, QPointF to)
+{
+    constexpr double Far = 1e6;
+    if (std::abs(from.x()) > Far || std::abs(from.y()) > Far || std::abs(to.x()) > Far ||
+        std::abs(to.y()) > Far)
+        return std::nullopt;
+    const bool level = from.y() == to.y() && std::abs(to.x() - from.x()) >= 1;
+    const bool upright = from.x() == to.x() && std::abs(to.y() - from.y()) >= 1;
+    if (!level && !upright)
+        return std::nullopt;
+    const auto sixtyFourths = [](double pixels) { return int(pixels * 64); };
+    const double low = level ? std::min(from.x(), to.x()) : std::min(from.y(), to.y());
+    const double high = level ? std::max(from.x(), to.x()) : std::max(from.y(), to.y());
+    const int first = sixtyFourths(low) >> 6;
+    const int last = ((sixtyFourths(high) + 64) >> 6) - 1;
+    const int across = sixtyFourths(level ? from.y() : from.x()) >> 6;
+    return level ? QRect(QPoint(first, across), QPoint(last, across))
+                 : QRect(QPoint(across, first), QPoint(across, last));
+}
 } // namespace
 
 DrawingSurface::DrawingSurface(QWidget *parent) : QWidget(parent)
@@ -132,6 +156,16 @@ double DrawingSurface::textWidth(const QString &text, bool bold) const
 
 void DrawingSurface::print(const QString &text)
 {
+    printLines(text, false);
+}
+
+void DrawingSurface::printKeptText(const QString &text)
+{
+    printLines(text, m_keepsTextLayouts);
+}
+
+void DrawingSurface::printLines(const QString &text, bool kept)
+{
     if (!std::isfinite(m_x) || !std::isfinite(m_y))
         return;
     fitImage();
@@ -150,7 +184,10 @@ void DrawingSurface::print(const QString &text)
                                  ? text
                                  : text.sliced(start, (end < 0 ? text.size() : end) - start);
         const QPointF at = toPixels(m_x, m_y);
-        painter.drawText(QPointF(at.x(), at.y() + metrics.ascent), line);
+        if (kept)
+            painter.drawStaticText(at, keptLayout(line));
+        else
+            painter.drawText(QPointF(at.x(), at.y() + metrics.ascent), line);
         m_printed.append({line, m_x, m_y, bold()});
         m_x = m_left;
         m_y += lineStep;
@@ -161,14 +198,37 @@ void DrawingSurface::print(const QString &text)
     changed();
 }
 
+const QStaticText &DrawingSurface::keptLayout(const QString &line)
+{
+    QFont regular = font();
+    regular.setBold(false);
+    if (regular != m_layoutsFont || m_textLayouts.size() >= MaxKeptWidths) {
+        m_textLayouts.clear();
+        m_layoutsFont = regular;
+    }
+    auto kept = m_textLayouts.find({bold(), line});
+    if (kept == m_textLayouts.end()) {
+        QStaticText layout(line);
+        layout.setTextFormat(Qt::PlainText);
+        kept = m_textLayouts.insert({bold(), line}, layout);
+    }
+    return *kept;
+}
+
 void DrawingSurface::drawLine(double x1, double y1, double x2, double y2, Colour colour)
 {
     if (!allFinite({x1, y1, x2, y2}))
         return;
     fitImage();
-    QPainter &painter = imagePainter();
-    setPainterPen(painter, colour);
-    painter.drawLine(toPixels(x1, y1), toPixels(x2, y2));
+    const QPointF from = toPixels(x1, y1);
+    const QPointF to = toPixels(x2, y2);
+    if (const std::optional<QRect> pixels = straightLinePixels(from, to)) {
+        imagePainter().fillRect(*pixels, toQColor(colour));
+    } else {
+        QPainter &painter = imagePainter();
+        setPainterPen(painter, colour);
+        painter.drawLine(from, to);
+    }
     m_x = x2;
     m_y = y2;
     changed();
@@ -287,6 +347,7 @@ bool DrawingSurface::event(QEvent *event)
     case QEvent::Show:
         m_twipsPerPixel = 0;
         m_textWidths.clear();
+        m_textLayouts.clear();
         Q_FALLTHROUGH();
     case QEvent::FontChange:
         m_lineMetrics.reset();

@@ -8,6 +8,7 @@
 #include <QList>
 #include <QPainter>
 #include <QPointer>
+#include <QStaticText>
 #include <QWidget>
 
 #include <optional>
@@ -57,6 +58,13 @@ public:
     // Prints text with its top-left corner at the current position, one line per
     // carriage return, then moves to the start of the next line below.
     void print(const QString &text);
+    // Prints as print() does, from a layout kept by text and weight until the font or the
+    // screen changes: for the few texts a window draws on every drawing. print() shapes
+    // the text every time, which the video test measures.
+    void printKeptText(const QString &text);
+    // Off: printKeptText() shapes every time, as print() does, so that a test can draw
+    // both ways and compare the pictures.
+    void setKeepsTextLayouts(bool on) { m_keepsTextLayouts = on; }
     void drawLine(double x1, double y1, double x2, double y2, Colour colour);
     void drawLine(double x1, double y1, double x2, double y2) { drawLine(x1, y1, x2, y2, m_fore); }
     // A solid rectangle between two corners.
@@ -108,6 +116,8 @@ private:
     void changed();
     // Sets the pen only when it changes, as print sets the font.
     void setPainterPen(QPainter &painter, Colour colour);
+    void printLines(const QString &text, bool kept);
+    const QStaticText &keptLayout(const QString &line);
     // The font's line metrics on this widget in pixels, kept until the font or the screen
     // changes; the twips per pixel likewise. Every print needs them, and asking the font
     // and the screen again costs more than the print's own work.
@@ -135,6 +145,11 @@ private:
     static constexpr qsizetype MaxKeptWidths = 512;
     mutable QFont m_widthsFont;
     mutable QHash<std::pair<bool, QString>, double> m_textWidths;
+    // Laid-out texts in the regular and the bold weight of m_layoutsFont, for
+    // printKeptText(): shaping is most of the cost of drawing a short text.
+    QFont m_layoutsFont;
+    QHash<std::pair<bool, QString>, QStaticText> m_textLayouts;
+    bool m_keepsTextLayouts = true;
     bool m_updatePending = false; // drawn since the last paint
     QBasicTimer m_updateTimer;
     struct PictureOnTop
