@@ -18,9 +18,10 @@ v=$TKW_CLANG_VERSION
 run_packages=(cmake ninja-build g++ qt6-base-dev qt6-multimedia-dev qt6-qpa-plugins
               qt6-wayland libgl1-mesa-dev fonts-dejavu-core)
 # The test extras: the format check, fuzzing with clang, validating the installed
-# desktop data, rendering the man page, and a Wayland compositor for the Wayland tests.
+# desktop data, rendering the man page, and a Wayland compositor for the Wayland tests
+# (with an X server and xdotool to type a key into it).
 test_packages=("clang-format-$v" "clang-$v" "libclang-rt-$v-dev" appstream desktop-file-utils
-               shared-mime-info groff-base man-db weston)
+               shared-mime-info groff-base man-db weston xvfb xdotool)
 
 install_missing() {
     local missing=()
