@@ -1,4 +1,3 @@
-#include "app/tkwbench.h"
 #include "common/testrun.h"
 #include "platform/testing/fakeplatform.h"
 #include "platform/ui/drawingsurface.h"
@@ -986,7 +985,7 @@ void TestResults::keptTextLayoutsDrawTheSamePixels()
     QFETCH(int, graphType);
     QFETCH(QSize, size);
     QFETCH(Scores, reference);
-    TestRun<TKWBench> run;
+    TestRun<> run;
     run.start();
     if (!size.isEmpty())
         run.app.resize(size);
