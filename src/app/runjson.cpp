@@ -3,6 +3,7 @@
 #include "app/commandline.h"
 #include "app/measuredrun.h"
 #include "core/appcontext.h"
+#include "history/keptrunoutput.h"
 #include "platform/dos/dosfilesystem.h"
 #include "platform/platform.h"
 #include "platform/system/systemsource.h"
@@ -110,7 +111,10 @@ QString jsonText(AppContext &context, const CommandLine &command, const RunCondi
                                   {"spread", repeated ? QJsonValue(m.spread()) : QJsonValue()},
                                   {"count", m.runs.size()},
                                   {"settled", orNull(m.settled)},
-                                  {"unit", "score, 486DX-33 = 300"}});
+                                  {"unit", "score, 486DX-33 = 300"},
+                                  {"history", verdictJson(verdictName(m.usual.kind),
+                                                          m.usual.baselineMedian,
+                                                          m.usual.baselineCount)}});
     }
     QJsonArray information;
     for (int field = FirstInfoField; field <= LastInfoField; ++field)

@@ -10,6 +10,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -148,13 +149,16 @@ KeepOutcome keepRun(AppContext &context, const RunConditions &run,
     HistoryStore *history = context.platform.history;
     if (!history)
         return outcome;
-    const KeptRun kept = keptRunOf(context, run, tests, repeat);
+    KeptRun kept = keptRunOf(context, run, tests, repeat);
     QString error;
-    for (const KeptTest &test : kept.tests) {
+    for (KeptTest &test : kept.tests) {
         const QList<qint64> baseline =
             history->recentMedians(kept.machineId, test.test, kept.driveFileSystem,
                                    kept.displayPlatform, VerdictLimits::Runs, error);
         const Verdict verdict = usualVerdict(test.median, baseline);
+        test.verdict = verdictName(verdict.kind);
+        test.baselineMedian = verdict.baselineMedian;
+        test.baselineCount = verdict.baselineCount;
         const FinishedTest *finished = nullptr;
         for (const FinishedTest &f : tests) {
             if (testName(f.group) == test.test)

@@ -58,6 +58,9 @@ const QList<QStringList> Migrations = {
                     "run_count INTEGER NOT NULL,"
                     "settled INTEGER,"
                     "warnings TEXT NOT NULL,"
+                    "verdict VARCHAR(8) NOT NULL,"
+                    "baseline_median BIGINT NOT NULL,"
+                    "baseline_count INTEGER NOT NULL,"
                     "PRIMARY KEY (run_id, test))")},
     // 2: the verdict's look-up and the list's order without a scan of every run.
     {QStringLiteral("CREATE INDEX runs_by_machine ON runs (machine_id, recorded_utc)"),
@@ -408,7 +411,8 @@ qint64 SqlHistoryStore::record(const KeptRun &run, QString &error)
 
     QSqlQuery test(db);
     test.prepare(QStringLiteral("INSERT INTO run_tests (run_id, test, scores, median, spread, "
-                                "run_count, settled, warnings) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"));
+                                "run_count, settled, warnings, verdict, baseline_median, "
+                                "baseline_count) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
     for (const KeptTest &kept : run.tests) {
         test.addBindValue(id);
         test.addBindValue(kept.test);
@@ -418,6 +422,9 @@ qint64 SqlHistoryStore::record(const KeptRun &run, QString &error)
         test.addBindValue(kept.count);
         test.addBindValue(orNull(kept.settled));
         test.addBindValue(linesText(kept.warnings));
+        test.addBindValue(kept.verdict);
+        test.addBindValue(kept.baselineMedian);
+        test.addBindValue(kept.baselineCount);
         if (!test.exec())
             return fail(test);
     }
@@ -497,7 +504,8 @@ QList<KeptRun> SqlHistoryStore::readRuns(qint64 onlyId, bool full, QString &erro
     QSqlQuery tests(db);
     tests.setForwardOnly(true);
     const QString testColumns = QStringLiteral(
-        "SELECT run_id, test, scores, median, spread, run_count, settled, warnings FROM run_tests");
+        "SELECT run_id, test, scores, median, spread, run_count, settled, warnings, verdict, "
+        "baseline_median, baseline_count FROM run_tests");
     if (onlyId > 0) {
         tests.prepare(testColumns + QStringLiteral(" WHERE run_id = ? ORDER BY test"));
         tests.addBindValue(onlyId);
@@ -521,6 +529,9 @@ QList<KeptRun> SqlHistoryStore::readRuns(qint64 onlyId, bool full, QString &erro
         kept.count = tests.value(5).toInt();
         kept.settled = boolOf(tests.value(6));
         kept.warnings = linesOf(tests.value(7).toString());
+        kept.verdict = tests.value(8).toString();
+        kept.baselineMedian = tests.value(9).toLongLong();
+        kept.baselineCount = tests.value(10).toInt();
         runs[*found].tests << kept;
     }
     // In the order the tests are named everywhere: CPU, DISK, VIDEO.
