@@ -45,9 +45,9 @@ QVariant HistoryModel::data(const QModelIndex &index, int role) const
         case Time:
             return run.time.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
         case Computer:
-            return run.source == QLatin1String("import") ? run.computerName
-                                                         : run.host + QStringLiteral(" (") +
-                                                               run.computerName + QLatin1Char(')');
+            return run.source == QLatin1String("import")
+                       ? run.computerName
+                       : run.host + QStringLiteral(" (") + run.computerName + QLatin1Char(')');
         case Drive:
             return run.driveFileSystem.isEmpty()
                        ? run.driveLetter
@@ -87,7 +87,7 @@ QVariant HistoryModel::data(const QModelIndex &index, int role) const
 
 QVariant HistoryModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
-    static const char *const Names[] = {"Time",  "Computer", "Drive", "Display", "CPU",
+    static const char *const Names[] = {"Time", "Computer", "Drive", "Display", "CPU",
                                         "DISK", "VIDEO",    "TOTAL", "Warnings"};
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0 ||
         section >= ColumnCount)

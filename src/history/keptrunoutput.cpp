@@ -20,10 +20,10 @@ QJsonObject scoresJson(const KeptRun &run)
         QJsonArray runs;
         for (qint64 score : test.runs)
             runs.append(score);
-        const auto [min, max] = test.runs.isEmpty()
-                                    ? std::pair<qint64, qint64>{0, 0}
-                                    : std::pair{*std::min_element(test.runs.begin(), test.runs.end()),
-                                                *std::max_element(test.runs.begin(), test.runs.end())};
+        const auto [min, max] =
+            test.runs.isEmpty() ? std::pair<qint64, qint64>{0, 0}
+                                : std::pair{*std::min_element(test.runs.begin(), test.runs.end()),
+                                            *std::max_element(test.runs.begin(), test.runs.end())};
         scores.insert(test.test,
                       QJsonObject{{"score", test.median},
                                   {"runs", runs},
@@ -88,11 +88,11 @@ QString medianText(const KeptRun &run, const char *name)
 
 QJsonObject verdictJson(const QString &verdict, qint64 baselineMedian, int baselineCount)
 {
-    return QJsonObject{
-        {"verdict", verdict},
-        {"baselineMedian", baselineCount > 0 && baselineMedian > 0 ? QJsonValue(baselineMedian)
-                                                                   : QJsonValue(QJsonValue::Null)},
-        {"baselineCount", baselineCount}};
+    return QJsonObject{{"verdict", verdict},
+                       {"baselineMedian", baselineCount > 0 && baselineMedian > 0
+                                              ? QJsonValue(baselineMedian)
+                                              : QJsonValue(QJsonValue::Null)},
+                       {"baselineCount", baselineCount}};
 }
 
 QJsonObject keptRunJson(const KeptRun &run)
@@ -140,20 +140,19 @@ QString keptRunsCsv(const QList<KeptRun> &runs)
     QString text = QStringLiteral("id,time,computer,host,cpuModel,drive,fileSystemType,"
                                   "displayPlatform,cpu,disk,video,total,warnings\r\n");
     for (const KeptRun &run : runs) {
-        const QStringList fields{
-            QString::number(run.id),
-            isoTime(run.time),
-            run.computerName,
-            run.host,
-            run.cpuModel,
-            run.driveLetter,
-            run.driveFileSystem,
-            run.displayPlatform,
-            medianText(run, "cpu"),
-            medianText(run, "disk"),
-            medianText(run, "video"),
-            run.total ? QString::number(*run.total) : QString(),
-            QString::number(run.warningCount())};
+        const QStringList fields{QString::number(run.id),
+                                 isoTime(run.time),
+                                 run.computerName,
+                                 run.host,
+                                 run.cpuModel,
+                                 run.driveLetter,
+                                 run.driveFileSystem,
+                                 run.displayPlatform,
+                                 medianText(run, "cpu"),
+                                 medianText(run, "disk"),
+                                 medianText(run, "video"),
+                                 run.total ? QString::number(*run.total) : QString(),
+                                 QString::number(run.warningCount())};
         QStringList quoted;
         for (const QString &field : fields)
             quoted << csvField(field);
@@ -166,11 +165,11 @@ QString keptRunsText(const QList<KeptRun> &runs)
 {
     QString text;
     for (const KeptRun &run : runs) {
-        QString line = QStringLiteral("%1  %2  %3")
-                           .arg(run.id, 5)
-                           .arg(run.time.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")),
-                                run.source == QLatin1String("import") ? run.computerName
-                                                                      : run.host);
+        QString line =
+            QStringLiteral("%1  %2  %3")
+                .arg(run.id, 5)
+                .arg(run.time.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")),
+                     run.source == QLatin1String("import") ? run.computerName : run.host);
         for (const KeptTest &test : run.tests)
             line += QStringLiteral("  %1 %2").arg(test.test.toUpper()).arg(test.median);
         if (run.total)

@@ -118,8 +118,8 @@ RunHistory::RunHistory(AppContext &context, QWidget *owner)
         const QString key = m_machine->currentData().toString();
         m_listed->setFilterRegularExpression(
             key.isEmpty() ? QRegularExpression()
-                          : QRegularExpression(QLatin1Char('^') +
-                                               QRegularExpression::escape(key) + QLatin1Char('$')));
+                          : QRegularExpression(QLatin1Char('^') + QRegularExpression::escape(key) +
+                                               QLatin1Char('$')));
         drawChart();
     });
     connect(m_list->selectionModel(), &QItemSelectionModel::selectionChanged, this,
@@ -246,7 +246,8 @@ void RunHistory::drawChart()
     }
     for (int test = 0; test < 3; ++test) {
         auto *line = new QLineSeries;
-        line->setObjectName(QStringLiteral("RunHistory_Trend_%1").arg(QLatin1String(TestNames[test])));
+        line->setObjectName(
+            QStringLiteral("RunHistory_Trend_%1").arg(QLatin1String(TestNames[test])));
         line->setName(QLatin1String(TestNames[test]));
         line->setColor(TestColours[test]);
         line->setPointsVisible(true);
@@ -368,12 +369,11 @@ void RunHistory::exportListed()
         if (selected.isEmpty() || selected.contains(run.id))
             runs << run;
     }
-    const QString name =
-        dialogs
-            .inputBox(QStringLiteral("Export the runs as CSV to the file:"),
-                      QStringLiteral("Export CSV"), QStringLiteral("HISTORY.CSV"))
-            .trimmed()
-            .toUpper();
+    const QString name = dialogs
+                             .inputBox(QStringLiteral("Export the runs as CSV to the file:"),
+                                       QStringLiteral("Export CSV"), QStringLiteral("HISTORY.CSV"))
+                             .trimmed()
+                             .toUpper();
     if (name.isEmpty())
         return;
     if (name.contains(QLatin1Char('\\')) || name.contains(QLatin1Char(':')) ||

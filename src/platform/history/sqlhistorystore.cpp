@@ -12,6 +12,7 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QStringList>
+#include <QThread>
 #include <QVariant>
 
 #include <algorithm>
@@ -112,7 +113,8 @@ QList<qint64> scoresOf(const QString &text)
 
 QString linesText(const QStringList &lines)
 {
-    return QString::fromUtf8(QJsonDocument(QJsonArray::fromStringList(lines)).toJson(QJsonDocument::Compact));
+    return QString::fromUtf8(
+        QJsonDocument(QJsonArray::fromStringList(lines)).toJson(QJsonDocument::Compact));
 }
 
 QStringList linesOf(const QString &text)
@@ -194,11 +196,12 @@ void SqlHistoryStore::moveAside(const QString &why)
             QFile::rename(m_path + suffix, aside + suffix);
     }
     const QString name = QFileInfo(m_path).fileName();
-    m_notice = moved ? QStringLiteral("The run history %1 %2; it was moved aside as %3 and a new "
-                                      "one is started.")
-                           .arg(name, why, QFileInfo(aside).fileName())
-                     : QStringLiteral("The run history %1 %2 and could not be moved aside.")
-                           .arg(name, why);
+    m_notice =
+        moved
+            ? QStringLiteral("The run history %1 %2; it was moved aside as %3 and a new "
+                             "one is started.")
+                  .arg(name, why, QFileInfo(aside).fileName())
+            : QStringLiteral("The run history %1 %2 and could not be moved aside.").arg(name, why);
 }
 
 bool SqlHistoryStore::open(bool create, QString &error)
@@ -254,8 +257,19 @@ bool SqlHistoryStore::open(bool create, QString &error)
             // committed state; NORMAL is durable against a killed program. Only for a
             // history this program may write.
             if (!bad && error.isEmpty() && sqlite() && m_version <= SchemaVersion) {
-                if (!query.exec(QStringLiteral("PRAGMA journal_mode=WAL")))
-                    error = sqlError(query.lastError());
+                // Changing the journal waits for no busy timeout: while another program
+                // makes the same new history, try again for as long as the timeout.
+                for (int tries = 0;; ++tries) {
+                    if (query.exec(QStringLiteral("PRAGMA journal_mode=WAL")))
+                        break;
+                    const QString code = query.lastError().nativeErrorCode();
+                    if ((code != QLatin1String("5") && code != QLatin1String("6")) ||
+                        tries == 500) {
+                        error = sqlError(query.lastError());
+                        break;
+                    }
+                    QThread::msleep(20);
+                }
                 query.exec(QStringLiteral("PRAGMA synchronous=NORMAL"));
             }
         }
@@ -393,17 +407,33 @@ qint64 SqlHistoryStore::record(const KeptRun &run, QString &error)
         "drive_host_path, drive_file_system, drive_memory_backed, repeat_text, total, "
         "conditions, computer_name, information, notes) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
         "?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
-    for (const QVariant &value :
-         {QVariant(id), QVariant(isoTime(run.time)), QVariant(run.time.toMSecsSinceEpoch()),
-          QVariant(run.source), QVariant(run.program), QVariant(run.version),
-          QVariant(run.scoreVersion), QVariant(run.host), QVariant(run.machineId),
-          QVariant(run.cpuModel), QVariant(run.logicalCores), QVariant(run.memoryTotal),
-          QVariant(run.kernel), QVariant(run.distribution), QVariant(run.qtVersion),
-          QVariant(run.displayPlatform), QVariant(run.videoDriver), QVariant(run.driveLetter),
-          QVariant(run.driveHostPath), QVariant(run.driveFileSystem),
-          orNull(run.driveMemoryBacked), QVariant(run.repeat), orNull(run.total),
-          QVariant(run.conditions), QVariant(run.computerName),
-          QVariant(linesText(run.information)), QVariant(run.notes)})
+    for (const QVariant &value : {QVariant(id),
+                                  QVariant(isoTime(run.time)),
+                                  QVariant(run.time.toMSecsSinceEpoch()),
+                                  QVariant(run.source),
+                                  QVariant(run.program),
+                                  QVariant(run.version),
+                                  QVariant(run.scoreVersion),
+                                  QVariant(run.host),
+                                  QVariant(run.machineId),
+                                  QVariant(run.cpuModel),
+                                  QVariant(run.logicalCores),
+                                  QVariant(run.memoryTotal),
+                                  QVariant(run.kernel),
+                                  QVariant(run.distribution),
+                                  QVariant(run.qtVersion),
+                                  QVariant(run.displayPlatform),
+                                  QVariant(run.videoDriver),
+                                  QVariant(run.driveLetter),
+                                  QVariant(run.driveHostPath),
+                                  QVariant(run.driveFileSystem),
+                                  orNull(run.driveMemoryBacked),
+                                  QVariant(run.repeat),
+                                  orNull(run.total),
+                                  QVariant(run.conditions),
+                                  QVariant(run.computerName),
+                                  QVariant(linesText(run.information)),
+                                  QVariant(run.notes)})
         insert.addBindValue(value);
     if (!insert.exec())
         return fail(insert);
