@@ -70,13 +70,13 @@ int runApplication(int argc, char *argv[])
     RealPlatform platform(QApplication::applicationDirPath(), command.file);
     if (command.mode != CommandLine::Mode::Window) {
         ScriptedOutput output;
-        const int status =
-            command.mode == CommandLine::Mode::Run ? runScripted(command, platform.platform(), output)
-            : command.mode == CommandLine::Mode::Compare
-                ? runCompare(command, platform.platform(), output)
-            : command.mode == CommandLine::Mode::History
-                ? runHistoryList(command, platform.platform(), output)
-                : runHistoryImport(command, platform.platform(), output);
+        const int status = command.mode == CommandLine::Mode::Run
+                               ? runScripted(command, platform.platform(), output)
+                           : command.mode == CommandLine::Mode::Compare
+                               ? runCompare(command, platform.platform(), output)
+                           : command.mode == CommandLine::Mode::History
+                               ? runHistoryList(command, platform.platform(), output)
+                               : runHistoryImport(command, platform.platform(), output);
         // A run a signal cut short leaves no half of its output.
         if (terminationSignal() != 0)
             return terminationStatus();

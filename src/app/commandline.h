@@ -22,7 +22,7 @@ struct CommandLine
     bool json = false;
     bool csv = false;       // History: the list as CSV
     bool noHistory = false; // Run: keep nothing of this run
-    QString error; // Error: the one line to show
+    QString error;          // Error: the one line to show
 };
 
 CommandLine parseCommandLine(const QStringList &arguments);

@@ -102,19 +102,19 @@ QString jsonText(AppContext &context, const CommandLine &command, const RunCondi
         for (qint64 score : m.runs)
             runs.append(score);
         const bool repeated = m.runs.size() > 1;
-        scores.insert(QLatin1String(m.kind->name),
-                      QJsonObject{{"score", m.score()},
-                                  {"runs", runs},
-                                  {"median", m.score()},
-                                  {"min", m.min()},
-                                  {"max", m.max()},
-                                  {"spread", repeated ? QJsonValue(m.spread()) : QJsonValue()},
-                                  {"count", m.runs.size()},
-                                  {"settled", orNull(m.settled)},
-                                  {"unit", "score, 486DX-33 = 300"},
-                                  {"history", verdictJson(verdictName(m.usual.kind),
-                                                          m.usual.baselineMedian,
-                                                          m.usual.baselineCount)}});
+        scores.insert(
+            QLatin1String(m.kind->name),
+            QJsonObject{{"score", m.score()},
+                        {"runs", runs},
+                        {"median", m.score()},
+                        {"min", m.min()},
+                        {"max", m.max()},
+                        {"spread", repeated ? QJsonValue(m.spread()) : QJsonValue()},
+                        {"count", m.runs.size()},
+                        {"settled", orNull(m.settled)},
+                        {"unit", "score, 486DX-33 = 300"},
+                        {"history", verdictJson(verdictName(m.usual.kind), m.usual.baselineMedian,
+                                                m.usual.baselineCount)}});
     }
     QJsonArray information;
     for (int field = FirstInfoField; field <= LastInfoField; ++field)

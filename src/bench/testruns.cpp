@@ -35,7 +35,10 @@ void runAndNote(AppContext &context, TestGroup group, void (*test)(AppContext &)
             return;
         }
     }
-    finished << FinishedTest{group, {score}, std::nullopt, context.results.currentWarnings[group],
+    finished << FinishedTest{group,
+                             {score},
+                             std::nullopt,
+                             context.results.currentWarnings[group],
                              otherProcessesPercent(used)};
 }
 
@@ -60,7 +63,8 @@ void runContinuousTest(AppContext &context)
     dialogs.processPendingEvents();
     // Kept once it is stopped, every cycle a run of each test; a signal keeps nothing.
     if (!finished.isEmpty() && terminationSignal() == 0) {
-        const KeepOutcome outcome = keepRun(context, run, finished, QString::number(finished.first().runs.size()), true);
+        const KeepOutcome outcome =
+            keepRun(context, run, finished, QString::number(finished.first().runs.size()), true);
         showResults(context);
         sayKeepNotices(context, outcome);
     }

@@ -30,7 +30,7 @@ CpuTimes runWatched(AppContext &context, void (*test)(AppContext &))
 }
 
 CpuTimes runWithWarnings(AppContext &context, TestGroup group, void (*test)(AppContext &),
-                     const RunConditions &run)
+                         const RunConditions &run)
 {
     double &score = currentScore(context.results, group);
     const double before = score;

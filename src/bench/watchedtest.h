@@ -12,4 +12,4 @@ CpuTimes runWatched(AppContext &context, void (*test)(AppContext &));
 // Runs one test of a menu command; when it stores a new score, that score's warnings
 // replace the test's old ones. Returns the processor time used meanwhile, as runWatched.
 CpuTimes runWithWarnings(AppContext &context, TestGroup group, void (*test)(AppContext &),
-                     const RunConditions &run);
+                         const RunConditions &run);
