@@ -303,6 +303,15 @@ void TestHistory::keptRunReadsBackAsItWasKept()
     QCOMPARE(listed.first().tests, expected.tests);
     QVERIFY(listed.first().information.isEmpty());
     QCOMPARE(store.schemaVersion(), SqlHistoryStore::SchemaVersion);
+
+    // A machine that reports nothing: its texts are empty, not missing.
+    KeptRun bare;
+    bare.time = run.time;
+    bare.tests << KeptTest{};
+    const qint64 bareId = store.record(bare, error);
+    QVERIFY2(bareId > 0, qPrintable(error));
+    bare.id = bareId;
+    QVERIFY(store.run(bareId, error) == bare);
 }
 
 void TestHistory::keptRunLoadsAsTheSameBenchmarkFile_data()

@@ -95,12 +95,20 @@ std::optional<bool> boolOf(const QVariant &value)
     return value.isNull() ? std::nullopt : std::optional<bool>(value.toInt() != 0);
 }
 
+// A text not known is an empty text; the drivers bind a null QString as NULL.
+QVariant notNull(const QVariant &value)
+{
+    if (value.typeId() == QMetaType::QString && value.toString().isNull())
+        return QVariant(QStringLiteral(""));
+    return value;
+}
+
 QString scoresText(const QList<qint64> &scores)
 {
     QStringList words;
     for (qint64 score : scores)
         words << QString::number(score);
-    return words.join(QLatin1Char(' '));
+    return words.isEmpty() ? QStringLiteral("") : words.join(QLatin1Char(' '));
 }
 
 QList<qint64> scoresOf(const QString &text)
@@ -434,7 +442,7 @@ qint64 SqlHistoryStore::record(const KeptRun &run, QString &error)
                                   QVariant(run.computerName),
                                   QVariant(linesText(run.information)),
                                   QVariant(run.notes)})
-        insert.addBindValue(value);
+        insert.addBindValue(notNull(value));
     if (!insert.exec())
         return fail(insert);
     step("run");
@@ -445,14 +453,14 @@ qint64 SqlHistoryStore::record(const KeptRun &run, QString &error)
                                 "baseline_count) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
     for (const KeptTest &kept : run.tests) {
         test.addBindValue(id);
-        test.addBindValue(kept.test);
+        test.addBindValue(notNull(kept.test));
         test.addBindValue(scoresText(kept.runs));
         test.addBindValue(kept.median);
         test.addBindValue(orNull(kept.spread));
         test.addBindValue(kept.count);
         test.addBindValue(orNull(kept.settled));
         test.addBindValue(linesText(kept.warnings));
-        test.addBindValue(kept.verdict);
+        test.addBindValue(notNull(kept.verdict));
         test.addBindValue(kept.baselineMedian);
         test.addBindValue(kept.baselineCount);
         if (!test.exec())
