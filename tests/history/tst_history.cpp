@@ -540,7 +540,13 @@ void TestHistory::readingMakesNoHistory()
     QVERIFY(store.recentMedians("m", "cpu", "ext4", "xcb", 10, error).isEmpty());
     QVERIFY(!store.run(1, error));
     QVERIFY(error.isEmpty());
+    // Nor does start-up, which does not even read the keep choice.
+    FakePlatform fake;
+    fake.platform().history = &store;
+    FakeApp app(fake);
+    app.startUp();
     QVERIFY(QDir(dir.path()).entryList(QDir::Files).isEmpty());
+    QCOMPARE(store.schemaVersion(), 0);
 }
 
 void TestHistory::aRunOfTheMenuIsKeptWithItsVerdict()
