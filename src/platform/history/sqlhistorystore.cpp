@@ -127,6 +127,9 @@ QString linesText(const QStringList &lines)
 
 QStringList linesOf(const QString &text)
 {
+    // Most tests have no warnings: no parse for them.
+    if (text.size() <= 2)
+        return {};
     QStringList lines;
     for (const QJsonValue &value : QJsonDocument::fromJson(text.toUtf8()).array())
         lines << value.toString();
@@ -226,7 +229,7 @@ bool SqlHistoryStore::open(bool create, QString &error)
             QSqlDatabase db = QSqlDatabase::addDatabase(m_driver, m_connection);
             db.setDatabaseName(m_path);
             if (sqlite())
-                db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000"));
+                db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
             if (!db.open()) {
                 error = sqlError(db.lastError());
                 db = QSqlDatabase();
@@ -272,7 +275,7 @@ bool SqlHistoryStore::open(bool create, QString &error)
                         break;
                     const QString code = query.lastError().nativeErrorCode();
                     if ((code != QLatin1String("5") && code != QLatin1String("6")) ||
-                        tries == 500) {
+                        tries == 250) {
                         error = sqlError(query.lastError());
                         break;
                     }
@@ -503,6 +506,7 @@ QList<KeptRun> SqlHistoryStore::readRuns(qint64 onlyId, bool full, QString &erro
         return runs;
     }
     QHash<qint64, qsizetype> at;
+    at.reserve(1024);
     while (query.next()) {
         KeptRun run;
         run.id = query.value(0).toLongLong();
