@@ -136,6 +136,20 @@ QStringList linesOf(const QString &text)
     return lines;
 }
 
+// The kept time from its milliseconds and the offset its text ends with ("+01:00", "Z"):
+// parsing 10,000 texts whole was most of reading the list.
+QDateTime timeOf(const QString &iso, qint64 msecs)
+{
+    int offset = 0;
+    if (iso.size() >= 6 && (iso.at(iso.size() - 6) == u'+' || iso.at(iso.size() - 6) == u'-') &&
+        iso.at(iso.size() - 3) == u':') {
+        offset = iso.mid(iso.size() - 5, 2).toInt() * 3600 + iso.right(2).toInt() * 60;
+        if (iso.at(iso.size() - 6) == u'-')
+            offset = -offset;
+    }
+    return QDateTime::fromMSecsSinceEpoch(msecs, Qt::OffsetFromUTC, offset);
+}
+
 QString isoTime(const QDateTime &time)
 {
     return time.toOffsetFromUtc(time.offsetFromUtc()).toString(Qt::ISODate);
@@ -493,7 +507,7 @@ QList<KeptRun> SqlHistoryStore::readRuns(qint64 onlyId, bool full, QString &erro
         "SELECT id, recorded_at, source, program, version, score_version, host, machine_id, "
         "cpu_model, logical_cores, memory_total, kernel, distribution, qt_version, "
         "display_platform, video_driver, drive_letter, drive_host_path, drive_file_system, "
-        "drive_memory_backed, repeat_text, total");
+        "drive_memory_backed, repeat_text, total, recorded_utc");
     if (onlyId > 0) {
         query.prepare(columns + details + QStringLiteral(" FROM runs WHERE id = ?"));
         query.addBindValue(onlyId);
@@ -510,7 +524,7 @@ QList<KeptRun> SqlHistoryStore::readRuns(qint64 onlyId, bool full, QString &erro
     while (query.next()) {
         KeptRun run;
         run.id = query.value(0).toLongLong();
-        run.time = QDateTime::fromString(query.value(1).toString(), Qt::ISODate);
+        run.time = timeOf(query.value(1).toString(), query.value(22).toLongLong());
         run.source = query.value(2).toString();
         run.program = query.value(3).toString();
         run.version = query.value(4).toString();
@@ -533,12 +547,12 @@ QList<KeptRun> SqlHistoryStore::readRuns(qint64 onlyId, bool full, QString &erro
         if (!query.value(21).isNull())
             run.total = query.value(21).toLongLong();
         if (full) {
-            run.conditions = query.value(22).toString();
-            run.computerName = query.value(23).toString();
-            run.information = linesOf(query.value(24).toString());
-            run.notes = query.value(25).toString();
+            run.conditions = query.value(23).toString();
+            run.computerName = query.value(24).toString();
+            run.information = linesOf(query.value(25).toString());
+            run.notes = query.value(26).toString();
         } else {
-            run.computerName = query.value(22).toString();
+            run.computerName = query.value(23).toString();
         }
         at.insert(run.id, runs.size());
         runs << run;
