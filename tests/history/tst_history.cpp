@@ -581,6 +581,12 @@ void TestHistory::aRunOfTheMenuIsKeptWithItsVerdict()
     const QString departure = app.results().currentDeparture[CpuGroup];
     QVERIFY2(departure.startsWith("50 % below this machine's usual"), qPrintable(departure));
     QVERIFY(app.surface().accessibleDescription().contains("CPU: " + departure));
+    bool inTip = false;
+    for (double x = 0; x <= 130 && !inTip; x += 1) {
+        for (double y = 20; y <= 130 && !inTip; y += 2)
+            inTip = app.surface().tipAt(x, y).contains(departure);
+    }
+    QVERIFY(inTip);
 }
 
 void TestHistory::continuousTestIsKeptOnceStopped()
