@@ -170,7 +170,8 @@ KeepOutcome keepRun(AppContext &context, const RunConditions &run, const QList<F
     const QString notice = history->takeNotice();
     if (!notice.isEmpty())
         outcome.notices << notice;
-    if (!error.isEmpty() && context.state.historyFailureSaid == 0) {
+    // A notice of the history's own (a newer version, kept but not written) says why.
+    if (!error.isEmpty() && notice.isEmpty() && context.state.historyFailureSaid == 0) {
         context.state.historyFailureSaid = 1;
         outcome.notices
             << QStringLiteral("The run could not be kept in the run history: %1").arg(error);
