@@ -171,10 +171,11 @@ KeepOutcome keepRun(AppContext &context, const RunConditions &run, const QList<F
     if (!notice.isEmpty())
         outcome.notices << notice;
     // A notice of the history's own (a newer version, kept but not written) says why.
-    if (!error.isEmpty() && notice.isEmpty() && context.state.historyFailureSaid == 0) {
+    if (!error.isEmpty()) {
+        if (notice.isEmpty() && context.state.historyFailureSaid == 0)
+            outcome.notices
+                << QStringLiteral("The run could not be kept in the run history: %1").arg(error);
         context.state.historyFailureSaid = 1;
-        outcome.notices
-            << QStringLiteral("The run could not be kept in the run history: %1").arg(error);
     }
     return outcome;
 }
