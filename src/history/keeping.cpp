@@ -148,11 +148,13 @@ KeepOutcome keepRun(AppContext &context, const RunConditions &run, const QList<F
     if (!history)
         return outcome;
     KeptRun kept = keptRunOf(context, run, tests, repeat);
+    // A history that cannot be read gives no verdict; the recording says what is wrong.
+    QString readError;
     QString error;
     for (KeptTest &test : kept.tests) {
         const QList<qint64> baseline =
             history->recentMedians(kept.machineId, test.test, kept.driveFileSystem,
-                                   kept.displayPlatform, VerdictLimits::Runs, error);
+                                   kept.displayPlatform, VerdictLimits::Runs, readError);
         const Verdict verdict = usualVerdict(test.median, baseline);
         test.verdict = verdictName(verdict.kind);
         test.baselineMedian = verdict.baselineMedian;
