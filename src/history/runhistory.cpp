@@ -70,6 +70,7 @@ RunHistory::RunHistory(AppContext &context, QWidget *owner)
     m_chart->setObjectName(QStringLiteral("RunHistory_TrendChart"));
     m_chart->setAnimationOptions(QChart::NoAnimation);
     m_chart->legend()->setAlignment(Qt::AlignBottom);
+    m_chart->setTitle(QStringLiteral("Scores over time; hollow points: runs with warnings"));
     m_chartView->setObjectName(QStringLiteral("RunHistory_Chart"));
     m_chartView->setAccessibleName(QStringLiteral("Trend of the scores"));
     m_chartView->setRenderHint(QPainter::Antialiasing);
