@@ -196,8 +196,11 @@ bool RunHistory::filterMachine(const QString &key)
 void RunHistory::drawChart()
 {
     m_chart->removeAllSeries();
-    for (QAbstractAxis *axis : m_chart->axes())
+    // Removing an axis hands it back; it is not deleted with the chart then.
+    for (QAbstractAxis *axis : m_chart->axes()) {
         m_chart->removeAxis(axis);
+        delete axis;
+    }
 
     auto *time = new QDateTimeAxis;
     time->setObjectName(QStringLiteral("RunHistory_TimeAxis"));
