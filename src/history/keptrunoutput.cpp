@@ -129,10 +129,23 @@ QJsonObject keptRunJson(const KeptRun &run)
 
 QString keptRunsJson(const QList<KeptRun> &runs)
 {
-    QJsonArray array;
-    for (const KeptRun &run : runs)
-        array.append(keptRunJson(run));
-    return QString::fromUtf8(QJsonDocument(array).toJson(QJsonDocument::Indented));
+    // An array with one run a line. The kept conditions are already the JSON they print
+    // as: spliced in as "conditions", the first key in order, instead of parsed again.
+    QByteArray text = "[";
+    for (const KeptRun &run : runs) {
+        KeptRun without = run;
+        const QByteArray conditions = run.conditions.toUtf8();
+        const bool object = conditions.startsWith('{') && conditions.endsWith('}');
+        if (object)
+            without.conditions.clear();
+        QByteArray line = QJsonDocument(keptRunJson(without)).toJson(QJsonDocument::Compact);
+        if (object)
+            line.replace(0, qstrlen("{\"conditions\":{}"), "{\"conditions\":" + conditions);
+        text += text.size() == 1 ? "\n" : ",\n";
+        text += line;
+    }
+    text += runs.isEmpty() ? "]\n" : "\n]\n";
+    return QString::fromUtf8(text);
 }
 
 QString keptRunsCsv(const QList<KeptRun> &runs)
