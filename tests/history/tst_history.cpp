@@ -964,6 +964,8 @@ void TestHistory::historyListsAsTextJsonAndCsv()
     const QJsonArray array = QJsonDocument::fromJson(json.out.toUtf8()).array();
     QCOMPARE(array.size(), 4);
     QCOMPARE(array.at(0)["id"].toInt(), 4);
+    QCOMPARE(array.at(0)["conditions"]["loadAverage"].toDouble(), 0.05);
+    QCOMPARE(array.at(1)["scores"]["disk"]["runs"], QJsonValue(QJsonArray{800}));
     QCOMPARE(csv.out.count("\r\n"), 5);
 }
 
