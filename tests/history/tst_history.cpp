@@ -310,7 +310,17 @@ void TestHistory::keptRunReadsBackAsItWasKept()
     // The list's summary has the scores but not the details.
     const QList<KeptRun> listed = store.runs(false, error);
     QCOMPARE(listed.size(), 1);
-    QCOMPARE(listed.first().tests, expected.tests);
+    QCOMPARE(listed.first().tests.size(), 3);
+    for (int i = 0; i < 3; ++i) {
+        const KeptTest &shown = listed.first().tests.at(i);
+        const KeptTest &kept = expected.tests.at(i);
+        QCOMPARE(shown.test, kept.test);
+        QCOMPARE(shown.median, kept.median);
+        QCOMPARE(shown.count, kept.count);
+        QCOMPARE(shown.warnings, kept.warnings);
+    }
+    QCOMPARE(listed.first().machineId, expected.machineId);
+    QCOMPARE(listed.first().total, expected.total);
     QVERIFY(listed.first().information.isEmpty());
     QCOMPARE(store.schemaVersion(), SqlHistoryStore::SchemaVersion);
 

@@ -150,6 +150,16 @@ QDateTime timeOf(const QString &iso, qint64 msecs)
     return QDateTime::fromMSecsSinceEpoch(msecs, Qt::OffsetFromUTC, offset);
 }
 
+// In the order the tests are named everywhere: CPU, DISK, VIDEO.
+void sortTests(KeptRun &run)
+{
+    std::sort(run.tests.begin(), run.tests.end(), [](const KeptTest &a, const KeptTest &b) {
+        static const QStringList order{QStringLiteral("cpu"), QStringLiteral("disk"),
+                                       QStringLiteral("video")};
+        return order.indexOf(a.test) < order.indexOf(b.test);
+    });
+}
+
 QString isoTime(const QDateTime &time)
 {
     return time.toOffsetFromUtc(time.offsetFromUtc()).toString(Qt::ISODate);
@@ -521,6 +531,8 @@ QList<KeptRun> SqlHistoryStore::readRuns(qint64 onlyId, bool full, QString &erro
     }
     QHash<qint64, qsizetype> at;
     at.reserve(1024);
+    if (!full && onlyId <= 0)
+        return readSummaries(db, error);
     while (query.next()) {
         KeptRun run;
         run.id = query.value(0).toLongLong();
@@ -590,14 +602,65 @@ QList<KeptRun> SqlHistoryStore::readRuns(qint64 onlyId, bool full, QString &erro
         kept.baselineCount = tests.value(10).toInt();
         runs[*found].tests << kept;
     }
-    // In the order the tests are named everywhere: CPU, DISK, VIDEO.
-    for (KeptRun &run : runs) {
-        std::sort(run.tests.begin(), run.tests.end(), [](const KeptTest &a, const KeptTest &b) {
-            static const QStringList order{QStringLiteral("cpu"), QStringLiteral("disk"),
-                                           QStringLiteral("video")};
-            return order.indexOf(a.test) < order.indexOf(b.test);
-        });
+    for (KeptRun &run : runs)
+        sortTests(run);
+    return runs;
+}
+
+// What a list shows of every run, and no more: reading each value is most of the time.
+QList<KeptRun> SqlHistoryStore::readSummaries(QSqlDatabase &db, QString &error)
+{
+    QList<KeptRun> runs;
+    QSqlQuery query(db);
+    query.setForwardOnly(true);
+    query.prepare(QStringLiteral(
+        "SELECT id, recorded_at, recorded_utc, source, host, machine_id, cpu_model, "
+        "display_platform, drive_letter, drive_file_system, total, computer_name FROM runs "
+        "ORDER BY recorded_utc DESC, id DESC"));
+    if (!query.exec()) {
+        error = sqlError(query.lastError());
+        return runs;
     }
+    QHash<qint64, qsizetype> at;
+    at.reserve(1024);
+    while (query.next()) {
+        KeptRun run;
+        run.id = query.value(0).toLongLong();
+        run.time = timeOf(query.value(1).toString(), query.value(2).toLongLong());
+        run.source = query.value(3).toString();
+        run.host = query.value(4).toString();
+        run.machineId = query.value(5).toString();
+        run.cpuModel = query.value(6).toString();
+        run.displayPlatform = query.value(7).toString();
+        run.driveLetter = query.value(8).toString();
+        run.driveFileSystem = query.value(9).toString();
+        if (!query.value(10).isNull())
+            run.total = query.value(10).toLongLong();
+        run.computerName = query.value(11).toString();
+        at.insert(run.id, runs.size());
+        runs << run;
+    }
+    QSqlQuery tests(db);
+    tests.setForwardOnly(true);
+    tests.prepare(QStringLiteral(
+        "SELECT run_id, test, median, run_count, warnings FROM run_tests ORDER BY run_id, test"));
+    if (!tests.exec()) {
+        error = sqlError(tests.lastError());
+        return {};
+    }
+    while (tests.next()) {
+        const auto found = at.constFind(tests.value(0).toLongLong());
+        if (found == at.constEnd())
+            continue;
+        KeptTest kept;
+        kept.test = tests.value(1).toString();
+        kept.median = tests.value(2).toLongLong();
+        kept.count = tests.value(3).toInt();
+        kept.warnings = linesOf(tests.value(4).toString());
+        runs[*found].tests << kept;
+    }
+    for (KeptRun &run : runs)
+        sortTests(run);
     return runs;
 }
 

@@ -57,6 +57,7 @@ private:
     void moveAside(const QString &why);
     void step(const char *name) const;
     QList<KeptRun> readRuns(qint64 onlyId, bool full, QString &error);
+    QList<KeptRun> readSummaries(QSqlDatabase &db, QString &error);
 
     QString m_path;
     QString m_settingsPath;
