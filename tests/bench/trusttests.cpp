@@ -96,18 +96,20 @@ void TestBench::warningRules_data()
 
     const FakeSystemSource quietSource;
     const RunConditions quiet = quietSource.conditions;
-    const TestConditions calm{2.0, std::nullopt, 0, 1};
+    const TestConditions calm{2.0, std::nullopt, 0, 1, 2, 0.0};
 
     QTest::newRow("quiet machine, CPU") << quiet << calm << int(CpuGroup) << QStringList();
     QTest::newRow("quiet machine, disk") << quiet << calm << int(DiskGroup) << QStringList();
     QTest::newRow("quiet machine, video") << quiet << calm << int(VideoGroup) << QStringList();
     QTest::newRow("nothing known")
         << RunConditions() << TestConditions() << int(VideoGroup) << QStringList();
-    QTest::newRow("10 % is not busy")
-        << quiet << TestConditions{10.0, std::nullopt, 0, 1} << int(CpuGroup) << QStringList();
-    QTest::newRow("busy") << quiet << TestConditions{35.2, std::nullopt, 0, 1} << int(DiskGroup)
-                          << QStringList{"Other programs used 35 % of a processor during this "
-                                         "test: compare with care"};
+    QTest::newRow("a processor left free is not busy")
+        << quiet << TestConditions{100.0, std::nullopt, 0, 1, 2, 0.0} << int(CpuGroup)
+        << QStringList();
+    QTest::newRow("busy") << quiet << TestConditions{135.2, std::nullopt, 0, 1, 2, 0.0}
+                          << int(DiskGroup)
+                          << QStringList{"Other programs kept every processor busy (1.4 of 2) "
+                                         "during this test: compare with care"};
 
     RunConditions powersave = quiet;
     powersave.governor = "powersave";
@@ -150,18 +152,19 @@ void TestBench::warningRules_data()
                                          "the graphics path: compare with care"};
 
     QTest::newRow("unsettled")
-        << quiet << TestConditions{2.0, false, 7.25, 15} << int(CpuGroup)
+        << quiet << TestConditions{2.0, false, 7.25, 15, 2, 0.0} << int(CpuGroup)
         << QStringList{"The score did not settle: its spread was 7.3 % after 15 runs, more than "
                        "3 %: compare with care"};
-    QTest::newRow("settled") << quiet << TestConditions{2.0, true, 1.5, 4} << int(CpuGroup)
+    QTest::newRow("settled") << quiet << TestConditions{2.0, true, 1.5, 4, 2, 0.0} << int(CpuGroup)
                              << QStringList();
 
     RunConditions everything = powersave;
     everything.powerSource = "battery";
     QTest::newRow("busy on battery in powersave")
-        << everything << TestConditions{50.0, std::nullopt, 0, 1} << int(CpuGroup)
+        << everything << TestConditions{150.0, std::nullopt, 0, 1, 2, 0.0} << int(CpuGroup)
         << QStringList{
-               "Other programs used 50 % of a processor during this test: compare with care",
+               "Other programs kept every processor busy (1.5 of 2) during this test: compare "
+               "with care",
                "The processor ran in its power-saving governor \"powersave\": compare with care",
                "The computer ran on battery: compare with care"};
 }
@@ -180,14 +183,14 @@ void TestBench::warningsJoinTheBarsTooltipAndDescription()
 {
     Bench bench;
     bench.fake.system.conditions.drive = {"tmpfs", "tmpfs", true};
-    // The other processes use 70 % of one of the two processors.
-    bench.fake.system.cpuStep = {200, 170, 100, 2};
+    // The other processes use 1.3 of the two processors, leaving the test 0.7 of one.
+    bench.fake.system.cpuStep = {200, 190, 60, 2, 0, true};
     bench.app.state().graphType = 2;
     runTestSelection(bench.app.context(), 0);
 
     const BenchResults &results = bench.app.results();
     const QString busy =
-        "Other programs used 70 % of a processor during this test: compare with care";
+        "Other programs kept every processor busy (1.3 of 2) during this test: compare with care";
     const QString memory =
         "The disk test ran on tmpfs, which is memory, not a drive: compare with care";
     QCOMPARE(results.currentWarnings[CpuGroup], QStringList{busy});
@@ -201,12 +204,12 @@ void TestBench::warningsJoinTheBarsTooltipAndDescription()
     QVERIFY(description.startsWith(resultsDescription(results)));
 
     // The bars of the current set: each tip ends with its warnings, one a line; TOTAL
-    // carries every test's once.
+    // carries every test's once, with the tests it is for.
     QCOMPARE(surface.tipAt(45, 21),
              barTip(results, DiskGroup, CURRENT) + '\n' + busy + '\n' + memory);
     QCOMPARE(surface.tipAt(15, 21), barTip(results, CpuGroup, CURRENT) + '\n' + busy);
-    QCOMPARE(surface.tipAt(105, 21),
-             barTip(results, TotalGroup, CURRENT) + '\n' + busy + '\n' + memory);
+    QCOMPARE(surface.tipAt(105, 21), barTip(results, TotalGroup, CURRENT) +
+                                         "\nCPU, DISK, VIDEO: " + busy + "\nDISK: " + memory);
 
     // A benchmark file loaded as the current set brings no run's warnings.
     QFile reference(TKW_TEST_DATA "/../../data/REF486.TKW");

@@ -635,7 +635,7 @@ void TestCli::compareShowsBothFilesAsATable_data()
         << Near << QByteArray("Near") << Modern << QByteArray("Modern")
         << QStringList{"Test        Near     Modern   B \u00f7 A",
                        "CPU    1,450,000  1,500,000   1.03\u00d7",
-                       "DISK     250,000    240,000   0.96\u00d7",
+                       "DISK     250,000    240,000  0.960\u00d7",
                        "VIDEO     60,000     13,000  0.217\u00d7",
                        "TOTAL    586,666    584,333  0.996\u00d7"}
         << QList<double>{1500000 / 1450000.0, 0.96, 13000 / 60000.0, 584333 / 586666.0};
@@ -692,7 +692,14 @@ void TestCli::ratioIsTheSameInEveryOutput_data()
     QTest::addColumn<double>("current");
     QTest::addColumn<QString>("shown");
 
-    QTest::newRow("0.0002") << 1500000.0 << 300.0 << "0.0002";
+    QTest::newRow("1") << 300.0 << 300.0 << "1.00";
+    QTest::newRow("0.0015") << 200000.0 << 300.0 << "0.00150";
+    QTest::newRow("0.00125") << 240000.0 << 300.0 << "0.00125";
+    QTest::newRow("43.33") << 300.0 << 13000.0 << "43.3";
+    QTest::newRow("1e-6") << 3e8 << 300.0 << "0.00000100";
+    QTest::newRow("1e6") << 300.0 << 3e8 << "1,000,000";
+    QTest::newRow("1.23e18, beyond 10^15") << 300.0 << 3.69e20 << "1.23e18";
+    QTest::newRow("0.0002") << 1500000.0 << 300.0 << "0.000200";
     QTest::newRow("0.2167") << 60000.0 << 13000.0 << "0.217";
     QTest::newRow("1.034") << 1450000.0 << 1500000.0 << "1.03";
     QTest::newRow("5000") << 300.0 << 1500000.0 << "5,000";
@@ -721,7 +728,8 @@ void TestCli::ratioIsTheSameInEveryOutput()
     QCOMPARE(window.surface().tipAt(15.5, 20.2).section('\n', 3), times);
     QVERIFY2(window.surface().accessibleDescription().startsWith(
                  "CPU, This computer (Current): " +
-                 QLocale(QLocale::English).toString(qint64(current)) + ", " + times + "\n"),
+                 QLocale(QLocale::English).toString(current, 'f', QLocale::FloatingPointShortest) +
+                 ", " + times + "\n"),
              qPrintable(window.surface().accessibleDescription()));
 
     window.state().graphType = 4;
@@ -766,7 +774,7 @@ void TestCli::compareTakesNamesFromTheShellsFolder()
     QVERIFY(program.waitForFinished(30000));
     QCOMPARE(program.exitCode(), 0);
     QVERIFY(QString::fromUtf8(program.readAllStandardOutput())
-                .contains(QRegularExpression("\nCPU +300 +300 +1\u00d7\n")));
+                .contains(QRegularExpression("\nCPU +300 +300 +1.00\u00d7\n")));
 }
 
 namespace {

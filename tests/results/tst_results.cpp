@@ -539,12 +539,12 @@ void TestResults::barsTellTheirScoresInWords_data()
         << 2 << Scores{1000000, 240000, 13000} << Scores{300, 300, 300}
         << QList<QVariantList>{{15.5, 70,
                                 "CPU\nThis computer (Current)\n1,000,000\n3,330 \u00d7 " + ref},
-                               {26, 20, "CPU\n" + ref + "\n300\n0.0003 \u00d7 This computer"},
+                               {26, 20, "CPU\n" + ref + "\n300\n0.000300 \u00d7 This computer"},
                                {106, 30,
                                 "TOTAL\nThis computer (Current)\n417,666\n1,390 \u00d7 " + ref},
                                {35, 70, ""}}
         << "CPU, This computer (Current): 1,000,000, 3,330 \u00d7 " + ref + "\nCPU, " + ref +
-               ": 300, 0.0003 \u00d7 This computer\nDISK, This computer (Current): 240,000, "
+               ": 300, 0.000300 \u00d7 This computer\nDISK, This computer (Current): 240,000, "
                "800 \u00d7 " +
                ref + "\nDISK, " + ref +
                ": 300, 0.00125 \u00d7 This computer\nVIDEO, This computer (Current): 13,000, "
@@ -556,13 +556,13 @@ void TestResults::barsTellTheirScoresInWords_data()
     QTest::newRow("no ratio without the other's score, horizontal")
         << 3 << Scores{300, 250, 250} << Scores{150, 0, 120}
         << QList<QVariantList>{{60, 92, "DISK\nThis computer (Current)\n250"},
-                               {50, 58, "VIDEO\n" + ref + "\n120\n0.48 \u00d7 This computer"},
+                               {50, 58, "VIDEO\n" + ref + "\n120\n0.480 \u00d7 This computer"},
                                {40, 30, ""}}
-        << "CPU, This computer (Current): 300, 2 \u00d7 " + ref + "\nCPU, " + ref +
-               ": 150, 0.5 \u00d7 This computer\nDISK, This computer (Current): 250\nVIDEO, "
+        << "CPU, This computer (Current): 300, 2.00 \u00d7 " + ref + "\nCPU, " + ref +
+               ": 150, 0.500 \u00d7 This computer\nDISK, This computer (Current): 250\nVIDEO, "
                "This computer (Current): 250, 2.08 \u00d7 " +
                ref + "\nVIDEO, " + ref +
-               ": 120, 0.48 \u00d7 This computer\nTOTAL, This computer (Current): 266";
+               ": 120, 0.480 \u00d7 This computer\nTOTAL, This computer (Current): 266";
 }
 
 void TestResults::barsTellTheirScoresInWords()
@@ -714,7 +714,7 @@ void TestResults::relativeGraph_data()
         << "OVERALL\nGeometric mean of CPU, DISK, VIDEO\n558 \u00d7 " + ref;
     QTest::newRow("modern against a near machine")
         << modern << Scores{1450000, 250000, 60000}
-        << Labels{"1.03\u00d7", "0.96\u00d7", "0.217\u00d7", "0.599\u00d7"}
+        << Labels{"1.03\u00d7", "0.960\u00d7", "0.217\u00d7", "0.599\u00d7"}
         << Labels{"0.1\u00d7", "1\u00d7", "10\u00d7"} << ""
         << "OVERALL\nGeometric mean of CPU, DISK, VIDEO\n0.599 \u00d7 " + ref;
     QTest::newRow("reference without disk")

@@ -37,6 +37,12 @@ public:
         times += cpuStep;
         return times;
     }
+    // One step, at once.
+    CpuTimes cpuTimesOver(int) const override
+    {
+        const CpuTimes before = cpuTimes();
+        return cpuTimes() - before;
+    }
 
     quint32 versionValue = 0x06160A03;
     int planes = 1;
@@ -69,8 +75,8 @@ public:
                              QStringLiteral("xcb"),
                              QStringLiteral("Xorg"),
                              {QStringLiteral("ext4"), QStringLiteral("/dev/sda1"), false}};
-    CpuTimes cpuStep{200, 100, 100, 2};
-    mutable CpuTimes times{0, 0, 0, 2};
+    CpuTimes cpuStep{200, 100, 100, 2, 0, true};
+    mutable CpuTimes times{0, 0, 0, 2, 0, true};
     // The device-caps indices in the order they were asked.
     mutable QList<int> deviceCapsAsked;
 };
