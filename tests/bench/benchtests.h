@@ -65,5 +65,7 @@ private slots:
     void autoRepeatStopsOnceSettled();
     void warningRules_data();
     void warningRules();
+    void busyAndStealRulesFromProcStat_data();
+    void busyAndStealRulesFromProcStat();
     void warningsJoinTheBarsTooltipAndDescription();
 };
