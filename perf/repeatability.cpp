@@ -1,4 +1,5 @@
 #include "perfmeasures.h"
+#include "rounds.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -57,25 +58,42 @@ Measure measureRepeatability()
 
 Measure measureSpreadAgainstBare()
 {
-    // In turns, so that a busier stretch of the machine falls on both.
-    Measure spread{
-        "CPU score spread vs bare, 5 each", -1, 0, "points of % of median", 2, false, 0, true};
-    QList<double> ours;
-    QList<double> bare;
-    for (int round = 0; round < 5; ++round) {
-        if (round % 2 == 0) {
-            ours << oneCpuRun();
-            bare << bareCpuScore();
-        } else {
-            bare << bareCpuScore();
-            ours << oneCpuRun();
+    // Seven rounds of five runs each, the program's and the bare loop's in turns (ours,
+    // bare, bare, ours, ...) so that a busier stretch of the machine falls on both; the
+    // row gives the medians of the rounds' spreads and the goal is on their difference.
+    constexpr int Rounds = 7;
+    Measure spread{"CPU score spread vs bare, 5 each, median of 7 rounds",
+                   -1,
+                   0,
+                   "points of % of median",
+                   1,
+                   false,
+                   0,
+                   true};
+    std::vector<double> oursSpreads;
+    std::vector<double> bareSpreads;
+    for (int round = 0; round < Rounds; ++round) {
+        QList<double> ours;
+        QList<double> bare;
+        for (int turn = 0; turn < 5; ++turn) {
+            if (turn % 2 == 0) {
+                ours << oneCpuRun();
+                bare << bareCpuScore();
+            } else {
+                bare << bareCpuScore();
+                ours << oneCpuRun();
+            }
+            if (ours.last() <= 0) {
+                std::fprintf(stderr, "tkw_perf: %s --run cpu did not succeed\n", TKW_EXECUTABLE);
+                return spread;
+            }
         }
-        if (ours.last() <= 0) {
-            std::fprintf(stderr, "tkw_perf: %s --run cpu did not succeed\n", TKW_EXECUTABLE);
-            return spread;
-        }
+        oursSpreads.push_back(spreadPercent(ours));
+        bareSpreads.push_back(spreadPercent(bare));
+        std::fprintf(stderr, "tkw_perf: round %d: spread %.1f %% (program), %.1f %% (bare)\n",
+                     round + 1, oursSpreads.back(), bareSpreads.back());
     }
-    spread.ours = spreadPercent(ours);
-    spread.baseline = spreadPercent(bare);
+    spread.ours = median(oursSpreads);
+    spread.baseline = median(bareSpreads);
     return spread;
 }
