@@ -1,6 +1,7 @@
 #include "perfmeasures.h"
 #include "rounds.h"
 
+#include <QCoreApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -28,6 +29,17 @@ double oneCpuRun()
     const QJsonObject scores =
         QJsonDocument::fromJson(run.readAllStandardOutput()).object()["scores"].toObject();
     return scores["cpu"].toObject()["score"].toDouble();
+}
+// The score of the bare loop run as a process of its own, as the program's run is: both
+// then start fresh, on whichever processor the machine gives a new process.
+double oneBareRun()
+{
+    QProcess run;
+    run.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    run.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--child-bare-cpu")});
+    if (!run.waitForFinished(60'000) || run.exitCode() != 0)
+        return 0;
+    return run.readAllStandardOutput().trimmed().toDouble();
 }
 } // namespace
 
@@ -59,8 +71,9 @@ Measure measureRepeatability()
 Measure measureSpreadAgainstBare()
 {
     // Seven rounds of five runs each, the program's and the bare loop's in turns (ours,
-    // bare, bare, ours, ...) so that a busier stretch of the machine falls on both; the
-    // row gives the medians of the rounds' spreads and the goal is on their difference.
+    // bare, bare, ours, ...) so that a busier stretch of the machine falls on both, each
+    // run a process of its own; the row gives the medians of the rounds' spreads and the
+    // goal is on their difference.
     constexpr int Rounds = 7;
     Measure spread{"CPU score spread vs bare, 5 each, median of 7 rounds",
                    -1,
@@ -78,12 +91,12 @@ Measure measureSpreadAgainstBare()
         for (int turn = 0; turn < 5; ++turn) {
             if (turn % 2 == 0) {
                 ours << oneCpuRun();
-                bare << bareCpuScore();
+                bare << oneBareRun();
             } else {
-                bare << bareCpuScore();
+                bare << oneBareRun();
                 ours << oneCpuRun();
             }
-            if (ours.last() <= 0) {
+            if (ours.last() <= 0 || bare.last() <= 0) {
                 std::fprintf(stderr, "tkw_perf: %s --run cpu did not succeed\n", TKW_EXECUTABLE);
                 return spread;
             }
