@@ -47,6 +47,8 @@ private slots:
     void readOnlyScan();
     void unreadableDevice();
     void diskTestNeedsNoMainWindow();
+    void conditionsAreThoseOfTheScratchFolder_data();
+    void conditionsAreThoseOfTheScratchFolder();
 
     void testOrders_data();
     void testOrders();
