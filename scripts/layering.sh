@@ -129,7 +129,8 @@ sub code {
     open my $in, "<", $rel or die "$rel: $!";
     local $/;
     my $text = <$in>;
-    $text =~ s{//[^\n]*|/\*.*?\*/|"(?:\\.|[^"\\\n])*"|\x27(?:\\.|[^\x27\\\n])*\x27}{ }gs;
+    # Newlines stay, so that a line number still names the line.
+    $text =~ s{//[^\n]*|/\*.*?\*/|"(?:\\.|[^"\\\n])*"|\x27(?:\\.|[^\x27\\\n])*\x27}{(my $gone = $&) =~ tr/\n//cd; " $gone"}gse;
     return $text;
 }
 my %owners;
@@ -149,6 +150,26 @@ for my $rel (@files) {
         my @places = sort keys %{ $owners{$type} };
         next if grep { mayUse($from, $_) } @places;
         fail("$rel: names $type of $places[0]/, which $from/ may not use");
+    }
+}
+
+# File calls. Every call that reaches the file system goes through the file operations seam
+# (platform/dos/fileoperations.h), so that tests can put a faulty disk under it; only its
+# host side, the test doubles and the host services of the system/ and devices/ rooms make
+# them. Qt file classes count, but for their name and path helpers; the common POSIX
+# names count where called as ::name (a member of the same name is no file call).
+my $hostSide = qr{^platform/(?:dos/fileoperations\.cpp$|testing/|system/|devices/)};
+my $qtFiles = qr{\b(?:QFile|QDir|QFileInfo|QSaveFile|QTemporaryFile|QTemporaryDir|QDirIterator|QLockFile|QFileSystemWatcher|QStorageInfo)\b(?!::(?:encodeName|decodeName|cleanPath|homePath)\b)};
+my $posix = qr{(?<![\w.>:])(?:::)?(?:openat2?|creat|readdir(?:_r)?|opendir|fdopendir|closedir|scandir|renameat2?|lstat|fstat|fstatat|statx|statvfs|fstatvfs|unlinkat|mkdirat|rmdir|getcwd|chdir|fchdir|faccessat|readlink(?:at)?|linkat|symlink(?:at)?|chmod|fchmod|chown|fchown|lchown|fsync|fdatasync|flock|truncate|ftruncate|realpath|mkstemp|mkdtemp|nftw|fopen|fdopen|freopen)\s*\(|(?<![\w.>:])::(?:open|read|write|close|stat|rename|unlink|remove|mkdir|access|link)\s*\(};
+my $standard = qr{\bstd::(?:filesystem\b|[io]?fstream\b)};
+for my $rel (@files) {
+    next if $rel =~ $hostSide;
+    (my $text = $texts{$rel}) =~ s{^[ \t]*#[^\n]*}{}mg;
+    my $line = 0;
+    for (split /\n/, $text) {
+        ++$line;
+        fail("$rel:$line: calls the file system past the file operations seam: $&")
+            if /$qtFiles|$posix|$standard/;
     }
 }
 

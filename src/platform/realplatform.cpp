@@ -6,7 +6,7 @@
 #include "platform/time/clockedloop.h"
 
 RealPlatform::RealPlatform(const QString &executableDir, const QString &commandLine)
-    : m_fs(DosFileSystem::hostDrives(m_files), QLatin1Char('C'), &m_files),
+    : m_fs(DosFileSystem::hostDrives(m_files), QLatin1Char('C'), m_files),
       m_printer(std::make_unique<SystemPrinter>()),
       m_sound(std::make_unique<SystemSound>()), m_platform{.dialogs = m_dialogs,
                                                            .clock = m_clock,

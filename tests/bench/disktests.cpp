@@ -106,7 +106,7 @@ void TestBench::diskCycleMakesOnlyItsFileCalls()
     const QString leftover = drives.root('C') + QString("/Tkw&# %1").arg(phase);
     QFile(leftover).open(QIODevice::WriteOnly);
     CountingFileOperations files;
-    DosFileSystem fs(drives.drives(), 'C', &files);
+    DosFileSystem fs(drives.drives(), 'C', files);
     ScratchFile scratch;
     QCOMPARE(fs.openScratch(QString("C:\\TKW&# %1").arg(phase), scratch), 0);
     QVERIFY(!QFile::exists(leftover));
@@ -224,7 +224,7 @@ void TestBench::twoDiskTestsOnOneDrive()
     first.app.state().testDrive = "D:";
     // A second program over the same drives, started while the first one's test runs.
     FakePlatform other;
-    other.fs = DosFileSystem(first.fake.drives.drives());
+    other.fs = DosFileSystem(first.fake.drives.drives(), QLatin1Char('C'), other.files);
     FakeApp second(other);
     second.startUp();
     second.state().testDrive = "D:";

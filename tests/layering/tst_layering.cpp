@@ -8,7 +8,8 @@
 using PlantedFiles = QMap<QString, QByteArray>;
 
 // The layering guard (scripts/layering.sh) on a scratch copy of src/ with one violation
-// planted: each spelling of a forbidden include or name must fail, the unchanged tree pass.
+// planted: each spelling of a forbidden include or name, and each file call past the file
+// operations seam, must fail; the unchanged tree must pass.
 class TestLayering : public QObject
 {
     Q_OBJECT
@@ -52,6 +53,18 @@ void TestLayering::guard_data()
     QTest::newRow("the program includes a test double")
         << PlantedFiles{{"app/planted.cpp", "#include \"platform/testing/fakeclock.h\"\n"}}
         << "app/planted.cpp: includes platform/testing/fakeclock.h";
+    QTest::newRow("dos/ reads a folder past the file operations")
+        << PlantedFiles{{"platform/dos/planted.cpp", "#include <dirent.h>\nbool more(DIR *d)\n{\n  "
+                                                     "  return ::readdir(d);\n}\n"}}
+        << "platform/dos/planted.cpp:4: calls the file system past the file operations seam";
+    QTest::newRow("dos/ asks Qt for the working directory")
+        << PlantedFiles{{"platform/dos/planted.cpp", "#include <QFileInfo>\nQString f() { return "
+                                                     "QFileInfo(\"x\").absoluteFilePath(); }\n"}}
+        << "platform/dos/planted.cpp:2: calls the file system past the file operations seam";
+    QTest::newRow("core/ uses std::filesystem")
+        << PlantedFiles{{"core/planted.cpp", "#include <filesystem>\nbool e() { return "
+                                             "std::filesystem::exists(\"x\"); }\n"}}
+        << "core/planted.cpp:2: calls the file system past the file operations seam";
 }
 
 void TestLayering::guard()

@@ -176,7 +176,7 @@ void TestSaves::liveTemporariesOfOneProcessStay()
     FileFaults otherFaults;
     otherFaults.noUnnamed = true;
     otherFiles.setFaults(&otherFaults);
-    DosFileSystem other(fake.drives.drives(), QLatin1Char('C'), &otherFiles);
+    DosFileSystem other(fake.drives.drives(), QLatin1Char('C'), otherFiles);
 
     FileFaults faults;
     faults.noUnnamed = true;

@@ -27,17 +27,17 @@ QString TempDrives::root(QChar letter) const
 
 FakePlatform::FakePlatform(const QString &driveLetters)
     : drives(driveLetters),
-      fs(drives.drives(), QLatin1Char('C'), &files), m_platform{.dialogs = dialogs,
-                                                                .clock = clock,
-                                                                .random = random,
-                                                                .fs = fs,
-                                                                .clipboard = clipboard,
-                                                                .printer = printer,
-                                                                .sound = sound,
-                                                                .system = system,
-                                                                .programDir = QString(),
-                                                                .commandLine = QString(),
-                                                                .runClocked = {}}
+      fs(drives.drives(), QLatin1Char('C'), files), m_platform{.dialogs = dialogs,
+                                                               .clock = clock,
+                                                               .random = random,
+                                                               .fs = fs,
+                                                               .clipboard = clipboard,
+                                                               .printer = printer,
+                                                               .sound = sound,
+                                                               .system = system,
+                                                               .programDir = QString(),
+                                                               .commandLine = QString(),
+                                                               .runClocked = {}}
 {
     m_platform.runClocked = [this](ClockedLoop &loop) { return loop.run(clock, random); };
     const QString programDir = drives.root(QLatin1Char('C')) + QStringLiteral("/TKW");
