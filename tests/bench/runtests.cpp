@@ -249,17 +249,9 @@ void TestBench::allOnTheRealClock()
     SystemClock clock;
     FastRandom random;
     const Platform &base = fake.platform();
-    Platform platform{.dialogs = base.dialogs,
-                      .clock = clock,
-                      .random = random,
-                      .fs = base.fs,
-                      .clipboard = base.clipboard,
-                      .printer = base.printer,
-                      .sound = base.sound,
-                      .system = base.system,
-                      .programDir = base.programDir,
-                      .commandLine = QString(),
-                      .runClocked = [&](ClockedLoop &loop) { return loop.run(clock, random); }};
+    Platform platform =
+        makePlatform(base.dialogs, clock, random, base.fs, base.clipboard, base.printer, base.sound,
+                     base.system, base.programDir, QString());
     FakeApp app(platform);
     app.startUp();
     app.show();
