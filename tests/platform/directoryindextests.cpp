@@ -1,4 +1,4 @@
-#include "moretests.h"
+#include "common/testclasses.h"
 
 #include "platform/dos/directoryindex.h"
 #include "platform/dos/doserror.h"
@@ -193,9 +193,6 @@ void TestDirectoryIndex::listingThatFailsPartWay()
 
 } // namespace
 
-namespace {
-const bool Added =
-    addPlatformTestClass([] { return std::unique_ptr<QObject>(new TestDirectoryIndex); });
-} // namespace
+TKW_TEST_CLASS(TestDirectoryIndex)
 
 #include "directoryindextests.moc"

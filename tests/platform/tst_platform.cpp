@@ -1,6 +1,6 @@
+#include "common/testclasses.h"
 #include "core/dostextfile.h"
 #include "hostfiles.h"
-#include "moretests.h"
 #include "platform/dos/doserror.h"
 #include "platform/dos/dosfilesystem.h"
 #include "platform/dos/fileoperations.h"
@@ -1100,11 +1100,7 @@ void TestDosView::drivesWhereTheHostFails()
     files.setFaults(nullptr);
 }
 
-#include "tst_platform.moc"
+TKW_TEST_CLASS(TestDosView)
+TKW_TEST_CLASSES_MAIN(QCoreApplication)
 
-int main(int argc, char **argv)
-{
-    QCoreApplication app(argc, argv);
-    TestDosView tests;
-    return runPlatformTests(tests, argc, argv);
-}
+#include "tst_platform.moc"
