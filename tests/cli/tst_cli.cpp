@@ -478,10 +478,10 @@ struct SchemaRow
     QString meaning;
 };
 
-// The rows of the README's table of the JSON object of --run.
-QList<SchemaRow> readmeSchema()
+// The rows of the scripting guide's table of the JSON object of --run.
+QList<SchemaRow> documentedSchema()
 {
-    QFile readme(TKW_TEST_DATA "/../../README.md");
+    QFile readme(TKW_TEST_DATA "/../../docs/scripting.md");
     if (!readme.open(QIODevice::ReadOnly))
         return {};
     const QString text = QString::fromUtf8(readme.readAll());
@@ -532,7 +532,7 @@ void collectUnnamed(const QJsonValue &value, const QString &meaning, const QStri
 
 void TestCli::jsonValidatesAgainstTheReadme()
 {
-    const QList<SchemaRow> schema = readmeSchema();
+    const QList<SchemaRow> schema = documentedSchema();
     QVERIFY(schema.size() >= 10);
 
     FakePlatform fake;
