@@ -19,8 +19,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     }();
     (void)seeded;
 
-    static HostFileOperations host;
-    DosFileSystem fs(drives.drives(), QLatin1Char('C'), host);
+    static HostFileOperations files;
+    DosFileSystem fs(drives.drives(), QLatin1Char('C'), files);
     const QString path = QString::fromUtf8(reinterpret_cast<const char *>(data), qsizetype(size));
     QString host;
     if (fs.resolveExisting(path, host) == 0 &&
