@@ -53,6 +53,10 @@ void TestLayering::guard_data()
     QTest::newRow("the program includes a test double")
         << PlantedFiles{{"app/planted.cpp", "#include \"platform/testing/fakeclock.h\"\n"}}
         << "app/planted.cpp: includes platform/testing/fakeclock.h";
+    QTest::newRow("two headers include each other")
+        << PlantedFiles{{"core/plantedone.h", "#pragma once\n#include \"core/plantedtwo.h\"\n"},
+                        {"core/plantedtwo.h", "#pragma once\n#include \"plantedone.h\"\n"}}
+        << "includes go round in a circle: core/planted";
     QTest::newRow("dos/ reads a folder past the file operations")
         << PlantedFiles{{"platform/dos/planted.cpp", "#include <dirent.h>\nbool more(DIR *d)\n{\n  "
                                                      "  return ::readdir(d);\n}\n"}}
