@@ -18,7 +18,7 @@ struct CommandLine
     bool repeatAuto = false; // Run: each test runs until its scores settle
     int warmup = 0;          // Run: discarded runs of each test before the counted ones
     QString save;            // Run: benchmark file to write, a name without drive or folder
-    QStringList files;       // Compare: the two benchmark files, host paths
+    QStringList files;       // Compare: the two benchmark files, host paths as given
     bool json = false;
     QString error; // Error: the one line to show
 };
