@@ -10,6 +10,7 @@
 #include "platform/ui/drawingsurface.h"
 #include "records/benchmarkfile.h"
 #include "results/resultstexts.h"
+#include "results/showresults.h"
 
 #include <QDir>
 #include <QFile>
@@ -351,6 +352,21 @@ void TestTrust::warningsJoinTheBarsTooltipAndDescription()
     QCOMPARE(surface.tipAt(15, 21), barTip(results, CpuGroup, CURRENT) + '\n' + busy);
     QCOMPARE(surface.tipAt(105, 21), barTip(results, TotalGroup, CURRENT) +
                                          "\nCPU, DISK, VIDEO: " + busy + "\nDISK: " + memory);
+
+    // The relative graph's OVERALL bar stands for the tests both sets have: without a
+    // reference disk score, CPU and VIDEO.
+    BenchResults &shown = bench.app.results();
+    shown.cpu[REFERENCE] = 300;
+    shown.video[REFERENCE] = 300;
+    shown.computerName[REFERENCE] = "Ref";
+    bench.app.state().graphType = 4;
+    showResults(bench.app.context());
+    QString overall;
+    for (double x = 20; x <= 120 && overall.isEmpty(); x += 0.25) {
+        if (surface.tipAt(x, 37).startsWith("OVERALL"))
+            overall = surface.tipAt(x, 37);
+    }
+    QCOMPARE(overall, overallTip(shown) + "\nCPU, VIDEO: " + busy);
 
     // A benchmark file loaded as the current set brings no run's warnings.
     QFile reference(TKW_TEST_DATA "/../../data/REF486.TKW");
