@@ -3,7 +3,7 @@
 # loops (N = processors online), one `--run all --json` each, in rounds that go through
 # the levels in turn (forwards, then backwards), so that a busier stretch of a shared
 # machine falls on every level. Prints one line a run and then the medians per level.
-#   perf/busyrounds.sh TKWBENCH [ROUNDS]      (default 2 rounds; about 20 s a run)
+#   perf/busyrounds.sh TKWBENCH [ROUNDS]      (default 2 rounds; about 20 s a run; needs jq)
 # With LEAVE="3 2 1.5" the levels are instead the processors to leave free: before each
 # run the machine's own background is sampled for a second and as many busy loops are
 # added as bring the others to N minus that many.
