@@ -27,6 +27,8 @@ QJsonObject scoresJson(const KeptRun &run)
         scores.insert(test.test,
                       QJsonObject{{"score", test.median},
                                   {"runs", runs},
+                                  // Warm-up runs count in no score and are not kept.
+                                  {"warmup", QJsonArray()},
                                   {"median", test.median},
                                   {"min", min},
                                   {"max", max},
@@ -116,6 +118,7 @@ QJsonObject keptRunJson(const KeptRun &run)
                               {"fileSystemType", run.driveFileSystem}}},
         {"repeat", run.repeat == QLatin1String("auto") ? QJsonValue(run.repeat)
                                                        : QJsonValue(run.repeat.toInt())},
+        {"warmup", run.warmup},
         {"scores", scoresJson(run)},
         {"conditions", run.conditions.isEmpty()
                            ? QJsonValue(QJsonObject())

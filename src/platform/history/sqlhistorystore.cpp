@@ -45,6 +45,7 @@ const QList<QStringList> Migrations = {
                     "drive_file_system TEXT NOT NULL,"
                     "drive_memory_backed INTEGER,"
                     "repeat_text TEXT NOT NULL,"
+                    "warmup_runs INTEGER NOT NULL,"
                     "total BIGINT,"
                     "conditions TEXT NOT NULL,"
                     "computer_name TEXT NOT NULL,"
@@ -439,9 +440,9 @@ qint64 SqlHistoryStore::record(const KeptRun &run, QString &error)
         "INSERT INTO runs (id, recorded_at, recorded_utc, source, program, version, "
         "score_version, host, machine_id, cpu_model, logical_cores, memory_total, kernel, "
         "distribution, qt_version, display_platform, video_driver, drive_letter, "
-        "drive_host_path, drive_file_system, drive_memory_backed, repeat_text, total, "
-        "conditions, computer_name, information, notes) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
-        "?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+        "drive_host_path, drive_file_system, drive_memory_backed, repeat_text, warmup_runs, "
+        "total, conditions, computer_name, information, notes) VALUES (?, ?, ?, ?, ?, ?, ?, ?, "
+        "?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
     for (const QVariant &value : {QVariant(id),
                                   QVariant(isoTime(run.time)),
                                   QVariant(run.time.toMSecsSinceEpoch()),
@@ -464,6 +465,7 @@ qint64 SqlHistoryStore::record(const KeptRun &run, QString &error)
                                   QVariant(run.driveFileSystem),
                                   orNull(run.driveMemoryBacked),
                                   QVariant(run.repeat),
+                                  QVariant(run.warmup),
                                   orNull(run.total),
                                   QVariant(run.conditions),
                                   QVariant(run.computerName),
@@ -517,7 +519,7 @@ QList<KeptRun> SqlHistoryStore::readRuns(qint64 onlyId, bool full, QString &erro
         "SELECT id, recorded_at, source, program, version, score_version, host, machine_id, "
         "cpu_model, logical_cores, memory_total, kernel, distribution, qt_version, "
         "display_platform, video_driver, drive_letter, drive_host_path, drive_file_system, "
-        "drive_memory_backed, repeat_text, total, recorded_utc");
+        "drive_memory_backed, repeat_text, total, recorded_utc, warmup_runs");
     if (onlyId > 0) {
         query.prepare(columns + details + QStringLiteral(" FROM runs WHERE id = ?"));
         query.addBindValue(onlyId);
@@ -558,13 +560,14 @@ QList<KeptRun> SqlHistoryStore::readRuns(qint64 onlyId, bool full, QString &erro
         run.repeat = query.value(20).toString();
         if (!query.value(21).isNull())
             run.total = query.value(21).toLongLong();
+        run.warmup = query.value(23).toInt();
         if (full) {
-            run.conditions = query.value(23).toString();
-            run.computerName = query.value(24).toString();
-            run.information = linesOf(query.value(25).toString());
-            run.notes = query.value(26).toString();
+            run.conditions = query.value(24).toString();
+            run.computerName = query.value(25).toString();
+            run.information = linesOf(query.value(26).toString());
+            run.notes = query.value(27).toString();
         } else {
-            run.computerName = query.value(23).toString();
+            run.computerName = query.value(24).toString();
         }
         at.insert(run.id, runs.size());
         runs << run;
