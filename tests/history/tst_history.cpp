@@ -882,6 +882,8 @@ void TestHistory::scriptedRunIsKeptUnlessNoHistory()
     QCOMPARE(listed.value("information"), json["information"]);
     listed.remove("id");
     QCOMPARE(listed.keys(), json.keys());
+    QCOMPARE(listed.value("scores")["cpu"].toObject().keys(),
+             json["scores"]["cpu"].toObject().keys());
 }
 
 void TestHistory::scriptedRunSaysALowerScore()
