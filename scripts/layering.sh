@@ -17,7 +17,8 @@ declare -A allowed=(
     [dialogs]="results sysinfo core platform"
     [tools]="results sysinfo core platform"
     [help]="results sysinfo core platform"
-    [app]="bench records output results sysinfo dialogs tools help core platform"
+    [compare]="results records sysinfo output core platform"
+    [app]="compare bench records output results sysinfo dialogs tools help core platform"
     [main.cpp]="app"
 )
 

@@ -4,7 +4,7 @@
 #include <QStringList>
 
 // What the process's arguments ask for: the window (with an optional benchmark file
-// to show), a scripted run of tests, a comparison of two benchmark files, or help and
+// to show), a scripted run of tests, a comparison of two to eight sets, or help and
 // version texts.
 struct CommandLine
 {
@@ -17,9 +17,13 @@ struct CommandLine
     int repeat = 1;          // Run: times each test runs
     bool repeatAuto = false; // Run: each test runs until its scores settle
     QString save;            // Run: benchmark file to write, a name without drive or folder
-    QStringList files;       // Compare: the two benchmark files, host paths
+    QStringList files;       // Compare: the sets as named, the first the base
+    int sortGroup = -1;      // Compare: the group that orders the columns, -1 none
+    QString exportFile;      // Compare: the host file to export to, by its extension
     bool json = false;
-    QString error; // Error: the one line to show
+    bool csv = false;      // Compare
+    bool markdown = false; // Compare
+    QString error;         // Error: the one line to show
 };
 
 CommandLine parseCommandLine(const QStringList &arguments);
