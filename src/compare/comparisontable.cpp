@@ -236,6 +236,28 @@ QStringList comparisonNotes(const QList<ComparisonSet> &sets,
     return notes;
 }
 
+QString comparisonDescription(const QList<ComparisonSet> &sets,
+                              const QList<ComparisonColumn> &columns)
+{
+    if (sets.isEmpty())
+        return QStringLiteral("No computers to compare");
+    QStringList lines;
+    const QString of = QStringLiteral(" of A, ") + setHeading(sets, 0);
+    for (const ComparisonColumn &column : columns) {
+        QStringList multiples;
+        for (int group = 0; group < 4; ++group)
+            multiples << groupName(group) + QLatin1Char(' ') + multipleCell(column, group);
+        lines << setLetter(column.set) + QStringLiteral(", ") + setHeading(sets, column.set) +
+                     QStringLiteral(": ") + multiples.join(QStringLiteral(", ")) + of;
+    }
+    for (const QString &note : comparisonNotes(sets, columns))
+        lines << note;
+    if (lines.isEmpty())
+        lines << QStringLiteral("A, ") + setHeading(sets, 0) +
+                     QStringLiteral(": the base, nothing to compare with yet");
+    return lines.join(QLatin1Char('\n'));
+}
+
 QString comparisonText(const QList<ComparisonSet> &sets, const QList<ComparisonColumn> &columns)
 {
     if (sets.isEmpty())

@@ -48,6 +48,11 @@ QList<QStringList> comparisonCells(const QList<ComparisonSet> &sets,
 QStringList comparisonNotes(const QList<ComparisonSet> &sets,
                             const QList<ComparisonColumn> &columns);
 
+// Every shown set's multiples in words, one line a set, for screen readers:
+// "B, Lab PC: CPU 1.5× (1.47–1.53), DISK –, VIDEO 2×, TOTAL 1.8× of A, Standard 486".
+QString comparisonDescription(const QList<ComparisonSet> &sets,
+                              const QList<ComparisonColumn> &columns);
+
 // The outputs of --compare and of the export: text with the sets named above the table,
 // CSV (RFC 4180) and Markdown of the same cells, and one JSON object.
 QString comparisonText(const QList<ComparisonSet> &sets, const QList<ComparisonColumn> &columns);

@@ -89,11 +89,17 @@ bootstrapMultiples(const SampledScores &base, const SampledScores &other, int re
     std::array<std::optional<MultipleInterval>, 4> intervals;
     if (uncertaintyOf(base, other) != Uncertainty::Interval || resamples < 1)
         return intervals;
+    // Only a multiple with runs on at least one side has anything to resample.
     bool present[4];
-    for (int test = 0; test < TotalGroup; ++test)
-        present[test] =
-            base.scores[size_t(test)] > NoResult && other.scores[size_t(test)] > NoResult;
-    present[TotalGroup] = hasAll(base) && hasAll(other);
+    bool anySampled = false;
+    for (int test = 0; test < TotalGroup; ++test) {
+        const bool sampledTest =
+            sampled(base.runs[size_t(test)]) || sampled(other.runs[size_t(test)]);
+        present[test] = sampledTest && base.scores[size_t(test)] > NoResult &&
+                        other.scores[size_t(test)] > NoResult;
+        anySampled = anySampled || sampledTest;
+    }
+    present[TotalGroup] = anySampled && hasAll(base) && hasAll(other);
 
     std::array<QList<double>, 4> ratios;
     for (QList<double> &group : ratios)

@@ -166,7 +166,7 @@ void TestCli::parse_data()
                              << ""
                              << "" << 1 << "" << true;
     QTest::newRow("compare one file")
-        << QStringList{"--compare", "a.tkw"} << M::Error << "--compare needs two benchmark files"
+        << QStringList{"--compare", "a.tkw"} << M::Error << "--compare needs two to eight sets"
         << "" << 1 << "" << false;
     QTest::newRow("compare with run") << QStringList{"--compare", "a", "b", "--run", "cpu"}
                                       << M::Error << "--run and --compare do not combine"
