@@ -237,6 +237,8 @@ void CompareComputers::addFromDialog()
     }
     m_fileDialog.setTitle(QStringLiteral("Add Computer"));
     const QString name = m_fileDialog.chooseFileName().toUpper();
+    // The dialog belongs to the main window, which would keep the keyboard after it.
+    activateWindow();
     if (name.isEmpty())
         return;
     ComparisonSet set;
