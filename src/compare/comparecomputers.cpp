@@ -246,6 +246,12 @@ void CompareComputers::addFromDialog()
         addSet(set);
 }
 
+bool CompareComputers::addNamed(const QString &argument)
+{
+    ComparisonSet set;
+    return m_sets.size() < MaxComparisonSets && m_sources.loadNamed(argument, set) && addSet(set);
+}
+
 void CompareComputers::changed()
 {
     m_columns = compareWithBase(m_sets);

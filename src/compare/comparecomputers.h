@@ -73,6 +73,9 @@ public:
 
     // "&Add...": a file through the program's file dialog.
     void addFromDialog();
+    // A set as the command line names it, "history:ID" a kept run of the history; false
+    // (with the loader's box shown) when it does not load or eight are there.
+    bool addNamed(const QString &argument);
 
 private:
     void changed();

@@ -566,6 +566,10 @@ void TestCompare::windowComparesAndReadsOut()
     QCOMPARE(window->findChild<QComboBox *>("CMB_Sort")->currentText(), QString("DISK"));
     QVERIFY(!window->findChild<QWidget *>("Pic_Compare")->accessibleDescription().contains("C, "));
 
+    // A kept run of the history comes through the history's loader; none is kept yet.
+    QVERIFY(!window->addNamed("history:7"));
+    QCOMPARE(fake.dialogs.boxes.last().text, QString("history runs are not available"));
+
     // The ninth is refused with a box.
     for (int set = 4; set < MaxComparisonSets; ++set)
         QVERIFY(window->addSet(labSets().at(1)));
