@@ -16,6 +16,7 @@ namespace {
 // A scripted run's JSON of 15 runs a test is a few kilobytes; a megabyte is none.
 constexpr qint64 MaxSetBytes = 1024 * 1024;
 const char *const TestKeys[3] = {"cpu", "disk", "video"};
+constexpr qsizetype MaxRunsOfATest = 1000;
 
 bool looksLikeJson(const QByteArray &bytes)
 {
@@ -91,7 +92,15 @@ bool runOutputSet(const QByteArray &json, ComparisonSet &set, QString &error)
     for (int test = 0; test < 3; ++test) {
         const QJsonObject measured = scores.value(QLatin1String(TestKeys[test])).toObject();
         set.scores[size_t(test)] = measured.value(QLatin1String("score")).toDouble();
-        for (const QJsonValue &run : measured.value(QLatin1String("runs")).toArray())
+        const QJsonArray runs = measured.value(QLatin1String("runs")).toArray();
+        // --repeat makes at most MaxRunsOfATest; a file with more is not a run of ours, and
+        // the interval's work grows with every run.
+        if (runs.size() > MaxRunsOfATest) {
+            error =
+                QStringLiteral("More runs of a test than --repeat makes: no TKW-Benchmark run.");
+            return false;
+        }
+        for (const QJsonValue &run : runs)
             set.runs[size_t(test)] << run.toDouble();
     }
     for (const QJsonValue &line : root.value(QLatin1String("information")).toArray())

@@ -115,7 +115,7 @@ bool anyRuns(const QList<ComparisonSet> &sets)
 }
 } // namespace
 
-QList<ComparisonColumn> compareWithBase(const QList<ComparisonSet> &sets)
+QList<ComparisonColumn> compareWithBase(const QList<ComparisonSet> &sets, int resamples)
 {
     QList<ComparisonColumn> columns;
     if (sets.isEmpty())
@@ -130,7 +130,7 @@ QList<ComparisonColumn> compareWithBase(const QList<ComparisonSet> &sets)
             column.multiples[size_t(group)] = multiple(pair, group, CURRENT);
         const SampledScores sampledOther = sampledOf(sets[set]);
         column.uncertainty = uncertaintyOf(sampledBase, sampledOther);
-        column.intervals = bootstrapMultiples(sampledBase, sampledOther);
+        column.intervals = bootstrapMultiples(sampledBase, sampledOther, resamples);
         columns << column;
     }
     return columns;

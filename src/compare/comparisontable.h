@@ -22,7 +22,8 @@ struct ComparisonColumn
 
 // Every set after the first against the first, in the sets' order; the one ratio rule of
 // the results (multiple) decides which multiples exist.
-QList<ComparisonColumn> compareWithBase(const QList<ComparisonSet> &sets);
+QList<ComparisonColumn> compareWithBase(const QList<ComparisonSet> &sets,
+                                        int resamples = BootstrapResamples);
 // The columns of the shown sets (shown[i] for set i; missing entries count as shown),
 // ordered by the multiple of sortGroup, largest first, those without it last; a sortGroup
 // of -1 keeps the sets' order.

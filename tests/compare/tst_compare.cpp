@@ -363,6 +363,9 @@ void TestCompare::aSetThatDoesNotLoadStopsTheComparison_data()
                                        << "Error opening file: No TKW-Benchmark file.";
     QTest::newRow("broken JSON") << "C:\\BROKEN.JSO"
                                  << "Error opening file: No TKW-Benchmark run.";
+    QTest::newRow("more runs than --repeat makes")
+        << "C:\\MANY.JSO"
+        << "Error opening file: More runs of a test than --repeat makes: no TKW-Benchmark run.";
     QTest::newRow("a kept run of the history") << "history:42"
                                                << "history runs are not available";
 }
@@ -376,6 +379,11 @@ void TestCompare::aSetThatDoesNotLoadStopsTheComparison()
     QStringList sets = fourSets(fake);
     fake.writeHostFile("C:\\OTHER.TKW", "Some other file\r\n");
     fake.writeHostFile("C:\\BROKEN.JSO", "{\"program\": \"TKW-Windows-");
+    QByteArray many =
+        "{\"program\": \"TKW-Windows-Benchmark\", \"scores\": {\"cpu\": {\"runs\": [1";
+    for (int run = 0; run < 1000; ++run)
+        many += ", 1";
+    fake.writeHostFile("C:\\MANY.JSO", many + "]}}}");
     const QString argument = broken.startsWith("history") ? broken : fake.hostPath(broken);
     sets.insert(2, argument);
     const Run run = compare(fake, QStringList{"--compare"} + sets);
