@@ -23,7 +23,7 @@ void reportErrors(ConsoleDialogService &console, const QString &shown, ScriptedO
 int exportTo(Platform &platform, const QString &name, const QList<ComparisonSet> &sets,
              const QList<ComparisonColumn> &columns, ScriptedOutput &output)
 {
-    const QString host = absoluteHostName(name);
+    const QString host = platform.fs.absoluteHostName(name);
     const QString dosPath = platform.fs.toDosPath(host);
     const int error = dosPath.isEmpty()
                           ? int(DosError::PathNotFound)

@@ -127,7 +127,7 @@ bool ComparisonSources::loadNamed(const QString &argument, ComparisonSet &set)
 {
     if (argument.startsWith(HistoryPrefix))
         return loadHistory(argument.mid(HistoryPrefix.size()), set);
-    const QString host = absoluteHostName(argument);
+    const QString host = m_platform.fs.absoluteHostName(argument);
     // An absolute name is the host's alone; a relative one not found in the shell's
     // folder is taken as DOS names are, in the program's folder.
     if (argument.startsWith(QLatin1Char('/')) ||
@@ -144,7 +144,7 @@ bool ComparisonSources::loadNamed(const QString &argument, ComparisonSet &set)
 
 QString ComparisonSources::shownName(const QString &argument) const
 {
-    const QString host = absoluteHostName(argument);
+    const QString host = m_platform.fs.absoluteHostName(argument);
     if (argument.startsWith(HistoryPrefix) ||
         (!argument.startsWith(QLatin1Char('/')) &&
          !m_platform.fs.hostEntryExists(hostNameToBytes(host))))
