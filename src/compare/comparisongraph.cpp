@@ -165,6 +165,9 @@ void drawComparisonGraph(QPainter &painter, const QRectF &area, const QList<Comp
     painter.setFont(font);
     painter.fillRect(area, toQColor(palette16(15)));
     if (sets.isEmpty()) {
+        painter.setPen(toQColor(palette16(0)));
+        painter.drawText(area, Qt::AlignCenter,
+                         QStringLiteral("No computers yet: the first one added is the base"));
         painter.restore();
         return;
     }
