@@ -171,6 +171,7 @@ private slots:
     void windowComparesAndReadsOut();
     void windowWorksFromTheKeyboard();
     void exportMenuSavesTheWindowsSets();
+    void exportMenuWithoutTheWindowSavesTheMainWindowsSets();
 };
 
 void TestCompare::intervalOfAMultiple_data()
@@ -652,6 +653,29 @@ void TestCompare::exportMenuSavesTheWindowsSets()
     QVERIFY2(saved.open(QIODevice::ReadOnly), qPrintable(saved.fileName()));
     QCOMPARE(QString::fromUtf8(saved.readAll()),
              comparisonCsv(window->sets(), window->shownColumns()));
+}
+
+void TestCompare::exportMenuWithoutTheWindowSavesTheMainWindowsSets()
+{
+    FakePlatform fake;
+    FakeApp app(fake);
+    app.startUp();
+    BenchResults &results = app.results();
+    results.cpu[REFERENCE] = results.disk[REFERENCE] = results.video[REFERENCE] = 300;
+    results.cpu[CURRENT] = 3000;
+    results.computerName[REFERENCE] = QStringLiteral("Standard 486DX 33 MHz");
+    results.computerName[CURRENT] = QStringLiteral("This computer");
+    fake.dialogs.modalScripts.enqueue([](QDialog *dialog) {
+        dialog->findChild<QLineEdit *>("TXT_TextBox")->setText("main.md");
+        dialog->findChild<QPushButton *>("BTN_Ok")->click();
+    });
+    app.choose("MNU_File_Export");
+    QFile saved(fake.hostPath(app.state().benchmarkDir + "\\MAIN.MD"));
+    QVERIFY(saved.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(saved.readAll());
+    QVERIFY2(text.contains("| Test | Standard 486DX 33 MHz | This computer | B \u00f7 A |"),
+             qPrintable(text));
+    QVERIFY(text.contains("| CPU | 300 | 3,000 | " + ratioText(10) + "\u00d7 |"));
 }
 
 QTEST_MAIN(TestCompare)
