@@ -129,7 +129,8 @@ void drawScale(QPainter &painter, const Plot &plot, const QFontMetricsF &metrics
         painter.drawLine(QPointF(x, box.top()), QPointF(x, box.bottom()));
         painter.setPen(QPen(toQColor(palette16(0)), 1));
         painter.drawLine(QPointF(x, box.bottom()), QPointF(x, box.bottom() + 4));
-        const QString text = timesText(std::pow(10.0, decade));
+        // A decade is a round number, written as such whatever the rule for multiples.
+        const QString text = scoreText(std::pow(10.0, decade)) + QStringLiteral("\u00d7");
         const double width = metrics.horizontalAdvance(text);
         const double left = x - width / 2;
         // A mark that would touch the one before is left out; 1× is always drawn.
