@@ -88,23 +88,26 @@ CommandLine parseCommandLine(const QStringList &arguments)
     const QCommandLineOption run(QStringLiteral("run"), QString(), QStringLiteral("TESTS"));
     const QCommandLineOption drive(QStringLiteral("drive"), QString(), QStringLiteral("X:"));
     const QCommandLineOption repeat(QStringLiteral("repeat"), QString(), QStringLiteral("N"));
+    const QCommandLineOption warmup(QStringLiteral("warmup"), QString(), QStringLiteral("N"));
     const QCommandLineOption save(QStringLiteral("save"), QString(), QStringLiteral("NAME"));
     const QCommandLineOption json(QStringLiteral("json"));
     const QCommandLineOption compare(QStringLiteral("compare"));
+    const QCommandLineOption check(QStringLiteral("check"));
     const QCommandLineOption sort(QStringLiteral("sort"), QString(), QStringLiteral("TEST"));
     const QCommandLineOption csv(QStringLiteral("csv"));
     const QCommandLineOption markdown(QStringLiteral("markdown"));
     const QCommandLineOption exportTo(QStringLiteral("export"), QString(), QStringLiteral("OUT"));
     const QCommandLineOption help(QStringList{QStringLiteral("h"), QStringLiteral("help")});
     const QCommandLineOption version(QStringList{QStringLiteral("v"), QStringLiteral("version")});
-    parser.addOptions(
-        {run, drive, repeat, save, json, compare, sort, csv, markdown, exportTo, help, version});
+    parser.addOptions({run, drive, repeat, warmup, save, json, compare, check, sort, csv, markdown,
+                       exportTo, help, version});
     if (!parser.parse(QStringList{QStringLiteral("tkwbench")} + arguments))
         return failure(parserFailure(parser, arguments));
 
     CommandLine result;
     // A value that is itself an option means the option's own value was left out.
-    for (const QCommandLineOption *option : {&run, &drive, &repeat, &save, &sort, &exportTo}) {
+    for (const QCommandLineOption *option :
+         {&run, &drive, &repeat, &warmup, &save, &sort, &exportTo}) {
         const QString name = option->names().first();
         if (parser.isSet(*option) && parser.value(*option).startsWith(QLatin1String("--")))
             return failure(QStringLiteral("--%1 needs a value").arg(name));
@@ -133,6 +136,14 @@ CommandLine parseCommandLine(const QStringList &arguments)
                 QStringLiteral("--repeat needs a whole number from 1 to 1000 or auto, not %1")
                     .arg(value));
     }
+    if (parser.isSet(warmup)) {
+        const QString value = parser.value(warmup);
+        bool ok = false;
+        result.warmup = value.toInt(&ok);
+        if (!ok || result.warmup < 0 || result.warmup > 100)
+            return failure(
+                QStringLiteral("--warmup needs a whole number from 0 to 100, not %1").arg(value));
+    }
     if (parser.isSet(save)) {
         QString error;
         result.save = saveName(parser.value(save), error);
@@ -142,11 +153,24 @@ CommandLine parseCommandLine(const QStringList &arguments)
     result.json = parser.isSet(json);
 
     const QStringList positional = parser.positionalArguments();
-    const bool runOptions = parser.isSet(drive) || parser.isSet(repeat) || parser.isSet(save);
+    const bool runOptions =
+        parser.isSet(drive) || parser.isSet(repeat) || parser.isSet(save) || parser.isSet(warmup);
     if (parser.isSet(help) || parser.isSet(version)) {
         if (!positional.isEmpty())
             return failure(QStringLiteral("unexpected argument: %1").arg(positional.first()));
         result.mode = parser.isSet(help) ? CommandLine::Mode::Help : CommandLine::Mode::Version;
+    } else if (parser.isSet(check)) {
+        if (parser.isSet(run) || parser.isSet(compare))
+            return failure(QStringLiteral("--check runs no test; it does not combine with --run "
+                                          "or --compare"));
+        if (parser.isSet(repeat) || parser.isSet(save) || parser.isSet(warmup))
+            return failure(QStringLiteral("these options need --run"));
+        if (parser.isSet(sort) || parser.isSet(csv) || parser.isSet(markdown) ||
+            parser.isSet(exportTo))
+            return failure(QStringLiteral("these options need --compare"));
+        if (!positional.isEmpty())
+            return failure(QStringLiteral("unexpected argument: %1").arg(positional.first()));
+        result.mode = CommandLine::Mode::Check;
     } else if (parser.isSet(compare)) {
         if (parser.isSet(run))
             return failure(QStringLiteral("--run and --compare do not combine"));
@@ -194,9 +218,10 @@ QString commandLineUsage()
     return QStringLiteral(
         "Usage: tkwbench [FILE.TKW]\n"
         "       tkwbench --run all|cpu|disk|video [--drive X:] [--repeat N|auto] [--save NAME.TKW] "
-        "[--json]\n"
+        "[--warmup N] [--json]\n"
         "       tkwbench --compare BASE B [C ...] [--sort cpu|disk|video|total]\n"
         "                [--json|--csv|--markdown] [--export OUT.csv|OUT.md|OUT.html|OUT.svg]\n"
+        "       tkwbench --check [--drive X:] [--json]\n"
         "\n"
         "Without options the benchmark window opens; a benchmark file named on the\n"
         "command line is loaded and shown.\n"
@@ -207,12 +232,15 @@ QString commandLineUsage()
         "                     the lower of the two middle runs), printed with the spread\n"
         "                     (interquartile range / median)\n"
         "  --repeat auto      run each test 3 to 15 times, until the spread is at most 3 %\n"
+        "  --warmup N         run each test N times more first and count none of those runs\n"
         "  --save NAME.TKW    write the result as a benchmark file in the program's directory\n"
         "                     (a name of at most 8.3 characters, without drive or folder)\n"
         "  --compare BASE B   show up to eight sets (benchmark files, --run --json output)\n"
         "                     side by side, each as multiples of BASE; with runs an\n"
         "                     interval of 95 % on every multiple\n"
         "  --sort TEST        order the sets after BASE by that test's multiple\n"
+        "  --check            say whether the machine is ready for a run, and what to fix;\n"
+        "                     exit status 0 when ready, 2 when not\n"
         "  --json             print the result as one JSON object\n"
         "  --csv, --markdown  print the comparison's table as CSV or Markdown\n"
         "  --export OUT       write the comparison to OUT: .csv, .md, .html or .svg\n"
