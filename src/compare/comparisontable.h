@@ -36,7 +36,7 @@ int groupOfName(const QString &name);
 QString setLetter(int set);
 // The computer's name, or its letter where it has none.
 QString setHeading(const QList<ComparisonSet> &sets, int set);
-// A multiple as a cell: "1.5×", with its interval "1.5× (1.47–1.53)", and the verdict
+// A multiple as a cell: "1.50×", with its interval "1.50× (1.47–1.53)", and the verdict
 // ", no clear difference" where it is due; "–" where there is no multiple.
 QString multipleCell(const ComparisonColumn &column, int group);
 
@@ -50,7 +50,7 @@ QStringList comparisonNotes(const QList<ComparisonSet> &sets,
                             const QList<ComparisonColumn> &columns);
 
 // Every shown set's multiples in words, one line a set, for screen readers:
-// "B, Lab PC: CPU 1.5× (1.47–1.53), DISK –, VIDEO 2×, TOTAL 1.8× of A, Standard 486".
+// "B, Lab PC: CPU 1.50× (1.47–1.53), DISK –, VIDEO 2.00×, TOTAL 1.80× of A, Standard 486".
 QString comparisonDescription(const QList<ComparisonSet> &sets,
                               const QList<ComparisonColumn> &columns);
 
