@@ -822,9 +822,13 @@ void TestHistory::historyCommandLine_data()
         << QStringList{"--run", "cpu", "--no-history"} << M::Run << "no history";
     QTest::newRow("JSON and CSV") << QStringList{"--history", "--json", "--csv"} << M::Error
                                   << "--json and --csv do not combine";
-    QTest::newRow("CSV alone") << QStringList{"--csv"} << M::Error << "--csv needs --history";
+    QTest::newRow("CSV alone") << QStringList{"--csv"} << M::Error
+                               << "these options need --compare";
     QTest::newRow("CSV of a run") << QStringList{"--run", "cpu", "--csv"} << M::Error
-                                  << "--csv needs --history";
+                                  << "these options need --compare";
+    QTest::newRow("Markdown of the history")
+        << QStringList{"--history", "--markdown"} << M::Error
+        << "--history and --history-import take no other options but --json or --csv";
     QTest::newRow("no history alone")
         << QStringList{"--no-history"} << M::Error << "these options need --run";
     QTest::newRow("history of a run")
