@@ -7,6 +7,7 @@
 #include "app/runtext.h"
 #include "app/startup.h"
 #include "bench/test_video.h"
+#include "platform/dos/doserror.h"
 #include "platform/dos/dosfilesystem.h"
 #include "platform/platform.h"
 #include "platform/system/termination.h"
@@ -66,6 +67,16 @@ bool measure(AppContext &context, ConsoleDialogService &console, const CommandLi
                                      {otherProcessesPercent(measured.used), measured.settled,
                                       measured.spread(), int(measured.runs.size())});
     return true;
+}
+// Where the save went, as the window names it and as the shell finds it: with a read-only
+// program folder that is the user's data folder.
+QString savedLine(AppContext &context, const QString &name)
+{
+    const QString dosPath = benchmarkPath(context.state, name);
+    QString hostPath;
+    if (context.platform.fs.resolveExisting(dosPath, hostPath) != DosError::None)
+        return QStringLiteral("tkwbench: saved %1\n").arg(dosPath);
+    return QStringLiteral("tkwbench: saved %1 (%2)\n").arg(dosPath, hostPath);
 }
 } // namespace
 
@@ -129,6 +140,7 @@ int runScripted(const CommandLine &command, Platform &platform, ScriptedOutput &
                 output.err = QStringLiteral("tkwbench: could not save %1\n").arg(command.save);
             return 1;
         }
+        output.err += savedLine(context, command.save.toUpper());
     }
     return 0;
 }

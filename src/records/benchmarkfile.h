@@ -3,6 +3,10 @@
 #include <QString>
 
 struct AppContext;
+struct AppState;
+
+// The DOS path of a benchmark file of that name in benchmarkDir.
+QString benchmarkPath(const AppState &state, const QString &name);
 
 // Reads a benchmark file (name without directory, in benchmarkDir) into the set the
 // file dialog's title chooses; sets loadFailed and reports its own failures. A failed

@@ -242,6 +242,10 @@ void TestCli::savedRunLoadsBackWithTheSameScores()
     QVERIFY(lines.at(1).startsWith("VIDEO "));
     QVERIFY(lines.at(2).startsWith("DISK "));
     QVERIFY(lines.at(3).startsWith("TOTAL "));
+    // The save names its file both ways: the fake program folder is C:\TKW.
+    QCOMPARE(
+        output.err,
+        QString("tkwbench: saved C:\\TKW\\RUN.TKW (%1)\n").arg(fake.hostPath("C:\\TKW\\RUN.TKW")));
 
     FakeApp app(fake);
     app.startUp();
