@@ -10,6 +10,7 @@ Platform withDialogs(const Platform &platform, DialogService &dialogs)
             .printer = platform.printer,
             .sound = platform.sound,
             .system = platform.system,
+            .progress = platform.progress,
             .programDir = platform.programDir,
             .commandLine = QString(),
             .runClocked = platform.runClocked};

@@ -6,6 +6,7 @@
 #include "app/runjson.h"
 #include "app/runtext.h"
 #include "app/startup.h"
+#include "bench/runprogress.h"
 #include "bench/test_video.h"
 #include "platform/dos/doserror.h"
 #include "platform/dos/dosfilesystem.h"
@@ -42,9 +43,11 @@ bool measureOnce(AppContext &context, ConsoleDialogService &console, Measured &m
 
 // Each run is a measurement of its own; the score stored for the save is the median run.
 bool measure(AppContext &context, ConsoleDialogService &console, const CommandLine &command,
-             const RunConditions &conditions, Measured &measured, ScriptedOutput &output)
+             const RunConditions &conditions, Measured &measured, ScriptedOutput &output,
+             RunProgress &progress, int planned)
 {
     const auto once = [&](qint64 &score) {
+        progress.startRun(planned, int(measured.runs.size()));
         return measureOnce(context, console, measured, score, output);
     };
     bool measuredAll = true;
@@ -99,18 +102,27 @@ int runScripted(const CommandLine &command, Platform &platform, ScriptedOutput &
     }
 
     const RunConditions conditions = startConditions(context);
-    QList<Measured> results;
-    bool failed = false;
+    QList<const TestKind *> kinds;
+    QList<PlannedTest> plan;
     for (const TestKind &kind : TestKinds) {
         if (command.tests != QLatin1String("all") && command.tests != QLatin1String(kind.name))
             continue;
-        Measured measured{&kind, {}, {}, {}, {}};
-        if (!measure(context, console, command, conditions, measured, output)) {
+        kinds << &kind;
+        plan << PlannedTest{QString::fromLatin1(kind.label), kind.group,
+                            command.repeatAuto ? 0 : command.repeat};
+    }
+    RunProgress progress(context.platform.progress, &context.platform.clock, plan);
+    QList<Measured> results;
+    bool failed = false;
+    for (int i = 0; i < kinds.size(); ++i) {
+        Measured measured{kinds.at(i), {}, {}, {}, {}};
+        if (!measure(context, console, command, conditions, measured, output, progress, i)) {
             failed = true;
             break;
         }
         results << measured;
     }
+    progress.finish();
 
     // A run a signal cut short has no scores to print or save.
     if (terminationSignal() != 0)

@@ -10,6 +10,7 @@ class ClockedLoop;
 class DialogService;
 class DosFileSystem;
 class Printer;
+class ProgressReport;
 class Random;
 class Sound;
 class SystemSource;
@@ -25,8 +26,9 @@ struct Platform
     Printer &printer;
     Sound &sound;
     SystemSource &system;
-    QString programDir;  // host path of the program's directory
-    QString commandLine; // the arguments after the program name, joined by blanks
+    ProgressReport &progress; // how far a run of tests is, told outside the windows
+    QString programDir;       // host path of the program's directory
+    QString commandLine;      // the arguments after the program name, joined by blanks
     // Runs a timing loop with clock and random as the types they were built as; empty
     // where they are only known by their interfaces.
     std::function<qint64(ClockedLoop &)> runClocked;

@@ -5,7 +5,8 @@
 #include "platform/dos/programdirectory.h"
 #include "platform/time/clockedloop.h"
 
-RealPlatform::RealPlatform(const QString &executableDir, const QString &commandLine)
+RealPlatform::RealPlatform(const QString &executableDir, const QString &commandLine,
+                           ProgressReport &progress)
     : m_fs(DosFileSystem::hostDrives(m_files), QLatin1Char('C'), &m_files),
       m_printer(std::make_unique<SystemPrinter>()),
       m_sound(std::make_unique<SystemSound>()), m_platform{.dialogs = m_dialogs,
@@ -16,6 +17,7 @@ RealPlatform::RealPlatform(const QString &executableDir, const QString &commandL
                                                            .printer = *m_printer,
                                                            .sound = *m_sound,
                                                            .system = m_system,
+                                                           .progress = progress,
                                                            .programDir = programDirectory(
                                                                m_files, executableDir),
                                                            .commandLine = commandLine,

@@ -257,6 +257,7 @@ void TestBench::allOnTheRealClock()
                       .printer = base.printer,
                       .sound = base.sound,
                       .system = base.system,
+                      .progress = base.progress,
                       .programDir = base.programDir,
                       .commandLine = QString(),
                       .runClocked = [&](ClockedLoop &loop) { return loop.run(clock, random); }};

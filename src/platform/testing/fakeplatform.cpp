@@ -35,6 +35,7 @@ FakePlatform::FakePlatform(const QString &driveLetters)
                                                                 .printer = printer,
                                                                 .sound = sound,
                                                                 .system = system,
+                                                                .progress = progress,
                                                                 .programDir = QString(),
                                                                 .commandLine = QString(),
                                                                 .runClocked = {}}
