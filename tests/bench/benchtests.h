@@ -50,6 +50,8 @@ private slots:
 
     void testOrders_data();
     void testOrders();
+    void launcherEntryFollowsTheCommand_data();
+    void launcherEntryFollowsTheCommand();
     void currentComputerAfterARun_data();
     void currentComputerAfterARun();
     void continuousStopsOnKeyDuringPause_data();
