@@ -36,6 +36,7 @@ TKWBench::TKWBench(Platform &platform, QWidget *parent)
     font.setBold(true);
     m_surface->setFont(font);
     m_surface->setObjectName(QStringLiteral("TKWBench_Surface"));
+    m_surface->setAccessibleName(QStringLiteral("Benchmark results"));
     m_surface->setFocusPolicy(Qt::StrongFocus);
     m_surface->installEventFilter(this);
     m_surface->setBackColour(fromQColor(palette().color(QPalette::Window)));

@@ -53,14 +53,17 @@ FileForm::FileForm(DosFileSystem &fs, DialogService &dialogs, AppState &state, Q
     m_name =
         place(new QLineEdit(QStringLiteral("*.tkw"), this), "TXT_TextBox", 120, 405, 2415, 420);
     m_files = place(new FileList(fs, this), "FIL_Files", 120, 900, 2460, 1785);
+    m_files->setAccessibleName(QStringLiteral("Files"));
     m_dirLabel = place(new QLabel(QStringLiteral("&Directory:"), this), "LAB_Directories", 2640,
                        150, 1200, 240);
     m_currentDir =
         place(new QLabel(QStringLiteral("---"), this), "LAB_CurrentDir", 2640, 480, 2445, 225);
     m_dirs = place(new DirList(fs, this), "DIR_Dirs", 2640, 885, 2460, 1830);
+    m_dirs->setAccessibleName(QStringLiteral("Directories"));
     m_drivesLabel =
         place(new QLabel(QStringLiteral("Dri&ves:"), this), "LAB_Drives", 2640, 2760, 765, 255);
     m_drives = place(new DriveList(fs, this), "DRV_Drives", 2640, 3000, 2475, 315);
+    m_drives->setAccessibleName(QStringLiteral("Drives"));
     m_ok = place(new QPushButton(QStringLiteral("&OK"), this), "BTN_Ok", 120, 2880, 1125, 420);
     m_exit =
         place(new QPushButton(QStringLiteral("&Exit"), this), "BTN_Cancel", 1320, 2880, 1125, 420);
