@@ -6,6 +6,7 @@
 #include "output/fileform.h"
 #include "platform/system/displaysession.h"
 #include "platform/testing/fakeplatform.h"
+#include "platform/ui/dialogservice.h"
 #include "records/computerform.h"
 #include "records/invoer.h"
 #include "sysinfo/frmmenus.h"
@@ -22,10 +23,13 @@
 #include <QLabel>
 #include <QLibraryInfo>
 #include <QMenuBar>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QStyle>
 #include <QStyleOptionComboBox>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <memory>
 
@@ -138,12 +142,15 @@ private slots:
     void fontsComeBackAfterTheDesktopChangesThem();
     void everyFocusableControlIsNamed_data() { addWindowRows(); }
     void everyFocusableControlIsNamed();
+    void titleIsNeverCut_data();
+    void titleIsNeverCut();
 };
 
 void TestAppearance::initTestCase()
 {
     if (!desktop->installed)
-        QSKIP("qt6ct is missing: scripts/tkw.sh test installs it");
+        qWarning("qt6ct is missing (scripts/tkw.sh test installs it): the windows are seen "
+                 "without a platform theme");
 }
 
 // The theme sets its font after the program has set its own (an event queued at start):
@@ -255,6 +262,47 @@ void TestAppearance::everyFocusableControlIsNamed()
         };
     walk(QAccessible::queryAccessibleInterface(w.window), QString());
     QVERIFY2(unnamed.isEmpty(), qPrintable(unnamed.join("; ")));
+}
+
+void TestAppearance::titleIsNeverCut_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("shown");
+
+    QTest::newRow("the application's title over a short text")
+        << "Could not find c:\\Config.sys" << QString() << "TKWBENCH 3.0";
+    QTest::newRow("a long title over a one-word text") << "Ready."
+                                                       << "Testing CD-Rom or read-only device"
+                                                       << "Testing CD-Rom or read-only device";
+}
+
+// However short the text, the box is wide enough for its whole title in an 11-pt bold
+// title font, the window's icon and its three buttons.
+void TestAppearance::titleIsNeverCut()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, title);
+    QFETCH(QString, shown);
+
+    QtDialogService dialogs;
+    int width = 0;
+    QString seen;
+    QTimer::singleShot(0, [&] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        QVERIFY(box);
+        QTRY_VERIFY(box->isVisible());
+        width = box->width();
+        seen = box->windowTitle();
+        box->button(QMessageBox::Ok)->click();
+    });
+    QCOMPARE(dialogs.messageBox(text, MsgButtons::Ok, MsgIcon::Exclamation, title, nullptr),
+             MsgAnswer::Ok);
+    QCOMPARE(seen, shown);
+    QVERIFY2(width >= messageBoxTitleWidth(shown),
+             qPrintable(QString("%1 of %2 px").arg(width).arg(messageBoxTitleWidth(shown))));
+    QVERIFY(messageBoxTitleWidth(shown) >
+            QFontMetrics(QApplication::font()).horizontalAdvance(shown));
 }
 
 int main(int argc, char **argv)
