@@ -64,6 +64,7 @@ struct ProgramWindows
     explicit ProgramWindows(const QString &name)
     {
         fake.writeHostFile("C:\\TKW\\REF486.TKW", "TKW Benchmark 3.0\r\n 300  300  300 \r\n");
+        fake.writeHostFile("C:\\TKW\\WINDOWS\\TADA.WAV", "RIFF");
         app.startUp();
         if (name == "TKWBench")
             window = &app;

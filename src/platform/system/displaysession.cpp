@@ -144,9 +144,9 @@ void applyProgramFonts(const QFont &font)
         QApplication::setFont(font, kind);
 }
 
-// Platform themes (qt6ct, KDE's, GTK's) set the application's font after the program has
-// started, from an event queued at start and again whenever the desktop's settings
-// change; that wipes the fonts of every kind. Once the theme is done, the program's own
+// Platform themes (qt6ct, KDE's) set the application's font after the program has set its
+// own, from an event queued at start and again whenever the desktop's settings change;
+// that also wipes the fonts of every kind. Once the theme is done, the program's own
 // fonts go back.
 class ProgramFontKeeper final : public QObject
 {
@@ -156,30 +156,22 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        const QEvent::Type type = event->type();
-        if ((type == QEvent::ApplicationFontChange && watched == QCoreApplication::instance()) ||
-            type == QEvent::ThemeChange)
-            keepLater();
+        if (event->type() == QEvent::ApplicationFontChange && watched == parent() && !m_pending) {
+            m_pending = true;
+            QMetaObject::invokeMethod(
+                this,
+                [this] {
+                    m_pending = false;
+                    const QFont font = programFont();
+                    if (!programFontsInPlace(font))
+                        applyProgramFonts(font);
+                },
+                Qt::QueuedConnection);
+        }
         return false;
     }
 
 private:
-    void keepLater()
-    {
-        if (m_pending)
-            return;
-        m_pending = true;
-        QMetaObject::invokeMethod(
-            this,
-            [this] {
-                m_pending = false;
-                const QFont font = programFont();
-                if (!programFontsInPlace(font))
-                    applyProgramFonts(font);
-            },
-            Qt::QueuedConnection);
-    }
-
     bool m_pending = false;
 };
 } // namespace
