@@ -21,6 +21,7 @@
 #include <QMainWindow>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QStandardPaths>
 #include <QTest>
 
 #include <cmath>
@@ -48,6 +49,8 @@ private slots:
     void progressTellsEveryRun();
     void progressLineWording_data();
     void progressLineWording();
+    void progressLineOnATerminal_data();
+    void progressLineOnATerminal();
     void conditionsAndWarningsOfARun();
     void jsonRunHasTheDocumentedSchema();
     void compareShowsBothFilesAsATable_data();
@@ -457,6 +460,42 @@ void TestCli::progressLineWording()
     QFETCH(QString, line);
 
     QCOMPARE(RunProgress::line("CPU", run, least, most, elapsed, total), line);
+}
+
+void TestCli::progressLineOnATerminal_data()
+{
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<bool>("line");
+
+    QTest::newRow("text") << QStringList{"--run", "cpu"} << true;
+    // The JSON would go to the same terminal.
+    QTest::newRow("JSON") << QStringList{"--run", "cpu", "--json"} << false;
+}
+
+// The real program with a terminal for standard output and error, as script(1) gives it:
+// the line before the run, cleared before the results.
+void TestCli::progressLineOnATerminal()
+{
+    QFETCH(QStringList, options);
+    QFETCH(bool, line);
+
+    const QString script = QStandardPaths::findExecutable("script");
+    if (script.isEmpty())
+        QSKIP("script(1) is missing");
+    QStringList command{TKW_EXECUTABLE};
+    for (const QString &option : options)
+        command << option;
+    QProcess program;
+    program.start(script, {"-qec", command.join(' '), "/dev/null"});
+    QVERIFY(program.waitForFinished(60000));
+    QCOMPARE(program.exitCode(), 0);
+    const QByteArray shown = program.readAllStandardOutput();
+    const QByteArray progress = "\r\x1b[KCPU 1/1 \xc2\xb7 0:00 of about 0:04\r\x1b[K";
+    QCOMPARE(shown.contains(progress), line);
+    QCOMPARE(shown.contains("\x1b[K"), line);
+    if (line)
+        QVERIFY2(shown.mid(shown.indexOf(progress) + progress.size()).startsWith("CPU "),
+                 shown.constData());
 }
 
 void TestCli::conditionsAndWarningsOfARun()
@@ -1050,6 +1089,9 @@ void TestCli::withoutDisplayWindowRefusesAndRunGoesOffscreen()
     const QJsonObject json = QJsonDocument::fromJson(run.readAllStandardOutput()).object();
     QCOMPARE(json["machine"]["displayPlatform"].toString(), QString("offscreen"));
     QVERIFY(json["scores"]["cpu"]["score"].toDouble() > 2);
+    // Standard error is a pipe here: no progress line, no carriage return, no escape.
+    const QByteArray err = run.readAllStandardError();
+    QVERIFY2(!err.contains('\r') && !err.contains('\x1b'), err.constData());
 }
 
 QTEST_MAIN(TestCli)
