@@ -71,6 +71,7 @@ bool measure(AppContext &context, ConsoleDialogService &console, const CommandLi
                                       measured.spread(), int(measured.runs.size())});
     return true;
 }
+
 // Where the save went, as the window names it and as the shell finds it: with a read-only
 // program folder that is the user's data folder.
 QString savedLine(AppContext &context, const QString &name)
