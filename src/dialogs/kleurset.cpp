@@ -92,14 +92,18 @@ KleurSet::KleurSet(QWidget *parent)
     m_activeColor->setObjectName(QStringLiteral("Activecolor"));
     m_activeColor->setGeometry(twipsRect(3600, 960, 600, 375));
 
-    connect(button(this, QStringLiteral("OKKleur"), QStringLiteral("&OK"), 120, 1815),
-            &QPushButton::clicked, this, &KleurSet::okClicked);
+    QPushButton *ok = button(this, QStringLiteral("OKKleur"), QStringLiteral("&OK"), 120, 1815);
+    connect(ok, &QPushButton::clicked, this, &KleurSet::okClicked);
     QPushButton *exit =
         button(this, QStringLiteral("ExitKleur"), QStringLiteral("&Exit"), 2040, 1215);
     exit->setDefault(true);
     connect(exit, &QPushButton::clicked, this, &KleurSet::exitClicked);
-    connect(button(this, QStringLiteral("KleurDefault"), QStringLiteral("&Default"), 3360, 1215),
-            &QPushButton::clicked, this, &KleurSet::defaultClicked);
+    QPushButton *byDefault =
+        button(this, QStringLiteral("KleurDefault"), QStringLiteral("&Default"), 3360, 1215);
+    connect(byDefault, &QPushButton::clicked, this, &KleurSet::defaultClicked);
+    // The dialog opens with the focus on "&OK", not on the swatches that come first in the
+    // Tab order (they are the dialog's ground): Return at once keeps the colour.
+    ok->setFocus();
 }
 
 void KleurSet::prepareOpening(qint64 screenColour)

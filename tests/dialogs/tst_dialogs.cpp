@@ -125,6 +125,7 @@ private slots:
     void colourChoice();
     void swatchesInPaletteOrder();
     void okKeepsTheColourDialogLoaded();
+    void colourDialogOpensOnItsButtons();
     void redrawOnlyWithSomethingOnDisplay_data();
     void redrawOnlyWithSomethingOnDisplay();
     void textStaysReadableUnderADarkTheme_data();
@@ -314,6 +315,33 @@ void TestDialogs::swatchesInPaletteOrder()
 
     // The sixteenth place is bare dialog: light grey, palette number 7.
     QCOMPARE(numbers, QList<int>({1, 10, 3, 12, 5, 14, 7, 0, 9, 2, 11, 4, 13, 6, 15, 7}));
+}
+
+// The dialog opens with the focus on "&OK", so Return at once keeps the colour, and Tab
+// goes round the three buttons to the swatches.
+void TestDialogs::colourDialogOpensOnItsButtons()
+{
+    FakePlatform fake;
+    FakeApp app(fake);
+    app.startUp();
+    app.state().screenColour = palette16(1);
+    QStringList order;
+    fake.dialogs.modalScripts.enqueue([&](QDialog *dialog) {
+        dialog->show();
+        dialog->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(dialog));
+        QWidget *at = dialog->focusWidget();
+        for (int i = 0; i < 4 && at; ++i) {
+            order << at->objectName();
+            at = at->nextInFocusChain();
+            while (at && !(at->focusPolicy() & Qt::TabFocus))
+                at = at->nextInFocusChain();
+        }
+        QTest::keyClick(dialog->focusWidget(), Qt::Key_Return);
+    });
+    app.choose("MNU_Opties_KleurScherm");
+    QCOMPARE(order, QStringList({"OKKleur", "ExitKleur", "KleurDefault", "KleurSet_Surface"}));
+    QCOMPARE(app.state().screenColour, qint64(palette16(1)));
 }
 
 void TestDialogs::okKeepsTheColourDialogLoaded()
