@@ -4,7 +4,6 @@
 #include "perfmeasures.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QFile>
 #include <QString>
 #include <QStringList>
@@ -19,12 +18,9 @@ int main(int argc, char *argv[])
 
     QApplication application(argc, argv);
     const QStringList wanted = application.arguments().mid(1);
-    // The DOS view moves the working directory onto its drives, which the disk measure
-    // removes again; the children of the start-up measure are started by absolute path.
-    const QString startDir = QDir::currentPath();
+    // The children of the start-up measure are started by absolute path.
     const QByteArray self = QFile::encodeName(QCoreApplication::applicationFilePath());
     const auto run = [&](const char *name) {
-        QDir::setCurrent(startDir);
         const bool chosen = wanted.isEmpty() || wanted.contains(QLatin1String(name));
         if (chosen)
             std::fprintf(stderr, "tkw_perf: measuring %s\n", name);

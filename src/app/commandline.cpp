@@ -1,7 +1,5 @@
 #include "commandline.h"
 
-#include "platform/dos/hostname.h"
-
 #include <QCommandLineParser>
 
 namespace {
@@ -130,9 +128,8 @@ CommandLine parseCommandLine(const QStringList &arguments)
         if (positional.size() != 2)
             return failure(QStringLiteral("--compare needs two benchmark files"));
         result.mode = CommandLine::Mode::Compare;
-        // Host names, relative to the shell's folder.
-        for (const QString &file : positional)
-            result.files << absoluteHostName(file);
+        // Host names, relative to the shell's folder (made absolute where they are read).
+        result.files = positional;
     } else if (parser.isSet(run)) {
         if (!positional.isEmpty())
             return failure(QStringLiteral("unexpected argument: %1").arg(positional.first()));

@@ -17,7 +17,7 @@ struct CommandLine
     int repeat = 1;          // Run: times each test runs
     bool repeatAuto = false; // Run: each test runs until its scores settle
     QString save;            // Run: benchmark file to write, a name without drive or folder
-    QStringList files;       // Compare: the two benchmark files, host paths
+    QStringList files;       // Compare: the two benchmark files, host paths as given
     bool json = false;
     QString error; // Error: the one line to show
 };

@@ -1,4 +1,4 @@
-#include "core/appcontext.h"
+#include "core/benchresults.h"
 #include "graphparts.h"
 #include "platform/ui/drawingsurface.h"
 #include "resultstexts.h"
@@ -98,10 +98,8 @@ void sayInstead(DrawingSurface &surface, const QString &text)
 }
 } // namespace
 
-void drawRelativeGraph(AppContext &context)
+void drawRelativeGraph(DrawingSurface &surface, const BenchResults &results)
 {
-    DrawingSurface &surface = context.windows.resultsSurface();
-    const BenchResults &results = context.results;
     if (results.validCount[REFERENCE] == 0) {
         sayInstead(surface, QStringLiteral("No reference loaded: nothing to compare with"));
         return;

@@ -204,7 +204,8 @@ void TestApp::startUpWritesOnNoDrive()
                                  "41 22 8:33 / " +
                                  QFile::encodeName(e) + " rw,relatime - vfat /dev/sdc1 rw\n";
     HostFileOperations files;
-    fake.fs = DosFileSystem(DosFileSystem::drivesFromMountInfo(files, mountInfo, c));
+    fake.fs = DosFileSystem(DosFileSystem::drivesFromMountInfo(files, mountInfo, c),
+                            QLatin1Char('C'), fake.files);
     QCOMPARE(fake.fs.drives().size(), 4); // C:, D:, E: and Z:, the root
     fake.writeHostFile("C:\\PRECIOUS.TXT", "precious");
     QVERIFY(QFile::link(c + "/PRECIOUS.TXT", c + "/-c-d-r-m.300"));

@@ -1,4 +1,5 @@
 #include "benchtests.h"
+#include "common/testclasses.h"
 
 #include "bench/repeatedscore.h"
 #include "bench/testruns.h"
@@ -19,7 +20,23 @@ Q_DECLARE_METATYPE(TestConditions)
 
 using Scores = QList<qint64>;
 
-void TestBench::repeatedScoreIsAMeasuredRun_data()
+// Whether a score can be trusted: repeated and settled scores, the warning rules and how
+// they reach the bars' tooltips and the description.
+class TestTrust : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void repeatedScoreIsAMeasuredRun_data();
+    void repeatedScoreIsAMeasuredRun();
+    void autoRepeatStopsOnceSettled_data();
+    void autoRepeatStopsOnceSettled();
+    void warningRules_data();
+    void warningRules();
+    void warningsJoinTheBarsTooltipAndDescription();
+};
+
+void TestTrust::repeatedScoreIsAMeasuredRun_data()
 {
     QTest::addColumn<Scores>("runs");
     QTest::addColumn<qint64>("score");
@@ -36,7 +53,7 @@ void TestBench::repeatedScoreIsAMeasuredRun_data()
     QTest::newRow("five equal runs") << Scores{7, 7, 7, 7, 7} << qint64(7) << 0.0;
 }
 
-void TestBench::repeatedScoreIsAMeasuredRun()
+void TestTrust::repeatedScoreIsAMeasuredRun()
 {
     QFETCH(Scores, runs);
     QFETCH(qint64, score);
@@ -48,7 +65,7 @@ void TestBench::repeatedScoreIsAMeasuredRun()
              qPrintable(QString::number(spreadPercent(runs))));
 }
 
-void TestBench::autoRepeatStopsOnceSettled_data()
+void TestTrust::autoRepeatStopsOnceSettled_data()
 {
     QTest::addColumn<Scores>("generated"); // repeated from the start when used up
     QTest::addColumn<int>("failAt");       // the run that fails, 0 for none
@@ -64,7 +81,7 @@ void TestBench::autoRepeatStopsOnceSettled_data()
     QTest::newRow("second run fails") << Scores{1000} << 2 << 1 << RepeatEnd::Failed;
 }
 
-void TestBench::autoRepeatStopsOnceSettled()
+void TestTrust::autoRepeatStopsOnceSettled()
 {
     QFETCH(Scores, generated);
     QFETCH(int, failAt);
@@ -87,7 +104,7 @@ void TestBench::autoRepeatStopsOnceSettled()
                            .first(runs));
 }
 
-void TestBench::warningRules_data()
+void TestTrust::warningRules_data()
 {
     QTest::addColumn<RunConditions>("run");
     QTest::addColumn<TestConditions>("test");
@@ -166,7 +183,7 @@ void TestBench::warningRules_data()
                "The computer ran on battery: compare with care"};
 }
 
-void TestBench::warningRules()
+void TestTrust::warningRules()
 {
     QFETCH(RunConditions, run);
     QFETCH(TestConditions, test);
@@ -176,7 +193,7 @@ void TestBench::warningRules()
     QCOMPARE(testWarnings(TestGroup(group), run, test), warnings);
 }
 
-void TestBench::warningsJoinTheBarsTooltipAndDescription()
+void TestTrust::warningsJoinTheBarsTooltipAndDescription()
 {
     Bench bench;
     bench.fake.system.conditions.drive = {"tmpfs", "tmpfs", true};
@@ -217,3 +234,7 @@ void TestBench::warningsJoinTheBarsTooltipAndDescription()
     for (const QStringList &warnings : results.currentWarnings)
         QVERIFY(warnings.isEmpty());
 }
+
+TKW_TEST_CLASS(TestTrust)
+
+#include "trusttests.moc"

@@ -1,4 +1,4 @@
-#include "moretests.h"
+#include "common/testclasses.h"
 #include "platform/progress/launcherprogress.h"
 #include "platform/progress/terminalprogress.h"
 
@@ -180,8 +180,6 @@ void TestProgress::launcherWithoutBusSendsNothing()
     qputenv("XDG_RUNTIME_DIR", runtime);
 }
 
-namespace {
-const bool Added = addPlatformTestClass([] { return std::unique_ptr<QObject>(new TestProgress); });
-} // namespace
+TKW_TEST_CLASS(TestProgress)
 
 #include "progresstests.moc"

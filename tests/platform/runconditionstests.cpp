@@ -1,4 +1,4 @@
-#include "moretests.h"
+#include "common/testclasses.h"
 #include "platform/system/runconditions.h"
 
 #include <QTest>
@@ -132,9 +132,6 @@ void TestRunConditions::busyPairGivesTheOtherProcessesShare()
     QCOMPARE(otherProcessesPercent(ConditionReader(Trees + "bare").cpuTimes()), std::nullopt);
 }
 
-namespace {
-const bool Added =
-    addPlatformTestClass([] { return std::unique_ptr<QObject>(new TestRunConditions); });
-} // namespace
+TKW_TEST_CLASS(TestRunConditions)
 
 #include "runconditionstests.moc"
