@@ -95,14 +95,14 @@ void TestInstall::seedingCopiesDataOnly()
     writeFile(program + "/WINDOWS/SYSTEM.INI", "[boot.description]");
     writeFile(program + "/WINDOWS/SYSTEM/TADA.WAV", "RIFF");
     writeFile(program + "/plugins/platforms/libq.so", "plugin");
-    QVERIFY(QFile::setPermissions(program, QFile::ReadOwner | QFile::ExeOwner));
-    if (QFileInfo(program).isWritable())
-        QSKIP("a read-only folder is writable here (running as root)");
     const QString user = root.filePath("data/tkwbench");
 
-    HostFileOperations files;
+    // Read-only for root too.
+    FaultyFileOperations files;
+    FileFaults readOnly;
+    readOnly.writeAccessErrno = EACCES;
+    files.setFaults(&readOnly);
     QCOMPARE(chooseProgramDirectory(files, program, user), user);
-    QFile::setPermissions(program, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     QDir seeded(user);
     QCOMPARE(seeded.entryList(QDir::AllEntries | QDir::NoDotAndDotDot, QDir::Name),
              QStringList({"REF486.TKW", "TKWBENCH.INI", "WINDOWS", "mine.tkw"}));
