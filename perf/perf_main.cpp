@@ -13,6 +13,10 @@
 int main(int argc, char *argv[])
 {
     const QString mode = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
+    if (mode == QLatin1String("--child-bare-cpu")) {
+        std::printf("%.0f\n", bareCpuScore());
+        return 0;
+    }
     if (mode.startsWith(QLatin1String("--child-")))
         return startUpChild(mode, argc, argv);
 

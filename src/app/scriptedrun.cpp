@@ -47,11 +47,19 @@ bool measure(AppContext &context, ConsoleDialogService &console, const CommandLi
              RunProgress &progress, int planned)
 {
     const auto once = [&](qint64 &score) {
-        progress.startRun(planned, int(measured.runs.size()));
+        progress.startRun(planned, int(measured.warmup.size() + measured.runs.size()));
         return measureOnce(context, console, measured, score, output);
     };
     bool measuredAll = true;
-    if (command.repeatAuto) {
+    for (int i = 0; i < command.warmup && measuredAll; ++i) {
+        qint64 score = 0;
+        measuredAll = once(score);
+        if (measuredAll)
+            measured.warmup << score;
+    }
+    // The conditions are those of the runs that count.
+    measured.used = CpuTimes();
+    if (measuredAll && command.repeatAuto) {
         const RepeatEnd end = repeatUntilSettled(once, measured.runs);
         measuredAll = end != RepeatEnd::Failed;
         measured.settled = end == RepeatEnd::Settled;
@@ -66,9 +74,11 @@ bool measure(AppContext &context, ConsoleDialogService &console, const CommandLi
     if (!measuredAll)
         return false;
     *measured.kind->score(context.results) = double(measured.score());
-    measured.warnings = testWarnings(measured.kind->group, conditions,
-                                     {otherProcessesPercent(measured.used), measured.settled,
-                                      measured.spread(), int(measured.runs.size())});
+    TestConditions test = watchedConditions(measured.used);
+    test.settled = measured.settled;
+    test.spreadPercent = measured.spread();
+    test.runs = int(measured.runs.size());
+    measured.warnings = testWarnings(measured.kind->group, conditions, test);
     return true;
 }
 
@@ -110,13 +120,13 @@ int runScripted(const CommandLine &command, Platform &platform, ScriptedOutput &
             continue;
         kinds << &kind;
         plan << PlannedTest{QString::fromLatin1(kind.label), kind.group,
-                            command.repeatAuto ? 0 : command.repeat};
+                            command.repeatAuto ? 0 : command.repeat, command.warmup};
     }
     RunProgress progress(context.platform.progress, &context.platform.clock, plan);
     QList<Measured> results;
     bool failed = false;
     for (int i = 0; i < kinds.size(); ++i) {
-        Measured measured{kinds.at(i), {}, {}, {}, {}};
+        Measured measured{kinds.at(i), {}, {}, {}, {}, {}};
         if (!measure(context, console, command, conditions, measured, output, progress, i)) {
             failed = true;
             break;

@@ -52,10 +52,11 @@ RunProgress::~RunProgress()
 
 int RunProgress::plannedRuns(int test, int runsMade) const
 {
-    const int fixed = m_tests.at(test).runs;
-    if (fixed > 0)
-        return fixed;
-    return std::min(std::max(AutoRepeat::Minimum, runsMade + 1), AutoRepeat::Maximum);
+    const PlannedTest &planned = m_tests.at(test);
+    if (planned.runs > 0)
+        return planned.warmup + planned.runs;
+    return std::min(std::max(planned.warmup + AutoRepeat::Minimum, runsMade + 1),
+                    planned.warmup + AutoRepeat::Maximum);
 }
 
 double RunProgress::secondsPerRun(int test) const
@@ -84,10 +85,10 @@ void RunProgress::startRun(int test, int run)
         left += runsLeft * secondsPerRun(t);
     }
     const double total = now + left;
-    const int fixed = m_tests.at(test).runs;
+    const PlannedTest &planned = m_tests.at(test);
+    const int most = planned.warmup + (planned.runs > 0 ? planned.runs : AutoRepeat::Maximum);
     m_report.show(total > 0 ? now / total : 0,
-                  line(m_tests.at(test).label, run + 1, plannedRuns(test, run),
-                       fixed > 0 ? fixed : AutoRepeat::Maximum, now, total));
+                  line(planned.label, run + 1, plannedRuns(test, run), most, now, total));
 }
 
 void RunProgress::finish()

@@ -13,7 +13,8 @@ struct PlannedTest
 {
     QString label; // "CPU", "VIDEO", "DISK"
     TestGroup group;
-    int runs; // times it runs; 0 for --repeat auto (AutoRepeat::Minimum to Maximum)
+    int runs;       // times it runs; 0 for --repeat auto (AutoRepeat::Minimum to Maximum)
+    int warmup = 0; // runs before those, whose scores are not kept
 };
 
 // Tells a progress report, before each run of a test, how far the run of tests is: the

@@ -440,6 +440,7 @@ void TestApp::everyMenuItemDoesSomething_data()
         {"MNU_Benchselectie(3)", "drawing"},
         {"MNU_Benchselectie(4)", "drawing"},
         {"MNU_Benchselectie(6)", "box \"Burn In test\""},
+        {"MNU_Bench_Check", "box \"Check Machine\""},
         {"MNU_Info_Win", "window frmMenus \"SysInfo about this computer\""},
         {"MNU_Info_Huidig", "box \"Current Computer Form\""},
         {"MNU_Info_Referentie", "box \"Reference computer\""},

@@ -3,6 +3,7 @@
 
 #include "bench/disktest.h"
 #include "bench/test_video.h"
+#include "bench/testruns.h"
 #include "common/fakewindows.h"
 #include "platform/dos/dosfilesystem.h"
 #include "platform/testing/countingfileoperations.h"
@@ -58,6 +59,8 @@ private slots:
     void readOnlyScan();
     void unreadableDevice();
     void diskTestNeedsNoMainWindow();
+    void conditionsAreThoseOfTheScratchFolder_data();
+    void conditionsAreThoseOfTheScratchFolder();
 };
 
 void TestDiskTest::diskScoreWeighsThePhases()
@@ -430,6 +433,42 @@ void TestDiskTest::diskTestNeedsNoMainWindow()
     QStringList left;
     fake.fs.listFiles("D:\\", "TKW&#*", left);
     QCOMPARE(left, QStringList());
+}
+
+void TestDiskTest::conditionsAreThoseOfTheScratchFolder_data()
+{
+    QTest::addColumn<QString>("drive");
+    QTest::addColumn<QString>("folder"); // the drive's current directory, made first
+
+    QTest::newRow("C: in the program's folder") << "C:"
+                                                << "C:\\TKW";
+    QTest::newRow("D: at its root") << "D:"
+                                    << "D:\\";
+    QTest::newRow("D: in a folder below the root") << "D:"
+                                                   << "D:\\RAM\\TKW";
+}
+
+// The drive conditions a run notes are those of the folder the disk test makes its scratch
+// files in, which may be a mount of its own below the drive's root.
+void TestDiskTest::conditionsAreThoseOfTheScratchFolder()
+{
+    QFETCH(QString, drive);
+    QFETCH(QString, folder);
+
+    Bench bench;
+    // A killed run's scratch file: the test removes the one in the folder it writes in.
+    const QString inFolder = folder + (folder.endsWith('\\') ? "" : "\\") + "TKW&# 1";
+    const QString atRoot = drive + "\\TKW&# 1";
+    bench.fake.writeHostFile(atRoot, "left at the root");
+    bench.fake.writeHostFile(inFolder, "left in the folder");
+    QCOMPARE(bench.fake.fs.changeDirectory(folder), 0);
+    bench.app.state().testDrive = drive;
+    runTestSelection(bench.app.context(), 3);
+
+    QVERIFY(!QFile::exists(bench.fake.hostPath(inFolder)));
+    QCOMPARE(QFile::exists(bench.fake.hostPath(atRoot)), inFolder != atRoot);
+    QCOMPARE(QDir(bench.fake.system.conditionsAskedFor).canonicalPath(),
+             QDir(bench.fake.hostPath(folder)).canonicalPath());
 }
 
 TKW_TEST_CLASS(TestDiskTest)
