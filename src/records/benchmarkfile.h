@@ -1,9 +1,23 @@
 #pragma once
 
+#include "core/windowparts.h"
+
 #include <QString>
 
 struct AppContext;
 struct AppState;
+struct Platform;
+
+// What a benchmark file holds, read completely before any of it is used.
+struct BenchmarkRecord
+{
+    double scores[3] = {0, 0, 0};
+    QString info[LastInfoField + 1];
+    QString drive;
+    QString notes; // every line ended by a carriage return
+    // The notes up to their first control character, at most 30 characters.
+    QString computerName() const;
+};
 
 // The DOS path of a benchmark file of that name in benchmarkDir.
 QString benchmarkPath(const AppState &state, const QString &name);
@@ -18,3 +32,8 @@ bool loadBenchmarkHostFile(AppContext &context, const QString &hostPath);
 // Writes the current set and this computer's information as NAME in benchmarkDir;
 // false when the file could not be written (the old one is left as it was).
 bool saveBenchmarkFile(AppContext &context, const QString &name);
+// Reads a benchmark file into record alone, no set, form or state touched; failures are
+// reported through the platform's dialogs as a load reports them. dosPath is a full DOS
+// path, hostPath an absolute host name as loadBenchmarkHostFile takes it.
+bool readBenchmarkRecord(Platform &platform, const QString &dosPath, BenchmarkRecord &record);
+bool readBenchmarkHostRecord(Platform &platform, const QString &hostPath, BenchmarkRecord &record);

@@ -1,5 +1,6 @@
 #include "app/tkwbench.h"
 #include "bench/test_video.h"
+#include "compare/comparecomputers.h"
 #include "dialogs/drivesel.h"
 #include "dialogs/kleurset.h"
 #include "help/help_frame.h"
@@ -92,6 +93,8 @@ struct ProgramWindows
             window = new Form2(1, &app);
         else if (name == "Help_Frame")
             window = new Help_Frame(fake.platform().dialogs, &app);
+        else if (name == "CompareComputers")
+            window = new CompareComputers(fake.platform(), app.state(), app.fileForm(), &app);
         else
             window = &app.testVideo();
     }
@@ -104,9 +107,9 @@ struct ProgramWindows
 void addWindowRows()
 {
     QTest::addColumn<QString>("name");
-    for (const char *name :
-         {"TKWBench", "frmMenus", "CurrentForm", "ReferenceForm", "Invoer", "FileForm", "DriveSel",
-          "KleurSet", "Viewer", "Form1", "Form2 grid", "Form2 colours", "Help_Frame", "Test_Video"})
+    for (const char *name : {"TKWBench", "frmMenus", "CurrentForm", "ReferenceForm", "Invoer",
+                             "FileForm", "DriveSel", "KleurSet", "Viewer", "Form1", "Form2 grid",
+                             "Form2 colours", "Help_Frame", "Test_Video", "CompareComputers"})
         QTest::newRow(name) << QString(name);
 }
 
