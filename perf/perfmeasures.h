@@ -22,3 +22,6 @@ double bareCpuScore();
 // The spread of five runs of the program's CPU test against five of the bare loop, in turns,
 // as the medians of seven such rounds.
 Measure measureSpreadAgainstBare();
+// The run history of 10,000 runs: keeping a run, the window, --history --json of executable.
+// Need a QApplication.
+std::vector<Measure> measureHistory(const char *executable);

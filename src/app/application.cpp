@@ -2,6 +2,7 @@
 
 #include "app/commandline.h"
 #include "app/comparerun.h"
+#include "app/historyrun.h"
 #include "app/machinecheck.h"
 #include "app/scriptedrun.h"
 #include "app/tkwbench.h"
@@ -49,6 +50,8 @@ int runApplication(int argc, char *argv[])
     case CommandLine::Mode::Error:
         writeLine(stderr, QStringLiteral("tkwbench: %1 (see tkwbench --help)").arg(command.error));
         return 2;
+    case CommandLine::Mode::History:
+    case CommandLine::Mode::HistoryImport:
     case CommandLine::Mode::Run:
     case CommandLine::Mode::Compare:
     case CommandLine::Mode::Check:
@@ -86,7 +89,11 @@ int runApplication(int argc, char *argv[])
                                ? runScripted(command, platform.platform(), output)
                            : command.mode == CommandLine::Mode::Check
                                ? runCheck(command, platform.platform(), output)
-                               : runCompare(command, platform.platform(), output);
+                           : command.mode == CommandLine::Mode::Compare
+                               ? runCompare(command, platform.platform(), output)
+                           : command.mode == CommandLine::Mode::History
+                               ? runHistoryList(command, platform.platform(), output)
+                               : runHistoryImport(command, platform.platform(), output);
         // A run a signal cut short leaves no half of its output.
         if (terminationSignal() != 0)
             return terminationStatus();

@@ -97,10 +97,13 @@ CommandLine parseCommandLine(const QStringList &arguments)
     const QCommandLineOption csv(QStringLiteral("csv"));
     const QCommandLineOption markdown(QStringLiteral("markdown"));
     const QCommandLineOption exportTo(QStringLiteral("export"), QString(), QStringLiteral("OUT"));
+    const QCommandLineOption history(QStringLiteral("history"));
+    const QCommandLineOption historyImport(QStringLiteral("history-import"));
+    const QCommandLineOption noHistory(QStringLiteral("no-history"));
     const QCommandLineOption help(QStringList{QStringLiteral("h"), QStringLiteral("help")});
     const QCommandLineOption version(QStringList{QStringLiteral("v"), QStringLiteral("version")});
     parser.addOptions({run, drive, repeat, warmup, save, json, compare, check, sort, csv, markdown,
-                       exportTo, help, version});
+                       exportTo, help, version, history, historyImport, noHistory});
     if (!parser.parse(QStringList{QStringLiteral("tkwbench")} + arguments))
         return failure(parserFailure(parser, arguments));
 
@@ -151,6 +154,8 @@ CommandLine parseCommandLine(const QStringList &arguments)
             return failure(error);
     }
     result.json = parser.isSet(json);
+    result.csv = parser.isSet(csv);
+    result.noHistory = parser.isSet(noHistory);
 
     const QStringList positional = parser.positionalArguments();
     const bool runOptions =
@@ -159,11 +164,31 @@ CommandLine parseCommandLine(const QStringList &arguments)
         if (!positional.isEmpty())
             return failure(QStringLiteral("unexpected argument: %1").arg(positional.first()));
         result.mode = parser.isSet(help) ? CommandLine::Mode::Help : CommandLine::Mode::Version;
+    } else if (parser.isSet(history) || parser.isSet(historyImport)) {
+        if (parser.isSet(run) || parser.isSet(compare) || parser.isSet(check) || runOptions ||
+            result.noHistory || parser.isSet(sort) || parser.isSet(markdown) ||
+            parser.isSet(exportTo) || (parser.isSet(history) && parser.isSet(historyImport)))
+            return failure(QStringLiteral("--history and --history-import take no other options"
+                                          " but --json or --csv"));
+        if (result.json && result.csv)
+            return failure(QStringLiteral("--json and --csv do not combine"));
+        if (parser.isSet(history)) {
+            if (!positional.isEmpty())
+                return failure(QStringLiteral("unexpected argument: %1").arg(positional.first()));
+            result.mode = CommandLine::Mode::History;
+        } else {
+            if (positional.isEmpty())
+                return failure(QStringLiteral("--history-import needs benchmark files"));
+            if (result.json || result.csv)
+                return failure(QStringLiteral("--history-import takes no --json or --csv"));
+            result.mode = CommandLine::Mode::HistoryImport;
+            result.files = positional;
+        }
     } else if (parser.isSet(check)) {
         if (parser.isSet(run) || parser.isSet(compare))
             return failure(QStringLiteral("--check runs no test; it does not combine with --run "
                                           "or --compare"));
-        if (parser.isSet(repeat) || parser.isSet(save) || parser.isSet(warmup))
+        if (parser.isSet(repeat) || parser.isSet(save) || parser.isSet(warmup) || result.noHistory)
             return failure(QStringLiteral("these options need --run"));
         if (parser.isSet(sort) || parser.isSet(csv) || parser.isSet(markdown) ||
             parser.isSet(exportTo))
@@ -204,7 +229,7 @@ CommandLine parseCommandLine(const QStringList &arguments)
         if (!positional.isEmpty())
             return failure(QStringLiteral("unexpected argument: %1").arg(positional.first()));
         result.mode = CommandLine::Mode::Run;
-    } else if (runOptions || result.json) {
+    } else if (runOptions || result.json || result.noHistory) {
         return failure(QStringLiteral("these options need --run"));
     } else {
         // As before options existed: the whole text names a benchmark file.
@@ -221,6 +246,8 @@ QString commandLineUsage()
         "[--warmup N] [--json]\n"
         "       tkwbench --compare BASE B [C ...] [--sort cpu|disk|video|total]\n"
         "                [--json|--csv|--markdown] [--export OUT.csv|OUT.md|OUT.html|OUT.svg]\n"
+        "       tkwbench --history [--json|--csv]\n"
+        "       tkwbench --history-import FILE.TKW...\n"
         "       tkwbench --check [--drive X:] [--json]\n"
         "\n"
         "Without options the benchmark window opens; a benchmark file named on the\n"
@@ -239,10 +266,14 @@ QString commandLineUsage()
         "                     side by side, each as multiples of BASE; with runs an\n"
         "                     interval of 95 % on every multiple\n"
         "  --sort TEST        order the sets after BASE by that test's multiple\n"
+        "  --no-history       keep nothing of this run in the run history\n"
+        "  --history          list the runs kept in the run history, newest first\n"
+        "  --history-import F keep benchmark files in the run history, one run each\n"
         "  --check            say whether the machine is ready for a run, and what to fix;\n"
         "                     exit status 0 when ready, 2 when not\n"
-        "  --json             print the result as one JSON object\n"
-        "  --csv, --markdown  print the comparison's table as CSV or Markdown\n"
+        "  --json             print the result as one JSON object (--history: an array)\n"
+        "  --csv, --markdown  print the comparison's table (--history: the list) as CSV or\n"
+        "                     Markdown\n"
         "  --export OUT       write the comparison to OUT: .csv, .md, .html or .svg\n"
         "  -h, --help         show this text\n"
         "  -v, --version      show the program's name and version\n"

@@ -8,7 +8,7 @@
 // version texts, or a check of whether the machine is ready for a run.
 struct CommandLine
 {
-    enum class Mode { Window, Run, Compare, Check, Help, Version, Error };
+    enum class Mode { Window, Run, Compare, Check, History, HistoryImport, Help, Version, Error };
 
     Mode mode = Mode::Window;
     QString file;            // Window: the command-line text, a benchmark file name
@@ -19,12 +19,14 @@ struct CommandLine
     int warmup = 0;          // Run: discarded runs of each test before the counted ones
     QString save;            // Run: benchmark file to write, a name without drive or folder
     QStringList files;       // Compare: the sets as named, the first the base
+                             // HistoryImport: the files as given
     int sortGroup = -1;      // Compare: the group that orders the columns, -1 none
     QString exportFile;      // Compare: the host file to export to, by its extension
     bool json = false;
-    bool csv = false;      // Compare
-    bool markdown = false; // Compare
-    QString error;         // Error: the one line to show
+    bool csv = false;       // Compare, History
+    bool markdown = false;  // Compare
+    bool noHistory = false; // Run: keep nothing of this run
+    QString error;          // Error: the one line to show
 };
 
 CommandLine parseCommandLine(const QStringList &arguments);

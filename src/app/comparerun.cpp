@@ -5,6 +5,7 @@
 #include "app/scriptedrun.h"
 #include "compare/comparisonexport.h"
 #include "compare/comparisonsources.h"
+#include "compare/keptrunsets.h"
 #include "platform/dos/doserror.h"
 #include "platform/dos/dosfilesystem.h"
 #include "platform/dos/hostname.h"
@@ -41,7 +42,7 @@ int runCompare(const CommandLine &command, Platform &platform, ScriptedOutput &o
 {
     ConsoleDialogService console;
     Platform scripted = withDialogs(platform, console);
-    ComparisonSources sources(scripted);
+    ComparisonSources sources(scripted, keptRunSets(scripted));
     QList<ComparisonSet> sets;
     for (const QString &name : command.files) {
         ComparisonSet set;

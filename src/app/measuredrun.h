@@ -3,6 +3,7 @@
 #include "bench/repeatedscore.h"
 #include "bench/watchedtest.h"
 #include "core/runwarnings.h"
+#include "history/verdict.h"
 
 #include <QList>
 #include <QString>
@@ -35,6 +36,7 @@ struct Measured
     QList<qint64> warmup;        // the discarded runs before them
     std::optional<bool> settled; // for --repeat auto
     QStringList warnings;
+    Verdict usual; // against this machine's kept runs
 
     qint64 score() const { return medianScore(runs); }
     double spread() const { return spreadPercent(runs); }

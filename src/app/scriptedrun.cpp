@@ -8,6 +8,7 @@
 #include "app/startup.h"
 #include "bench/runprogress.h"
 #include "bench/test_video.h"
+#include "history/keeping.h"
 #include "platform/dos/doserror.h"
 #include "platform/dos/dosfilesystem.h"
 #include "platform/platform.h"
@@ -81,6 +82,33 @@ bool measure(AppContext &context, ConsoleDialogService &console, const CommandLi
     measured.warnings = testWarnings(measured.kind->group, conditions, test);
     return true;
 }
+// Says whether each test is this machine's usual and keeps the run unless --no-history;
+// the lines to say on stderr. A run that failed is kept nowhere.
+QStringList keepInHistory(AppContext &context, const CommandLine &command,
+                          const RunConditions &conditions, QList<Measured> &results, bool failed)
+{
+    if (failed || results.isEmpty())
+        return {};
+    QList<FinishedTest> finished;
+    for (const Measured &m : results)
+        finished << FinishedTest{m.kind->group, m.runs, m.settled, m.warnings, m.used};
+    const QString repeat =
+        command.repeatAuto ? QStringLiteral("auto") : QString::number(command.repeat);
+    const KeepOutcome outcome =
+        keepRun(context, conditions, finished, repeat, !command.noHistory, command.warmup);
+    QStringList lines = outcome.notices;
+    for (Measured &m : results) {
+        for (const auto &[group, verdict] : outcome.verdicts) {
+            if (group != m.kind->group)
+                continue;
+            m.usual = verdict;
+            const QString departure = departureText(verdict);
+            if (!departure.isEmpty())
+                lines << QLatin1String(m.kind->label) + QStringLiteral(" is ") + departure;
+        }
+    }
+    return lines;
+}
 
 // Where the save went, as the window names it and as the shell finds it: with a read-only
 // program folder that is the user's data folder.
@@ -126,7 +154,7 @@ int runScripted(const CommandLine &command, Platform &platform, ScriptedOutput &
     QList<Measured> results;
     bool failed = false;
     for (int i = 0; i < kinds.size(); ++i) {
-        Measured measured{kinds.at(i), {}, {}, {}, {}, {}};
+        Measured measured{kinds.at(i), {}, {}, {}, {}, {}, {}};
         if (!measure(context, console, command, conditions, measured, output, progress, i)) {
             failed = true;
             break;
@@ -146,9 +174,12 @@ int runScripted(const CommandLine &command, Platform &platform, ScriptedOutput &
         totalValue = qint64(totalOf(r, CURRENT));
         total = &totalValue;
     }
+    const QStringList notices = keepInHistory(context, command, conditions, results, failed);
     output.out += command.json ? jsonText(context, command, conditions, results, total)
                                : textLines(results, command, total);
     output.err += warningLines(results);
+    for (const QString &notice : notices)
+        output.err += QStringLiteral("tkwbench: notice: ") + notice + QLatin1Char('\n');
     if (failed)
         return 1;
 

@@ -1,6 +1,7 @@
 #include "tkwbench.h"
 
 #include "core/artwork.h"
+#include "history/historycommands.h"
 #include "platform/ui/drawingsurface.h"
 #include "platform/ui/windowframe.h"
 
@@ -69,6 +70,10 @@ void TKWBench::buildMenus()
             connect(action, &QAction::triggered, this, [this, command] { command(*this); });
         }
     }
+    // The keep choice is read when the menu opens, not at start-up.
+    QAction *keep = menuItem(QStringLiteral("MNU_Opties_History"));
+    connect(findChild<QMenu *>(QStringLiteral("MNU_Opties")), &QMenu::aboutToShow, this,
+            [this, keep] { keep->setChecked(keepingHistory(context())); });
 }
 
 QAction *TKWBench::menuItem(const QString &name) const

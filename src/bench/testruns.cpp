@@ -3,6 +3,7 @@
 #include "core/appcontext.h"
 #include "cputest.h"
 #include "disktest.h"
+#include "history/keeping.h"
 #include "platform/system/termination.h"
 #include "platform/time/clock.h"
 #include "platform/ui/dialogservice.h"
@@ -11,11 +12,40 @@
 #include "videotest.h"
 #include "watchedtest.h"
 
+#include <cmath>
+
 namespace {
+double currentScore(const BenchResults &results, TestGroup group)
+{
+    return group == CpuGroup    ? results.cpu[CURRENT]
+           : group == DiskGroup ? results.disk[CURRENT]
+                                : results.video[CURRENT];
+}
+
+// Runs a test of a menu command and notes what it stored, for the history.
+void runAndNote(AppContext &context, TestGroup group, void (*test)(AppContext &),
+                const RunConditions &run, QList<FinishedTest> &finished)
+{
+    const CpuTimes used = runWithWarnings(context, group, test, run);
+    const qint64 score = qint64(std::floor(currentScore(context.results, group)));
+    for (FinishedTest &earlier : finished) {
+        // A cycle of the continuous test adds a run to the test's earlier ones.
+        if (earlier.group == group) {
+            earlier.runs << score;
+            earlier.warnings = context.results.currentWarnings[group];
+            return;
+        }
+    }
+    finished << FinishedTest{
+        group, {score}, std::nullopt, context.results.currentWarnings[group], used};
+}
+
+void runCycle(AppContext &context, QList<FinishedTest> &finished, RunConditions &run);
+
 // The tests of a command in their order, each once, with the desktop told before each how
 // far the command is; the report is cleared when they are done.
 void runInTurn(AppContext &context, std::initializer_list<TestGroup> groups,
-               const RunConditions &run)
+               const RunConditions &run, QList<FinishedTest> &finished)
 {
     struct Test
     {
@@ -35,7 +65,7 @@ void runInTurn(AppContext &context, std::initializer_list<TestGroup> groups,
     int index = 0;
     for (TestGroup group : groups) {
         progress.startRun(index++, 0);
-        runWithWarnings(context, group, testOf(group).test, run);
+        runAndNote(context, group, testOf(group).test, run, finished);
     }
 }
 
@@ -50,10 +80,19 @@ void runContinuousTest(AppContext &context)
         return;
     AppState &state = context.state;
     state.burnInActive = 1;
+    QList<FinishedTest> finished;
+    RunConditions run;
     // A click or key press in the main window, handled in the pause, ends it; a signal too.
     while (state.burnInActive == 1 && terminationSignal() == 0)
-        runAllTests(context);
+        runCycle(context, finished, run);
     dialogs.processPendingEvents();
+    // Kept once it is stopped, every cycle a run of each test; a signal keeps nothing.
+    if (!finished.isEmpty() && terminationSignal() == 0) {
+        const KeepOutcome outcome =
+            keepRun(context, run, finished, QString::number(finished.first().runs.size()), true);
+        showResults(context);
+        sayKeepNotices(context, outcome);
+    }
 }
 
 void describeCurrentComputer(AppContext &context)
@@ -90,6 +129,8 @@ void runTestSelection(AppContext &context, int index)
         results.disk[CURRENT] = 0;
         for (QStringList &warnings : results.currentWarnings)
             warnings.clear();
+        for (QString &departure : results.currentDeparture)
+            departure.clear();
         state.currentFromFile = 0;
     }
 
@@ -97,18 +138,19 @@ void runTestSelection(AppContext &context, int index)
     dialogs.setHourglass(true);
     context.windows.testVideo().showOnScreen();
     const RunConditions run = startConditions(context);
+    QList<FinishedTest> finished;
     switch (index) {
     case 0:
-        runInTurn(context, {CpuGroup, VideoGroup, DiskGroup}, run);
+        runInTurn(context, {CpuGroup, VideoGroup, DiskGroup}, run, finished);
         break;
     case 2:
-        runInTurn(context, {CpuGroup}, run);
+        runInTurn(context, {CpuGroup}, run, finished);
         break;
     case 3:
-        runInTurn(context, {DiskGroup}, run);
+        runInTurn(context, {DiskGroup}, run, finished);
         break;
     case 4:
-        runInTurn(context, {VideoGroup}, run);
+        runInTurn(context, {VideoGroup}, run, finished);
         break;
     default:
         break;
@@ -117,17 +159,30 @@ void runTestSelection(AppContext &context, int index)
     dialogs.setHourglass(false);
     state.resultsOnScreen = 1;
     describeCurrentComputer(context);
+    // A run a signal cut short is no run to keep.
+    KeepOutcome outcome;
+    if (!finished.isEmpty() && terminationSignal() == 0)
+        outcome = keepRun(context, run, finished, QStringLiteral("1"), true);
     showResults(context);
+    sayKeepNotices(context, outcome);
 }
 
 void runAllTests(AppContext &context)
+{
+    QList<FinishedTest> finished;
+    RunConditions run;
+    runCycle(context, finished, run);
+}
+
+namespace {
+void runCycle(AppContext &context, QList<FinishedTest> &finished, RunConditions &run)
 {
     DialogService &dialogs = context.platform.dialogs;
     context.results.graphScale = 0;
     dialogs.setHourglass(true);
     context.windows.testVideo().showOnScreen();
-    const RunConditions run = startConditions(context);
-    runInTurn(context, {CpuGroup, DiskGroup, VideoGroup}, run);
+    run = startConditions(context);
+    runInTurn(context, {CpuGroup, DiskGroup, VideoGroup}, run, finished);
     context.windows.testVideo().hideFromScreen();
     dialogs.setHourglass(false);
     context.state.resultsOnScreen = 1;
@@ -139,3 +194,4 @@ void runAllTests(AppContext &context)
     }
     dialogs.processPendingEvents();
 }
+} // namespace

@@ -41,8 +41,8 @@ CpuTimes runWatched(AppContext &context, void (*test)(AppContext &))
     return before.known() && after.known() ? after - before : CpuTimes();
 }
 
-void runWithWarnings(AppContext &context, TestGroup group, void (*test)(AppContext &),
-                     const RunConditions &run)
+CpuTimes runWithWarnings(AppContext &context, TestGroup group, void (*test)(AppContext &),
+                         const RunConditions &run)
 {
     double &score = currentScore(context.results, group);
     const double before = score;
@@ -50,4 +50,5 @@ void runWithWarnings(AppContext &context, TestGroup group, void (*test)(AppConte
     // An old score that the acceptance rule kept keeps the warnings of its own run.
     if (score != before)
         context.results.currentWarnings[group] = testWarnings(group, run, watchedConditions(used));
+    return used;
 }

@@ -2,6 +2,7 @@
 
 #include "compare/comparecomputers.h"
 #include "compare/comparisonexport.h"
+#include "compare/keptrunsets.h"
 #include "core/appcontext.h"
 #include "core/windowofkind.h"
 #include "platform/dos/doserror.h"
@@ -16,8 +17,9 @@ CompareComputers &compareWindow(AppContext &context)
 {
     QWidget *owner = context.windows.owner();
     return findOrOpen<CompareComputers>(*owner, Counting::Loaded, [&] {
-        auto *window = new CompareComputers(context.platform, context.state,
-                                            context.windows.fileForm(), owner);
+        auto *window =
+            new CompareComputers(context.platform, context.state, context.windows.fileForm(), owner,
+                                 keptRunSets(context.platform));
         QObject::connect(window, &CompareComputers::exportRequested, window,
                          [&context] { exportComparison(context); });
         return window;

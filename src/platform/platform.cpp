@@ -20,7 +20,8 @@ Platform makePlatform(DialogService &dialogs, Clock &clock, Random &random, DosF
             .progress = progress,
             .programDir = programDir,
             .commandLine = commandLine,
-            .runClocked = std::move(runClocked)};
+            .runClocked = std::move(runClocked),
+            .history = nullptr};
 }
 
 qint64 runClockedLoop(Platform &platform, ClockedLoop &loop)

@@ -5,6 +5,7 @@
 #include "platform/devices/sound.h"
 #include "platform/dos/dosfilesystem.h"
 #include "platform/dos/fileoperations.h"
+#include "platform/history/sqlhistorystore.h"
 #include "platform/platform.h"
 #include "platform/progress/progressreport.h"
 #include "platform/system/systemsource.h"
@@ -35,5 +36,6 @@ private:
     std::unique_ptr<Printer> m_printer;
     std::unique_ptr<Sound> m_sound;
     LinuxSystemSource m_system;
+    std::unique_ptr<SqlHistoryStore> m_history;
     Platform m_platform;
 };

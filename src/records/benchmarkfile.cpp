@@ -112,6 +112,8 @@ void useBenchmark(AppContext &context, ResultSet target, const Benchmark &benchm
         // A run's warnings belong to the scores it measured, not to a file's.
         for (QStringList &warnings : results.currentWarnings)
             warnings.clear();
+        for (QString &departure : results.currentDeparture)
+            departure.clear();
     }
 
     InfoForm &form = context.windows.computerForm(target);
@@ -224,22 +226,40 @@ bool readBenchmarkHostRecord(Platform &platform, const QString &hostPath, Benchm
                record) == ReadOutcome::Read;
 }
 
+bool loadBenchmarkBytes(AppContext &context, const QString &name, const QByteArray &bytes)
+{
+    return loadRead(context, name, [&](QByteArray &data, qint64 maxSize, bool startOnly) {
+        data = startOnly ? bytes.left(maxSize) : bytes;
+        return !startOnly && bytes.size() > maxSize ? int(DosError::OutOfMemory)
+                                                    : int(DosError::None);
+    });
+}
+
+QByteArray benchmarkFileBytes(const double scores[3], const QStringList &information,
+                              const QString &drive, const QString &notes)
+{
+    QStringList lines{Header, numericPrintForm(scores[0]) + numericPrintForm(scores[1]) +
+                                  numericPrintForm(scores[2])};
+    for (int k = FirstInfoField; k <= LastInfoField; ++k)
+        lines << information.value(k - FirstInfoField);
+    lines << (drive.isEmpty() ? QStringLiteral("None") : drive);
+    // Notes read from a file carry lone carriage returns; every line ends alike on disk.
+    lines << notes.split(QRegularExpression(QStringLiteral("\r\n|\r|\n")));
+    return encodeSingleByteText(lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
+}
+
 bool saveBenchmarkFile(AppContext &context, const QString &name)
 {
     InfoFields &sysInfo = context.windows.systemInfo();
     const AppState &state = context.state;
     const BenchResults &results = context.results;
 
-    QStringList lines{Header, numericPrintForm(results.cpu[CURRENT]) +
-                                  numericPrintForm(results.disk[CURRENT]) +
-                                  numericPrintForm(results.video[CURRENT])};
+    const double scores[3] = {results.cpu[CURRENT], results.disk[CURRENT], results.video[CURRENT]};
+    QStringList information;
     for (int k = FirstInfoField; k <= LastInfoField; ++k)
-        lines << sysInfo.info(k);
-    lines << (state.testDrive.isEmpty() ? QStringLiteral("None") : state.testDrive);
-    // Notes read from a file carry lone carriage returns; every line ends alike on disk.
-    lines << state.computerNotes.split(QRegularExpression(QStringLiteral("\r\n|\r|\n")));
+        information << sysInfo.info(k);
     const QByteArray bytes =
-        encodeSingleByteText(lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
+        benchmarkFileBytes(scores, information, state.testDrive, state.computerNotes);
 
     if (context.platform.fs.writeFileAtomically(benchmarkPath(state, name), bytes) !=
         DosError::None) {

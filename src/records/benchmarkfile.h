@@ -2,6 +2,7 @@
 
 #include "core/windowparts.h"
 
+#include <QByteArray>
 #include <QString>
 
 struct AppContext;
@@ -37,3 +38,10 @@ bool saveBenchmarkFile(AppContext &context, const QString &name);
 // path, hostPath an absolute host name as loadBenchmarkHostFile takes it.
 bool readBenchmarkRecord(Platform &platform, const QString &dosPath, BenchmarkRecord &record);
 bool readBenchmarkHostRecord(Platform &platform, const QString &hostPath, BenchmarkRecord &record);
+// Reads bytes that a file of that name would hold, exactly as loadBenchmarkFile reads
+// the file into the set the file dialog's title chooses.
+bool loadBenchmarkBytes(AppContext &context, const QString &name, const QByteArray &bytes);
+// The bytes of a benchmark file: scores CPU, DISK, VIDEO; information fields 2 to 14;
+// the tested drive; the notes, whose first line names the computer.
+QByteArray benchmarkFileBytes(const double scores[3], const QStringList &information,
+                              const QString &drive, const QString &notes);

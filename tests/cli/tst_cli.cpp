@@ -1249,7 +1249,7 @@ void TestCli::badCommandLineExitsWithStatusTwo_data()
     QTest::newRow("help") << QStringList{"--help"} << 0 << "Usage: tkwbench [FILE.TKW]";
     QTest::newRow("-h") << QStringList{"-h"} << 0 << "Usage: tkwbench [FILE.TKW]";
     QTest::newRow("-v") << QStringList{"-v"} << 0 << "TKW-Windows-Benchmark 3.0";
-    QTest::newRow("--run=cpu") << QStringList{"--run=cpu"} << 0 << "CPU ";
+    QTest::newRow("--run=cpu") << QStringList{"--run=cpu", "--no-history"} << 0 << "CPU ";
     QTest::newRow("--version --bogus") << QStringList{"--version", "--bogus"} << 2 << "";
     QTest::newRow("-x") << QStringList{"-x"} << 2 << "";
     QTest::newRow("file with an option") << QStringList{"x.tkw", "--json"} << 2 << "";
@@ -1301,7 +1301,7 @@ void TestCli::withoutDisplayWindowRefusesAndRunGoesOffscreen()
 
     QProcess run;
     run.setProcessEnvironment(environment);
-    run.start(TKW_EXECUTABLE, {"--run", "cpu", "--json"});
+    run.start(TKW_EXECUTABLE, {"--run", "cpu", "--json", "--no-history"});
     QVERIFY(run.waitForFinished(60000));
     QCOMPARE(run.exitStatus(), QProcess::NormalExit);
     QCOMPARE(run.exitCode(), 0);
