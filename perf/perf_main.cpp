@@ -13,16 +13,11 @@
 
 int main(int argc, char *argv[])
 {
-    const QString mode = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
-    if (mode.startsWith(QLatin1String("--child-")))
-        return startUpChild(mode, argc, argv);
-
     QApplication application(argc, argv);
     const QStringList wanted = application.arguments().mid(1);
     // The DOS view moves the working directory onto its drives, which the disk measure
-    // removes again; the children of the start-up measure are started by absolute path.
+    // removes again.
     const QString startDir = QDir::currentPath();
-    const QByteArray self = QFile::encodeName(QCoreApplication::applicationFilePath());
     const auto run = [&](const char *name) {
         QDir::setCurrent(startDir);
         const bool chosen = wanted.isEmpty() || wanted.contains(QLatin1String(name));
@@ -44,7 +39,7 @@ int main(int argc, char *argv[])
     if (run("clock"))
         measures.push_back(measureClock());
     if (run("startup"))
-        add(measures, measureStartUp(self.constData()));
+        add(measures, measureStartUp());
     if (run("results"))
         add(measures, measureShowResults());
     if (run("filelist"))
