@@ -177,7 +177,7 @@ bool makeProgramFolder(const QString &folder, int benchmarkFiles)
     QDir().mkpath(folder + QStringLiteral("/WINDOWS"));
     bool fine = QFile::copy(QStringLiteral(TKW_EXECUTABLE), folder + QStringLiteral("/tkwbench")) &&
                 QFile::copy(QStringLiteral(TKW_ONEBUTTON), folder + QStringLiteral("/onebutton"));
-    for (const char *name : {"REF486.TKW", "TKWBENCH.INI"})
+    for (const char *name : {"REF486.TKW", "TKWBENCH.INI", "tkwbench-devices.so"})
         fine = fine && QFile::copy(built + QLatin1Char('/') + QLatin1String(name),
                                    folder + QLatin1Char('/') + QLatin1String(name));
     for (const QFileInfo &wave :
