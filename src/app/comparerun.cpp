@@ -30,7 +30,7 @@ struct Loaded
 bool load(AppContext &context, ConsoleDialogService &console, const QString &hostPath,
           ResultSet set, Loaded &loaded, ScriptedOutput &output)
 {
-    context.windows.fileForm().setTitle(set == CURRENT ? QStringLiteral("Load")
+    context.windows.fileDialog().setTitle(set == CURRENT ? QStringLiteral("Load")
                                                        : QStringLiteral("Loading reference"));
     context.state.loadFailed = 0;
     loadBenchmarkHostFile(context, hostPath);

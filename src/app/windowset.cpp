@@ -33,7 +33,32 @@ FrmMenus &WindowSet::systemInfo()
 
 FileForm &WindowSet::fileForm()
 {
-    if (!m_fileForm)
+    if (!m_fileForm) {
         m_fileForm = new FileForm(m_platform.fs, m_platform.dialogs, m_state, m_owner);
+        if (m_fileDialog.m_titleSet)
+            m_fileForm->setTitle(m_fileDialog.m_title);
+    }
     return *m_fileForm;
+}
+
+QString WindowSet::HeldFileDialog::title() const
+{
+    if (m_set.m_fileForm)
+        return m_set.m_fileForm->title();
+    return m_titleSet ? m_title : FileForm::initialTitle();
+}
+
+void WindowSet::HeldFileDialog::setTitle(const QString &title)
+{
+    if (m_set.m_fileForm) {
+        m_set.m_fileForm->setTitle(title);
+    } else {
+        m_title = title;
+        m_titleSet = true;
+    }
+}
+
+QString WindowSet::HeldFileDialog::chooseFileName()
+{
+    return m_set.fileForm().chooseFileName();
 }

@@ -26,7 +26,9 @@ public:
     Test_Video &testVideo() override;
     ComputerForm &computerForm(ResultSet set) override;
     FrmMenus &systemInfo() override;
-    FileForm &fileForm() override;
+    FileDialog &fileDialog() override { return m_fileDialog; }
+    // The window itself, made on first use with the title set before.
+    FileForm &fileForm();
 
 private:
     Platform &m_platform;
@@ -38,4 +40,21 @@ private:
     ComputerForm *m_computerForms[2] = {nullptr, nullptr};
     FrmMenus *m_systemInfo = nullptr;
     FileForm *m_fileForm = nullptr;
+
+    // Holds the title until the window is made: the reader of benchmark files learns its
+    // target from the title alone, and a start-up or a scripted run need not list the
+    // folder for a window nobody opens.
+    class HeldFileDialog final : public FileDialog
+    {
+    public:
+        explicit HeldFileDialog(WindowSet &set) : m_set(set) {}
+        QString title() const override;
+        void setTitle(const QString &title) override;
+        QString chooseFileName() override;
+
+        WindowSet &m_set;
+        QString m_title;
+        bool m_titleSet = false;
+    };
+    HeldFileDialog m_fileDialog{*this};
 };

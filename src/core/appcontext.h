@@ -27,7 +27,8 @@ public:
     virtual TestSurface &testVideo() = 0;
     virtual InfoForm &computerForm(ResultSet set) = 0;
     virtual InfoFields &systemInfo() = 0;
-    virtual FileDialog &fileForm() = 0;
+    // The file dialog "FileForm"; its title can be set and read before the window exists.
+    virtual FileDialog &fileDialog() = 0;
 };
 
 // What every operation works with: the outside world, the state, the results and the windows.

@@ -145,7 +145,7 @@ bool loadRead(AppContext &context, const QString &name,
 {
     AppState &state = context.state;
     DialogService &dialogs = context.platform.dialogs;
-    const ResultSet target = targetOfTitle(context.windows.fileForm().title());
+    const ResultSet target = targetOfTitle(context.windows.fileDialog().title());
 
     QByteArray bytes;
     int error = read(bytes, MaxRecordBytes, false);
