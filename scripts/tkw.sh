@@ -16,7 +16,7 @@ v=$TKW_CLANG_VERSION
 
 # qt6-wayland: Qt's platform for Wayland sessions (GNOME and KDE start them by default).
 run_packages=(cmake ninja-build g++ qt6-base-dev qt6-multimedia-dev qt6-qpa-plugins
-              qt6-wayland libgl1-mesa-dev fonts-dejavu-core)
+              qt6-wayland libgl-dev fonts-dejavu-core)
 # The test extras: the format check, fuzzing with clang, validating the installed
 # desktop data, rendering the man page, and a Wayland compositor for the Wayland tests
 # (with an X server and xdotool to type a key into it).

@@ -900,10 +900,11 @@ void TestCli::badCommandLineExitsWithStatusTwo_data()
 
     QTest::newRow("unknown test") << QStringList{"--run", "gpu"} << 2 << "";
     QTest::newRow("missing value") << QStringList{"--repeat"} << 2 << "";
-    QTest::newRow("version") << QStringList{"--version"} << 0 << "TKW-Windows-Benchmark 3.0";
+    QTest::newRow("version") << QStringList{"--version"} << 0
+                             << "tkwbench (TKW-Windows-Benchmark) 3.0";
     QTest::newRow("help") << QStringList{"--help"} << 0 << "Usage: tkwbench [FILE.TKW]";
     QTest::newRow("-h") << QStringList{"-h"} << 0 << "Usage: tkwbench [FILE.TKW]";
-    QTest::newRow("-v") << QStringList{"-v"} << 0 << "TKW-Windows-Benchmark 3.0";
+    QTest::newRow("-v") << QStringList{"-v"} << 0 << "tkwbench (TKW-Windows-Benchmark) 3.0";
     QTest::newRow("--run=cpu") << QStringList{"--run=cpu"} << 0 << "CPU ";
     QTest::newRow("--version --bogus") << QStringList{"--version", "--bogus"} << 2 << "";
     QTest::newRow("-x") << QStringList{"-x"} << 2 << "";

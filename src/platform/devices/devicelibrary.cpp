@@ -8,12 +8,13 @@
 #include <dlfcn.h>
 
 namespace {
-// Beside the executable in a build or a portable folder, else where it is installed.
+// Beside the executable in a build or a portable folder, else where it is installed
+// (TKW_DEVICES_DIR, relative to the installed executable's folder).
 void *deviceModule()
 {
     static void *const module = [] {
-        for (const QString &dir :
-             {QCoreApplication::applicationDirPath(), QStringLiteral(TKW_DEVICES_DIR)}) {
+        const QString programDir = QCoreApplication::applicationDirPath();
+        for (const QString &dir : {programDir, programDir + QStringLiteral("/" TKW_DEVICES_DIR)}) {
             const QByteArray path = QFile::encodeName(dir + QStringLiteral("/" TKW_DEVICES_FILE));
             if (void *handle = ::dlopen(path.constData(), RTLD_NOW | RTLD_LOCAL))
                 return handle;
