@@ -1,6 +1,7 @@
 #include "app/menutable.h"
 #include "app/tkwbench.h"
 #include "bench/test_video.h"
+#include "core/artwork.h"
 #include "core/readonlydrive.h"
 #include "dialogs/drivesel.h"
 #include "dialogs/kleurset.h"
@@ -61,6 +62,8 @@ class TestApp : public QObject
     Q_OBJECT
 
 private slots:
+    void picturesAreTheCommittedOnes_data();
+    void picturesAreTheCommittedOnes();
     void startUpWithoutSetupFile();
     void startUpProbesTheLastDrive();
     void commandLineFileWithItsFolder_data();
@@ -863,6 +866,31 @@ void TestApp::ownFontsWhateverTheDesktopFont()
                  qPrintable(label->text()));
     }
     QApplication::setFont(before);
+}
+
+void TestApp::picturesAreTheCommittedOnes_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QImage>("shown");
+
+    QTest::newRow("logo") << "logo.png" << startupLogo().toImage();
+    for (int size : {16, 22, 24, 32, 48, 64, 128, 256})
+        QTest::newRow(qPrintable(QString("icon %1").arg(size)))
+            << QString("icon-%1.png").arg(size) << programIconImage(size);
+    QTest::newRow("window icon, 48") << "icon-48.png" << programIcon().pixmap(48).toImage();
+}
+
+// The pictures the build puts into the program, pixel for pixel the PNG files committed.
+void TestApp::picturesAreTheCommittedOnes()
+{
+    QFETCH(QString, file);
+    QFETCH(QImage, shown);
+
+    const QImage committed(TKW_TEST_DATA "/../../src/app/artwork/" + file);
+    QVERIFY(!committed.isNull());
+    QCOMPARE(shown.size(), committed.size());
+    QCOMPARE(shown.convertToFormat(QImage::Format_ARGB32),
+             committed.convertToFormat(QImage::Format_ARGB32));
 }
 
 QTEST_MAIN(TestApp)
