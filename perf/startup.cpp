@@ -170,16 +170,23 @@ struct Run
 };
 
 // A program folder of its own: the executables and the shipped data, and where asked
-// 10 000 benchmark files beside them.
+// 10 000 benchmark files beside them. TKW_PERF_PROGRAM names the executable of another
+// build to measure in place of this one's (a build before a change).
 bool makeProgramFolder(const QString &folder, int benchmarkFiles)
 {
-    const QString built = QFileInfo(QStringLiteral(TKW_EXECUTABLE)).path();
+    const QString executable = qEnvironmentVariableIsEmpty("TKW_PERF_PROGRAM")
+                                   ? QStringLiteral(TKW_EXECUTABLE)
+                                   : qEnvironmentVariable("TKW_PERF_PROGRAM");
+    const QString built = QFileInfo(executable).path();
     QDir().mkpath(folder + QStringLiteral("/WINDOWS"));
-    bool fine = QFile::copy(QStringLiteral(TKW_EXECUTABLE), folder + QStringLiteral("/tkwbench")) &&
+    bool fine = QFile::copy(executable, folder + QStringLiteral("/tkwbench")) &&
                 QFile::copy(QStringLiteral(TKW_ONEBUTTON), folder + QStringLiteral("/onebutton"));
-    for (const char *name : {"REF486.TKW", "TKWBENCH.INI", "tkwbench-devices.so"})
+    for (const char *name : {"REF486.TKW", "TKWBENCH.INI"})
         fine = fine && QFile::copy(built + QLatin1Char('/') + QLatin1String(name),
                                    folder + QLatin1Char('/') + QLatin1String(name));
+    // The printer and sound module, in the builds that have one.
+    QFile::copy(built + QStringLiteral("/tkwbench-devices.so"),
+                folder + QStringLiteral("/tkwbench-devices.so"));
     for (const QFileInfo &wave :
          QDir(built + QStringLiteral("/WINDOWS")).entryInfoList(QDir::Files))
         QFile::copy(wave.filePath(), folder + QStringLiteral("/WINDOWS/") + wave.fileName());
