@@ -25,7 +25,9 @@ public:
     virtual void setDiskItemCaption(const QString &caption) = 0;
 
     virtual TestSurface &testVideo() = 0;
-    virtual InfoForm &computerForm(ResultSet set) = 0;
+    // The computer forms; their fields and titles can be set and read before the windows
+    // exist.
+    virtual InfoForm &infoForm(ResultSet set) = 0;
     virtual InfoFields &systemInfo() = 0;
     // The file dialog "FileForm"; its title can be set and read before the window exists.
     virtual FileDialog &fileDialog() = 0;

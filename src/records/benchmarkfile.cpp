@@ -121,7 +121,7 @@ void useBenchmark(AppContext &context, ResultSet target, const Benchmark &benchm
             warnings.clear();
     }
 
-    InfoForm &form = context.windows.computerForm(target);
+    InfoForm &form = context.windows.infoForm(target);
     for (int k = FirstInfoField; k <= LastInfoField; ++k)
         form.setInfo(k, benchmark.info[k]);
     results.computerName[target] = nameOfNotes(benchmark.notes);
@@ -214,7 +214,7 @@ bool saveBenchmarkFile(AppContext &context, const QString &name)
         return false;
     }
     showResults(context);
-    InfoForm &form = context.windows.computerForm(CURRENT);
+    InfoForm &form = context.windows.infoForm(CURRENT);
     for (int k = FirstInfoField; k <= LastInfoField; ++k)
         form.setInfo(k, sysInfo.info(k));
     form.setInfo(NotesField, state.computerNotes);
