@@ -27,8 +27,9 @@ struct FileFaults
     int deleteError = 0;
     // The file vanishes between the program's check and its opening for reading.
     bool removeBeforeRead = false;
-    // Listing a directory fails.
+    // Listing a directory fails; only the one of this host path where it is set.
     int listError = 0;
+    QByteArray listErrorPath;
     // Renaming fails, and syncing a file (not a directory) to the disk fails.
     int renameError = 0;
     int syncError = 0;
