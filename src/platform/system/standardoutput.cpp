@@ -22,9 +22,10 @@ int writeStandardOutput(QByteArrayView out, QByteArrayView err, int status)
 {
     errno = 0;
     int error = writeAll(stdout, out);
-    // The close reports what a file system kept back until then (a full NFS volume).
+    // The close reports what a file system kept back until then (a full NFS volume); a
+    // standard output closed before the start is no error while nothing was to go there.
     errno = 0;
-    if (std::fclose(stdout) != 0 && error == 0)
+    if (std::fclose(stdout) != 0 && error == 0 && !(out.isEmpty() && errno == EBADF))
         error = errno ? errno : EIO;
     writeAll(stderr, err);
     if (error == 0 || error == EPIPE)
