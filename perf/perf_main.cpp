@@ -4,7 +4,6 @@
 #include "perfmeasures.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QFile>
 #include <QString>
 #include <QStringList>
@@ -13,13 +12,15 @@
 
 int main(int argc, char *argv[])
 {
+    const QString mode = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
+    if (mode == QLatin1String("--child-bare-cpu")) {
+        std::printf("%.0f\n", bareCpuScore());
+        return 0;
+    }
+
     QApplication application(argc, argv);
     const QStringList wanted = application.arguments().mid(1);
-    // The DOS view moves the working directory onto its drives, which the disk measure
-    // removes again.
-    const QString startDir = QDir::currentPath();
     const auto run = [&](const char *name) {
-        QDir::setCurrent(startDir);
         const bool chosen = wanted.isEmpty() || wanted.contains(QLatin1String(name));
         if (chosen)
             std::fprintf(stderr, "tkw_perf: measuring %s\n", name);

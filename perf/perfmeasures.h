@@ -16,5 +16,6 @@ std::vector<Measure> measureStartUp();
 Measure measureRepeatability();
 // The CPU score of the bare loop of measureCpuLoop: its passes in three seconds / 6.5.
 double bareCpuScore();
-// The spread of five runs of the program's CPU test against five of the bare loop, in turns.
+// The spread of five runs of the program's CPU test against five of the bare loop, in turns,
+// as the medians of seven such rounds.
 Measure measureSpreadAgainstBare();

@@ -1,6 +1,7 @@
-#include "moretests.h"
+#include "common/testclasses.h"
 
 #include "platform/dos/directoryindex.h"
+#include "platform/dos/doserror.h"
 #include "platform/dos/dosfilesystem.h"
 #include "platform/testing/countingfileoperations.h"
 #include "platform/testing/fakeplatform.h"
@@ -26,6 +27,7 @@ private slots:
     void lookupsThroughTheDosView();
     void exactNameNeedsNoListing_data();
     void exactNameNeedsNoListing();
+    void listingThatFailsPartWay();
 };
 
 void touch(const QString &path)
@@ -150,7 +152,7 @@ void TestDirectoryIndex::lookupsThroughTheDosView()
     touch(drives.root('C') + "/Data/Report.Txt");
     CountingFileOperations files;
     files.countedDirectoryTimes = true;
-    DosFileSystem fs(drives.drives(), 'C', &files);
+    DosFileSystem fs(drives.drives(), 'C', files);
     QString host;
     for (int i = 0; i < 10; ++i) {
         QCOMPARE(fs.resolveExisting("C:\\DATA\\REPORT.TXT", host), 0);
@@ -182,8 +184,8 @@ void TestDirectoryIndex::exactNameNeedsNoListing_data()
     QTest::newRow("dangling link") << QByteArray("LINK.TKW") << QByteArray("LINK.TKW") << 0;
 }
 
-// A start-up's files, named as they are spelt, are found in a folder of any size without
-// reading its names.
+// A name spelt as it is on the disk (a save over a file) is found in a folder of any
+// size without reading its names.
 void TestDirectoryIndex::exactNameNeedsNoListing()
 {
     QFETCH(QByteArray, name);
@@ -202,11 +204,33 @@ void TestDirectoryIndex::exactNameNeedsNoListing()
     QCOMPARE(files.calls.value("openDirectory"), scans);
 }
 
+// A folder whose listing fails part way (EIO from a network or FUSE drive) is a drive
+// that cannot be read, 71, and nothing of the part read is kept: once the folder reads
+// again, every name is found.
+void TestDirectoryIndex::listingThatFailsPartWay()
+{
+    TempDrives drives(QStringLiteral("C"));
+    const QString data = drives.root('C') + "/Data";
+    QVERIFY(QDir().mkpath(data));
+    for (const char *name : {"Alpha.Txt", "Beta.Txt", "Gamma.Txt", "Delta.Txt"})
+        touch(data + "/" + name);
+    FaultyFileOperations files;
+    FileFaults faults;
+    faults.entriesBeforeListFault = 3;
+    files.setFaults(&faults);
+    DosFileSystem fs(drives.drives(), 'C', files);
+    QString host;
+    QCOMPARE(fs.resolveExisting("C:\\Data\\GAMMA.TXT", host), int(DosError::DiskNotReady));
+
+    files.setFaults(nullptr);
+    for (const char *name : {"ALPHA.TXT", "BETA.TXT", "GAMMA.TXT", "DELTA.TXT"}) {
+        QCOMPARE(fs.resolveExisting("C:\\Data\\" + QString::fromLatin1(name), host), 0);
+        QCOMPARE(host.toUpper(), (data + "/" + name).toUpper());
+    }
+}
+
 } // namespace
 
-namespace {
-const bool Added =
-    addPlatformTestClass([] { return std::unique_ptr<QObject>(new TestDirectoryIndex); });
-} // namespace
+TKW_TEST_CLASS(TestDirectoryIndex)
 
 #include "directoryindextests.moc"

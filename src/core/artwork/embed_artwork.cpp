@@ -1,7 +1,7 @@
-// Writes the committed pictures of src/app/artwork/ as pixel arrays into a source file of
+// Writes the committed pictures of src/core/artwork/ as pixel arrays into a source file of
 // the program, so that start-up shows them without an image reader (whose first use looks
-// through every image format plugin installed):
-//   tkw_embed_artwork OUT.cpp NAME=PICTURE.png...
+// through every image format plugin installed); the source goes to standard output:
+//   tkw_embed_artwork NAME=PICTURE.png... > OUT.cpp
 #include <QFile>
 #include <QImage>
 
@@ -9,12 +9,12 @@
 
 int main(int argc, char *argv[])
 {
-    if (argc < 3)
+    if (argc < 2)
         return 2;
-    QByteArray out = "// Made by tkw_embed_artwork from src/app/artwork/; not edited by hand.\n"
+    QByteArray out = "// Made by tkw_embed_artwork from src/core/artwork/; not edited by hand.\n"
                      "#include \"core/embeddedartwork.h\"\n\nnamespace {\n";
     QByteArray table = "} // namespace\n\nextern const EmbeddedPicture EmbeddedPictures[] = {\n";
-    for (int i = 2; i < argc; ++i) {
+    for (int i = 1; i < argc; ++i) {
         const QByteArray argument(argv[i]);
         const QByteArray name = argument.left(argument.indexOf('='));
         QImage image(QFile::decodeName(argument.mid(name.size() + 1)));
@@ -42,6 +42,7 @@ int main(int argc, char *argv[])
                  "Colours + 1, " + QByteArray::number(image.colorCount()) + "},\n";
     }
     out += table + "    {nullptr, 0, 0, 0, 0, nullptr, nullptr, 0},\n};\n";
-    QFile file(QFile::decodeName(argv[1]));
-    return file.open(QIODevice::WriteOnly) && file.write(out) == out.size() ? 0 : 1;
+    const bool written =
+        std::fwrite(out.constData(), 1, size_t(out.size()), stdout) == size_t(out.size());
+    return written && std::fflush(stdout) == 0 ? 0 : 1;
 }
