@@ -45,6 +45,8 @@ int main(int argc, char *argv[])
         add(measures, measureShowResults());
     if (run("filelist"))
         add(measures, measureFileList());
+    if (run("compare"))
+        add(measures, measureCompare());
     if (run("repeat")) {
         measures.push_back(measureRepeatability());
         measures.push_back(measureSpreadAgainstBare());

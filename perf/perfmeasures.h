@@ -8,6 +8,8 @@ std::vector<Measure> measureDiskCycles();
 Measure measureVideoPass();
 std::vector<Measure> measureShowResults();
 std::vector<Measure> measureFileList();
+// Need a QApplication.
+std::vector<Measure> measureCompare();
 
 Measure measureClock();
 // Needs DISPLAY with the DAMAGE extension, or QT_QPA_PLATFORM=offscreen.

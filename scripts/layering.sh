@@ -46,7 +46,8 @@ my %allowed = (
     "dialogs"  => [qw(results sysinfo core platform)],
     "tools"    => [qw(results sysinfo core platform)],
     "help"     => [qw(results sysinfo core platform)],
-    "app"      => [qw(bench records output results sysinfo dialogs tools help core platform)],
+    "compare"  => [qw(results records sysinfo output core platform)],
+    "app"      => [qw(compare bench records output results sysinfo dialogs tools help core platform)],
     "main.cpp" => [qw(app)],
 );
 

@@ -178,11 +178,33 @@ void TestCli::parse_data()
                              << ""
                              << "" << 1 << "" << true;
     QTest::newRow("compare one file")
-        << QStringList{"--compare", "a.tkw"} << M::Error << "--compare needs two benchmark files"
+        << QStringList{"--compare", "a.tkw"} << M::Error << "--compare needs two to eight sets"
         << "" << 1 << "" << false;
     QTest::newRow("compare with run") << QStringList{"--compare", "a", "b", "--run", "cpu"}
                                       << M::Error << "--run and --compare do not combine"
                                       << "" << 1 << "" << false;
+    QTest::newRow("compare nine sets")
+        << QStringList{"--compare", "a", "b", "c", "d", "e", "f", "g", "h", "i"} << M::Error
+        << "--compare needs two to eight sets"
+        << "" << 1 << "" << false;
+    QTest::newRow("compare eight sets sorted")
+        << QStringList{"--compare", "a", "b", "c", "d", "e", "f", "g", "h", "--sort=Total"}
+        << M::Compare << ""
+        << "" << 1 << "" << false;
+    QTest::newRow("sort without compare")
+        << QStringList{"--sort", "cpu", "a"} << M::Error << "these options need --compare"
+        << "" << 1 << "" << false;
+    QTest::newRow("sort by an unknown test")
+        << QStringList{"--compare", "a", "b", "--sort", "memory"} << M::Error
+        << "--sort needs cpu, disk, video or total, not memory"
+        << "" << 1 << "" << false;
+    QTest::newRow("csv and json") << QStringList{"--compare", "a", "b", "--csv", "--json"}
+                                  << M::Error << "--json, --csv and --markdown do not combine"
+                                  << "" << 1 << "" << false;
+    QTest::newRow("export to an unknown kind")
+        << QStringList{"--compare", "a", "b", "--export", "lab.pdf"} << M::Error
+        << "--export needs a name ending in .csv, .md, .html or .svg"
+        << "" << 1 << "" << false;
     QTest::newRow("check") << QStringList{"--check", "--drive", "e:", "--json"} << M::Check << ""
                            << "E:" << 1 << "" << true;
     QTest::newRow("check with run") << QStringList{"--check", "--run", "cpu"} << M::Error
