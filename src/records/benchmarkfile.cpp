@@ -13,6 +13,11 @@
 
 #include <functional>
 
+QString benchmarkPath(const AppState &state, const QString &name)
+{
+    return dosJoin(withoutTrailingBackslash(state.benchmarkDir), name);
+}
+
 namespace {
 // A benchmark file is a few hundred bytes; anything larger is not one.
 constexpr qint64 MaxRecordBytes = 1024 * 1024;
@@ -20,11 +25,6 @@ constexpr qint64 MaxRecordBytes = 1024 * 1024;
 constexpr qint64 HeadBytes = 4096;
 
 const QString Header = QStringLiteral("TKW Benchmark 3.0");
-
-QString benchmarkPath(const AppState &state, const QString &name)
-{
-    return dosJoin(withoutTrailingBackslash(state.benchmarkDir), name);
-}
 
 ResultSet targetOfTitle(const QString &title)
 {
@@ -239,7 +239,7 @@ bool saveBenchmarkFile(AppContext &context, const QString &name)
     // Notes read from a file carry lone carriage returns; every line ends alike on disk.
     lines << state.computerNotes.split(QRegularExpression(QStringLiteral("\r\n|\r|\n")));
     const QByteArray bytes =
-        encodeDosText(lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
+        encodeSingleByteText(lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
 
     if (context.platform.fs.writeFileAtomically(benchmarkPath(state, name), bytes) !=
         DosError::None) {
