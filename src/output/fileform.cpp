@@ -60,7 +60,7 @@ FileForm::FileForm(DosFileSystem &fs, DialogService &dialogs, AppState &state, Q
     : QDialog(owner), m_fs(fs), m_dialogs(dialogs), m_state(state)
 {
     setObjectName(QStringLiteral("FileForm"));
-    setWindowTitle(QStringLiteral("Open File "));
+    setWindowTitle(initialTitle());
     removeControlBox(*this);
     moveOutside(*this, QPoint(twips(2190), twips(2325)));
     setFixedSize(twips(5220), twips(3420));

@@ -116,7 +116,7 @@ void useBenchmark(AppContext &context, ResultSet target, const Benchmark &benchm
             departure.clear();
     }
 
-    InfoForm &form = context.windows.computerForm(target);
+    InfoForm &form = context.windows.infoForm(target);
     for (int k = FirstInfoField; k <= LastInfoField; ++k)
         form.setInfo(k, benchmark.info[k]);
     results.computerName[target] = nameOfNotes(benchmark.notes);
@@ -164,7 +164,7 @@ bool loadRead(AppContext &context, const QString &name,
               const std::function<int(QByteArray &, qint64, bool)> &read)
 {
     AppState &state = context.state;
-    const ResultSet target = targetOfTitle(context.windows.fileForm().title());
+    const ResultSet target = targetOfTitle(context.windows.fileDialog().title());
 
     Benchmark benchmark;
     const ReadOutcome outcome = readRecord(context.platform.dialogs, name, read, benchmark);
@@ -268,7 +268,7 @@ bool saveBenchmarkFile(AppContext &context, const QString &name)
         return false;
     }
     showResults(context);
-    InfoForm &form = context.windows.computerForm(CURRENT);
+    InfoForm &form = context.windows.infoForm(CURRENT);
     for (int k = FirstInfoField; k <= LastInfoField; ++k)
         form.setInfo(k, sysInfo.info(k));
     form.setInfo(NotesField, state.computerNotes);

@@ -1,11 +1,13 @@
 #include "app/menutable.h"
 #include "app/tkwbench.h"
 #include "bench/test_video.h"
+#include "core/artwork.h"
 #include "core/readonlydrive.h"
 #include "dialogs/drivesel.h"
 #include "dialogs/kleurset.h"
 #include "help/help_frame.h"
 #include "output/fileform.h"
+#include "platform/dos/doserror.h"
 #include "platform/dos/fileoperations.h"
 #include "platform/system/displaysession.h"
 #include "platform/testing/fakeplatform.h"
@@ -61,6 +63,8 @@ class TestApp : public QObject
     Q_OBJECT
 
 private slots:
+    void picturesAreTheCommittedOnes_data();
+    void picturesAreTheCommittedOnes();
     void startUpWithoutSetupFile();
     void startUpProbesTheLastDrive();
     void commandLineFileWithItsFolder_data();
@@ -71,6 +75,8 @@ private slots:
     void startUpTicksTheSetupsGraph_data();
     void startUpTicksTheSetupsGraph();
     void commandLineFileOpensItsForm();
+    void startUpReadsItsFilesWithoutListing_data();
+    void startUpReadsItsFilesWithoutListing();
     void menuBarMatchesTheMap();
     void shortcutsReachTheirCommands_data();
     void shortcutsReachTheirCommands();
@@ -261,6 +267,52 @@ void TestApp::startUpTicksTheSetupsGraph()
     QCOMPARE(app.menuItem("MNU_Opties_Blokgrafiek")->isChecked(), graphType == 2);
     QCOMPARE(app.menuItem("MNU_Opties_Lijngrafiek")->isChecked(), graphType == 3);
     QCOMPARE(app.menuItem("MNU_Opties_Verhoudingsgrafiek")->isChecked(), graphType == 4);
+}
+
+void TestApp::startUpReadsItsFilesWithoutListing_data()
+{
+    QTest::addColumn<QString>("onDisk");
+    QTest::addColumn<QString>("computer"); // of the reference loaded, or empty
+    QTest::addColumn<int>("listings");
+
+    QTest::newRow("spelt as the setup names it") << "REF.TKW"
+                                                 << "Ref" << 0;
+    // Only a case-blind lookup lists the folder, which fails here.
+    QTest::newRow("spelt otherwise") << "Ref.tkw"
+                                     << "" << 1;
+}
+
+// Start-up finds the setup file and the reference by their names and makes no window that
+// lists the folder: with the program folder's listing failing, they load all the same,
+// whatever else the folder holds; the reference's fields reach its form when the form
+// is made later.
+void TestApp::startUpReadsItsFilesWithoutListing()
+{
+    QFETCH(QString, onDisk);
+    QFETCH(QString, computer);
+    QFETCH(int, listings);
+
+    FakePlatform fake;
+    fake.writeHostFile("C:\\TKW\\TKWBENCH.INI", "REF.TKW\r\nC:\r\n 1 \r\n 2 \r\n");
+    QFile reference(fake.drives.root('C') + "/TKW/" + onDisk);
+    QVERIFY(reference.open(QIODevice::WriteOnly));
+    QVERIFY(reference.write(goodBenchmark("Ref\r\n")) > 0);
+    reference.close();
+    for (int i = 0; i < 200; ++i)
+        QVERIFY(QFile(fake.drives.root('C') + QString("/TKW/B%1.TKW").arg(i))
+                    .open(QIODevice::WriteOnly));
+    FileFaults faults;
+    faults.listError = DosError::DiskNotReady;
+    faults.listErrorPath = QFile::encodeName(fake.drives.root('C') + "/TKW");
+    fake.files.setFaults(&faults);
+    TKWBench app(fake.platform());
+    app.startUp();
+    fake.files.setFaults(nullptr);
+
+    QCOMPARE(faults.hits, listings);
+    QCOMPARE(app.state().graphType, 2);
+    QCOMPARE(app.results().computerName[REFERENCE], computer);
+    QCOMPARE(app.referenceForm().info(2), computer.isEmpty() ? QString() : QString("Info 2"));
 }
 
 void TestApp::commandLineFileOpensItsForm()
@@ -869,6 +921,31 @@ void TestApp::ownFontsWhateverTheDesktopFont()
                  qPrintable(label->text()));
     }
     QApplication::setFont(before);
+}
+
+void TestApp::picturesAreTheCommittedOnes_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QImage>("shown");
+
+    QTest::newRow("logo") << "logo.png" << startupLogo().toImage();
+    for (int size : {16, 22, 24, 32, 48, 64, 128, 256})
+        QTest::newRow(qPrintable(QString("icon %1").arg(size)))
+            << QString("icon-%1.png").arg(size) << programIconImage(size);
+    QTest::newRow("window icon, 48") << "icon-48.png" << programIcon().pixmap(48).toImage();
+}
+
+// The pictures the build puts into the program, pixel for pixel the PNG files committed.
+void TestApp::picturesAreTheCommittedOnes()
+{
+    QFETCH(QString, file);
+    QFETCH(QImage, shown);
+
+    const QImage committed(TKW_TEST_DATA "/../../src/core/artwork/" + file);
+    QVERIFY(!committed.isNull());
+    QCOMPARE(shown.size(), committed.size());
+    QCOMPARE(shown.convertToFormat(QImage::Format_ARGB32),
+             committed.convertToFormat(QImage::Format_ARGB32));
 }
 
 QTEST_MAIN(TestApp)

@@ -30,6 +30,7 @@
 #include <QTest>
 
 #include <cmath>
+#include <csignal>
 #include <fcntl.h>
 #include <functional>
 #include <unistd.h>
@@ -76,6 +77,9 @@ private slots:
     void badCommandLineExitsWithStatusTwo_data();
     void badCommandLineExitsWithStatusTwo();
     void withoutDisplayWindowRefusesAndRunGoesOffscreen();
+    void fullDiskIsAWriteError_data();
+    void fullDiskIsAWriteError();
+    void readerThatWentAwayEndsQuietly();
 };
 
 void TestCli::parse_data()
@@ -1245,10 +1249,11 @@ void TestCli::badCommandLineExitsWithStatusTwo_data()
 
     QTest::newRow("unknown test") << QStringList{"--run", "gpu"} << 2 << "";
     QTest::newRow("missing value") << QStringList{"--repeat"} << 2 << "";
-    QTest::newRow("version") << QStringList{"--version"} << 0 << "TKW-Windows-Benchmark 3.0";
+    QTest::newRow("version") << QStringList{"--version"} << 0
+                             << "tkwbench (TKW-Windows-Benchmark) 3.0";
     QTest::newRow("help") << QStringList{"--help"} << 0 << "Usage: tkwbench [FILE.TKW]";
     QTest::newRow("-h") << QStringList{"-h"} << 0 << "Usage: tkwbench [FILE.TKW]";
-    QTest::newRow("-v") << QStringList{"-v"} << 0 << "TKW-Windows-Benchmark 3.0";
+    QTest::newRow("-v") << QStringList{"-v"} << 0 << "tkwbench (TKW-Windows-Benchmark) 3.0";
     QTest::newRow("--run=cpu") << QStringList{"--run=cpu", "--no-history"} << 0 << "CPU ";
     QTest::newRow("--version --bogus") << QStringList{"--version", "--bogus"} << 2 << "";
     QTest::newRow("-x") << QStringList{"-x"} << 2 << "";
@@ -1311,6 +1316,56 @@ void TestCli::withoutDisplayWindowRefusesAndRunGoesOffscreen()
     // Standard error is a pipe here: no progress line, no carriage return, no escape.
     const QByteArray err = run.readAllStandardError();
     QVERIFY2(!err.contains('\r') && !err.contains('\x1b'), err.constData());
+}
+
+void TestCli::fullDiskIsAWriteError_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+
+    QTest::newRow("--run cpu") << QStringList{"--run", "cpu"};
+    QTest::newRow("--run cpu --json") << QStringList{"--run", "cpu", "--json"};
+    QTest::newRow("--compare") << QStringList{"--compare", "REF486.TKW", "REF486.TKW"};
+    QTest::newRow("--help") << QStringList{"--help"};
+    QTest::newRow("--version") << QStringList{"--version"};
+}
+
+// Output into a full disk is no success: the program says so and ends with 1.
+void TestCli::fullDiskIsAWriteError()
+{
+    QFETCH(QStringList, arguments);
+
+    QProcess program;
+    program.setWorkingDirectory(QFileInfo(TKW_EXECUTABLE).absolutePath());
+    program.setStandardOutputFile("/dev/full");
+    program.start(TKW_EXECUTABLE, arguments);
+    QVERIFY(program.waitForFinished(60000));
+    QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(program.exitCode(), 1);
+    const QStringList err = QString::fromLocal8Bit(program.readAllStandardError()).split('\n');
+    QVERIFY2(err.contains("tkwbench: write error: No space left on device"),
+             qPrintable(err.join('\n')));
+}
+
+// A reader that closed its end before the program wrote (SIGPIPE ignored, so the write
+// fails with EPIPE) leaves the status as it was and nothing on standard error.
+void TestCli::readerThatWentAwayEndsQuietly()
+{
+    int ends[2];
+    QCOMPARE(::pipe2(ends, O_CLOEXEC), 0);
+    ::close(ends[0]);
+    const int writeEnd = ends[1];
+    QProcess program;
+    program.setChildProcessModifier([writeEnd] {
+        ::signal(SIGPIPE, SIG_IGN);
+        ::dup2(writeEnd, STDOUT_FILENO);
+    });
+    program.setWorkingDirectory(QFileInfo(TKW_EXECUTABLE).absolutePath());
+    program.start(TKW_EXECUTABLE, {"--compare", "REF486.TKW", "REF486.TKW"});
+    QVERIFY(program.waitForFinished(60000));
+    ::close(writeEnd);
+    QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(program.exitCode(), 0);
+    QVERIFY(!program.readAllStandardError().contains("tkwbench:"));
 }
 
 QTEST_MAIN(TestCli)
