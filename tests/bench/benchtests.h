@@ -36,6 +36,8 @@ private slots:
     void diskScoreWeighsThePhases();
     void plantedScratchNameStays_data();
     void plantedScratchNameStays();
+    void usersFilesUnderScratchNamesStay_data();
+    void usersFilesUnderScratchNamesStay();
     void twoDiskTestsOnOneDrive();
     void diskCycleMakesOnlyItsFileCalls_data();
     void diskCycleMakesOnlyItsFileCalls();
