@@ -11,6 +11,7 @@
 
 #include <QRegularExpression>
 
+#include <cmath>
 #include <functional>
 
 namespace {
@@ -59,7 +60,9 @@ bool readScores(const QString &line, double scores[3])
         if (reader.readNumber(scores[i]) != DosError::None)
             return false;
     }
-    return true;
+    // The TOTAL is their sum's third: scores whose sum is beyond the largest number give
+    // none, so they are no values a file can hold.
+    return std::isfinite(scores[0] + scores[1] + scores[2]);
 }
 
 // The name is the notes up to their first control character, at most 30 characters.

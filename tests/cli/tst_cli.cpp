@@ -756,6 +756,22 @@ void TestCli::compareReportsTheReadersMessage()
     QCOMPARE(runCompare(parseCommandLine({"--compare", other, other}), fake.platform(), second), 1);
     QCOMPARE(second.err,
              QString("tkwbench: %1: Error opening file: No TKW-Benchmark file.\n").arg(other));
+
+    // Scores whose TOTAL is beyond the largest number: no table with "inf" in it.
+    fake.writeHostFile("C:\\REF486.TKW", benchmarkWith(Ref486, "Standard 486DX 33 MHz"));
+    fake.writeHostFile("C:\\E308.TKW", benchmarkWith({1e308, 1e308, 1e308}, "Huge"));
+    const QString huge = fake.hostPath("C:\\E308.TKW");
+    for (const QStringList &json : {QStringList(), QStringList{"--json"}}) {
+        ScriptedOutput third;
+        QCOMPARE(
+            runCompare(parseCommandLine(
+                           QStringList{"--compare", fake.hostPath("C:\\REF486.TKW"), huge} + json),
+                       fake.platform(), third),
+            1);
+        QCOMPARE(third.err,
+                 QString("tkwbench: %1: Error opening file: No TKW-Benchmark file.\n").arg(huge));
+        QVERIFY(third.out.isEmpty());
+    }
 }
 
 void TestCli::compareTakesNamesFromTheShellsFolder()
