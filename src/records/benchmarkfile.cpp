@@ -193,7 +193,7 @@ bool loadBenchmarkHostFile(AppContext &context, const QString &hostPath)
     });
 }
 
-bool saveBenchmarkFile(AppContext &context, const QString &name)
+bool saveBenchmarkFile(AppContext &context, const QString &name, int *error)
 {
     InfoFields &sysInfo = context.windows.systemInfo();
     const AppState &state = context.state;
@@ -210,8 +210,10 @@ bool saveBenchmarkFile(AppContext &context, const QString &name)
     const QByteArray bytes =
         encodeDosText(lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
 
-    if (context.platform.fs.writeFileAtomically(benchmarkPath(state, name), bytes) !=
-        DosError::None) {
+    const int written = context.platform.fs.writeFileAtomically(benchmarkPath(state, name), bytes);
+    if (error)
+        *error = written;
+    if (written != DosError::None) {
         context.platform.dialogs.message(QStringLiteral("Could not save file!"),
                                          MsgIcon::Exclamation);
         return false;
