@@ -550,6 +550,19 @@ void TestRecords::startUpWithSetupFile_data()
         << QByteArray("ref.tkw\r\nd:\r\n 0 \r\n 3 \r\n") << 0 << "d:" << qint64(0) << 3 << "Ref";
     QTest::newRow("relative") << QByteArray("\r\nC:\r\n 0 \r\n 4 \r\n") << 0 << "C:" << qint64(0)
                               << 4 << "";
+    // A drive line that is no letter and colon is unusable: the default drive, and the
+    // rest of the file still counts.
+    QTest::newRow("drive line of undecodable bytes")
+        << QByteArray("ref.tkw\r\n\xC3\x28\x3A\r\n 0 \r\n 3 \r\n") << 0 << "C:" << qint64(0) << 3
+        << "Ref";
+    QTest::newRow("drive line a digit")
+        << QByteArray("ref.tkw\r\n1:\r\n 0 \r\n 3 \r\n") << 0 << "C:" << qint64(0) << 3 << "Ref";
+    QTest::newRow("drive line empty")
+        << QByteArray("ref.tkw\r\n\r\n 0 \r\n 3 \r\n") << 0 << "C:" << qint64(0) << 3 << "Ref";
+    QTest::newRow("drive line with a folder") << QByteArray("ref.tkw\r\nD:\\TKW\r\n 0 \r\n 3 \r\n")
+                                              << 0 << "C:" << qint64(0) << 3 << "Ref";
+    QTest::newRow("drive line of two letters")
+        << QByteArray("ref.tkw\r\nDD:\r\n 0 \r\n 3 \r\n") << 0 << "C:" << qint64(0) << 3 << "Ref";
     QTest::newRow("negative colour, graph type 0, LF line ends")
         << QByteArray("\n\n-1\n0\n") << 0 << "C:" << grey << 2 << "";
 }
