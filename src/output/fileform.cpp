@@ -12,6 +12,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <type_traits>
+
 namespace {
 int twips(int value)
 {
@@ -23,6 +25,9 @@ W *place(W *widget, const char *name, int left, int top, int width, int height)
 {
     widget->setObjectName(QLatin1String(name));
     widget->setGeometry(twips(left), twips(top), twips(width), twips(height));
+    // A folder's name is shown as it is, never as markup.
+    if constexpr (std::is_same_v<W, QLabel>)
+        widget->setTextFormat(Qt::PlainText);
     return widget;
 }
 
