@@ -933,6 +933,11 @@ void TestApp::boxesShowNamesAsText()
     QFETCH(QString, item);
     QFETCH(QString, text);
 
+    // An exit earlier in this process leaves the application quitting, which would end a
+    // box's own event loop at once; a loop of the application's own clears it.
+    QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
+    QCoreApplication::exec();
+
     FakePlatform fake;
     QtDialogService dialogs;
     Platform platform = {dialogs,
