@@ -8,6 +8,8 @@ std::vector<Measure> measureDiskCycles();
 Measure measureVideoPass();
 std::vector<Measure> measureShowResults();
 std::vector<Measure> measureFileList();
+// Need a QApplication.
+std::vector<Measure> measureCompare();
 
 Measure measureClock();
 std::vector<Measure> measureStartUp(const char *self);
@@ -17,5 +19,6 @@ int startUpChild(const QString &mode, int argc, char *argv[]);
 Measure measureRepeatability();
 // The CPU score of the bare loop of measureCpuLoop: its passes in three seconds / 6.5.
 double bareCpuScore();
-// The spread of five runs of the program's CPU test against five of the bare loop, in turns.
+// The spread of five runs of the program's CPU test against five of the bare loop, in turns,
+// as the medians of seven such rounds.
 Measure measureSpreadAgainstBare();

@@ -15,13 +15,13 @@ export TKW_CLANG_VERSION=${TKW_CLANG_VERSION:-14}
 v=$TKW_CLANG_VERSION
 
 # qt6-wayland: Qt's platform for Wayland sessions (GNOME and KDE start them by default).
-run_packages=(cmake ninja-build g++ qt6-base-dev qt6-multimedia-dev qt6-qpa-plugins
+run_packages=(cmake ninja-build g++ qt6-base-dev qt6-multimedia-dev qt6-svg-dev qt6-qpa-plugins
               qt6-wayland libgl1-mesa-dev fonts-dejavu-core)
 # The test extras: the format check, fuzzing with clang, validating the installed
 # desktop data, rendering the man page, and a Wayland compositor for the Wayland tests
-# (with an X server and xdotool to type a key into it).
+# (with an X server and xdotool to type a key into it), and xmllint for the exported HTML.
 test_packages=("clang-format-$v" "clang-$v" "libclang-rt-$v-dev" appstream desktop-file-utils
-               shared-mime-info groff-base man-db weston xvfb xdotool)
+               shared-mime-info groff-base man-db weston xvfb xdotool libxml2-utils)
 
 install_missing() {
     local missing=()

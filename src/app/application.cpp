@@ -2,6 +2,7 @@
 
 #include "app/commandline.h"
 #include "app/comparerun.h"
+#include "app/machinecheck.h"
 #include "app/scriptedrun.h"
 #include "app/tkwbench.h"
 #include "platform/dos/hostname.h"
@@ -45,6 +46,7 @@ int runApplication(int argc, char *argv[])
         return 2;
     case CommandLine::Mode::Run:
     case CommandLine::Mode::Compare:
+    case CommandLine::Mode::Check:
         // The video test still draws in its window: offscreen where there is no display
         // (the JSON's displayPlatform says so).
         if (!chooseReachableDisplay())
@@ -65,10 +67,12 @@ int runApplication(int argc, char *argv[])
     quitOnTerminationSignals();
 
     RealPlatform platform(QApplication::applicationDirPath(), command.file);
-    if (command.mode == CommandLine::Mode::Run || command.mode == CommandLine::Mode::Compare) {
+    if (command.mode != CommandLine::Mode::Window) {
         ScriptedOutput output;
         const int status = command.mode == CommandLine::Mode::Run
                                ? runScripted(command, platform.platform(), output)
+                           : command.mode == CommandLine::Mode::Check
+                               ? runCheck(command, platform.platform(), output)
                                : runCompare(command, platform.platform(), output);
         // A run a signal cut short leaves no half of its output.
         if (terminationSignal() != 0)

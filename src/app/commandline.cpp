@@ -1,7 +1,5 @@
 #include "commandline.h"
 
-#include "platform/dos/hostname.h"
-
 #include <QCommandLineParser>
 
 namespace {
@@ -32,6 +30,28 @@ QString parserFailure(const QCommandLineParser &parser, const QStringList &argum
     if (!arguments.isEmpty() && arguments.last().startsWith(QLatin1Char('-')))
         return QStringLiteral("%1 needs a value").arg(arguments.last());
     return parser.errorText();
+}
+
+// A group of --sort: the test's name as --run takes it, or total.
+int compareGroup(const QString &value)
+{
+    const QString names[] = {QStringLiteral("cpu"), QStringLiteral("disk"), QStringLiteral("video"),
+                             QStringLiteral("total")};
+    for (int group = 0; group < 4; ++group) {
+        if (value.compare(names[group], Qt::CaseInsensitive) == 0)
+            return group;
+    }
+    return -1;
+}
+
+bool isExportName(const QString &name)
+{
+    for (const char *extension : {".csv", ".md", ".html", ".htm", ".svg"}) {
+        if (name.endsWith(QLatin1String(extension), Qt::CaseInsensitive) &&
+            name.size() > qsizetype(qstrlen(extension)))
+            return true;
+    }
+    return false;
 }
 
 // The name "&Save..." would accept: no drive, folder or pattern, .TKW when it has no
@@ -68,18 +88,26 @@ CommandLine parseCommandLine(const QStringList &arguments)
     const QCommandLineOption run(QStringLiteral("run"), QString(), QStringLiteral("TESTS"));
     const QCommandLineOption drive(QStringLiteral("drive"), QString(), QStringLiteral("X:"));
     const QCommandLineOption repeat(QStringLiteral("repeat"), QString(), QStringLiteral("N"));
+    const QCommandLineOption warmup(QStringLiteral("warmup"), QString(), QStringLiteral("N"));
     const QCommandLineOption save(QStringLiteral("save"), QString(), QStringLiteral("NAME"));
     const QCommandLineOption json(QStringLiteral("json"));
     const QCommandLineOption compare(QStringLiteral("compare"));
+    const QCommandLineOption check(QStringLiteral("check"));
+    const QCommandLineOption sort(QStringLiteral("sort"), QString(), QStringLiteral("TEST"));
+    const QCommandLineOption csv(QStringLiteral("csv"));
+    const QCommandLineOption markdown(QStringLiteral("markdown"));
+    const QCommandLineOption exportTo(QStringLiteral("export"), QString(), QStringLiteral("OUT"));
     const QCommandLineOption help(QStringList{QStringLiteral("h"), QStringLiteral("help")});
     const QCommandLineOption version(QStringList{QStringLiteral("v"), QStringLiteral("version")});
-    parser.addOptions({run, drive, repeat, save, json, compare, help, version});
+    parser.addOptions({run, drive, repeat, warmup, save, json, compare, check, sort, csv, markdown,
+                       exportTo, help, version});
     if (!parser.parse(QStringList{QStringLiteral("tkwbench")} + arguments))
         return failure(parserFailure(parser, arguments));
 
     CommandLine result;
     // A value that is itself an option means the option's own value was left out.
-    for (const QCommandLineOption *option : {&run, &drive, &repeat, &save}) {
+    for (const QCommandLineOption *option :
+         {&run, &drive, &repeat, &warmup, &save, &sort, &exportTo}) {
         const QString name = option->names().first();
         if (parser.isSet(*option) && parser.value(*option).startsWith(QLatin1String("--")))
             return failure(QStringLiteral("--%1 needs a value").arg(name));
@@ -108,6 +136,14 @@ CommandLine parseCommandLine(const QStringList &arguments)
                 QStringLiteral("--repeat needs a whole number from 1 to 1000 or auto, not %1")
                     .arg(value));
     }
+    if (parser.isSet(warmup)) {
+        const QString value = parser.value(warmup);
+        bool ok = false;
+        result.warmup = value.toInt(&ok);
+        if (!ok || result.warmup < 0 || result.warmup > 100)
+            return failure(
+                QStringLiteral("--warmup needs a whole number from 0 to 100, not %1").arg(value));
+    }
     if (parser.isSet(save)) {
         QString error;
         result.save = saveName(parser.value(save), error);
@@ -117,22 +153,53 @@ CommandLine parseCommandLine(const QStringList &arguments)
     result.json = parser.isSet(json);
 
     const QStringList positional = parser.positionalArguments();
-    const bool runOptions = parser.isSet(drive) || parser.isSet(repeat) || parser.isSet(save);
+    const bool runOptions =
+        parser.isSet(drive) || parser.isSet(repeat) || parser.isSet(save) || parser.isSet(warmup);
     if (parser.isSet(help) || parser.isSet(version)) {
         if (!positional.isEmpty())
             return failure(QStringLiteral("unexpected argument: %1").arg(positional.first()));
         result.mode = parser.isSet(help) ? CommandLine::Mode::Help : CommandLine::Mode::Version;
+    } else if (parser.isSet(check)) {
+        if (parser.isSet(run) || parser.isSet(compare))
+            return failure(QStringLiteral("--check runs no test; it does not combine with --run "
+                                          "or --compare"));
+        if (parser.isSet(repeat) || parser.isSet(save) || parser.isSet(warmup))
+            return failure(QStringLiteral("these options need --run"));
+        if (parser.isSet(sort) || parser.isSet(csv) || parser.isSet(markdown) ||
+            parser.isSet(exportTo))
+            return failure(QStringLiteral("these options need --compare"));
+        if (!positional.isEmpty())
+            return failure(QStringLiteral("unexpected argument: %1").arg(positional.first()));
+        result.mode = CommandLine::Mode::Check;
     } else if (parser.isSet(compare)) {
         if (parser.isSet(run))
             return failure(QStringLiteral("--run and --compare do not combine"));
         if (runOptions)
             return failure(QStringLiteral("these options need --run"));
-        if (positional.size() != 2)
-            return failure(QStringLiteral("--compare needs two benchmark files"));
+        if (positional.size() < 2 || positional.size() > 8)
+            return failure(QStringLiteral("--compare needs two to eight sets"));
+        if (int(result.json) + int(parser.isSet(csv)) + int(parser.isSet(markdown)) > 1)
+            return failure(QStringLiteral("--json, --csv and --markdown do not combine"));
+        if (parser.isSet(sort)) {
+            result.sortGroup = compareGroup(parser.value(sort));
+            if (result.sortGroup < 0)
+                return failure(QStringLiteral("--sort needs cpu, disk, video or total, not %1")
+                                   .arg(parser.value(sort)));
+        }
+        if (parser.isSet(exportTo)) {
+            result.exportFile = parser.value(exportTo);
+            if (!isExportName(result.exportFile))
+                return failure(
+                    QStringLiteral("--export needs a name ending in .csv, .md, .html or .svg"));
+        }
         result.mode = CommandLine::Mode::Compare;
-        // Host names, relative to the shell's folder.
-        for (const QString &file : positional)
-            result.files << absoluteHostName(file);
+        result.csv = parser.isSet(csv);
+        result.markdown = parser.isSet(markdown);
+        // As named: the comparison finds each where `tkwbench FILE.TKW` would.
+        result.files = positional;
+    } else if (parser.isSet(sort) || parser.isSet(csv) || parser.isSet(markdown) ||
+               parser.isSet(exportTo)) {
+        return failure(QStringLiteral("these options need --compare"));
     } else if (parser.isSet(run)) {
         if (!positional.isEmpty())
             return failure(QStringLiteral("unexpected argument: %1").arg(positional.first()));
@@ -151,8 +218,10 @@ QString commandLineUsage()
     return QStringLiteral(
         "Usage: tkwbench [FILE.TKW]\n"
         "       tkwbench --run all|cpu|disk|video [--drive X:] [--repeat N|auto] [--save NAME.TKW] "
-        "[--json]\n"
-        "       tkwbench --compare A.TKW B.TKW [--json]\n"
+        "[--warmup N] [--json]\n"
+        "       tkwbench --compare BASE B [C ...] [--sort cpu|disk|video|total]\n"
+        "                [--json|--csv|--markdown] [--export OUT.csv|OUT.md|OUT.html|OUT.svg]\n"
+        "       tkwbench --check [--drive X:] [--json]\n"
         "\n"
         "Without options the benchmark window opens; a benchmark file named on the\n"
         "command line is loaded and shown.\n"
@@ -163,10 +232,18 @@ QString commandLineUsage()
         "                     the lower of the two middle runs), printed with the spread\n"
         "                     (interquartile range / median)\n"
         "  --repeat auto      run each test 3 to 15 times, until the spread is at most 3 %\n"
+        "  --warmup N         run each test N times more first and count none of those runs\n"
         "  --save NAME.TKW    write the result as a benchmark file in the program's directory\n"
         "                     (a name of at most 8.3 characters, without drive or folder)\n"
-        "  --compare A B      show two benchmark files' scores side by side, with ratios\n"
+        "  --compare BASE B   show up to eight sets (benchmark files, --run --json output)\n"
+        "                     side by side, each as multiples of BASE; with runs an\n"
+        "                     interval of 95 % on every multiple\n"
+        "  --sort TEST        order the sets after BASE by that test's multiple\n"
+        "  --check            say whether the machine is ready for a run, and what to fix;\n"
+        "                     exit status 0 when ready, 2 when not\n"
         "  --json             print the result as one JSON object\n"
+        "  --csv, --markdown  print the comparison's table as CSV or Markdown\n"
+        "  --export OUT       write the comparison to OUT: .csv, .md, .html or .svg\n"
         "  -h, --help         show this text\n"
         "  -v, --version      show the program's name and version\n"
         "\n"

@@ -4,11 +4,11 @@
 #include <QStringList>
 
 // What the process's arguments ask for: the window (with an optional benchmark file
-// to show), a scripted run of tests, a comparison of two benchmark files, or help and
-// version texts.
+// to show), a scripted run of tests, a comparison of two to eight sets, help and
+// version texts, or a check of whether the machine is ready for a run.
 struct CommandLine
 {
-    enum class Mode { Window, Run, Compare, Help, Version, Error };
+    enum class Mode { Window, Run, Compare, Check, Help, Version, Error };
 
     Mode mode = Mode::Window;
     QString file;            // Window: the command-line text, a benchmark file name
@@ -16,10 +16,15 @@ struct CommandLine
     QString drive;           // Run: "X:" for this run only, empty for the setup's drive
     int repeat = 1;          // Run: times each test runs
     bool repeatAuto = false; // Run: each test runs until its scores settle
+    int warmup = 0;          // Run: discarded runs of each test before the counted ones
     QString save;            // Run: benchmark file to write, a name without drive or folder
-    QStringList files;       // Compare: the two benchmark files, host paths
+    QStringList files;       // Compare: the sets as named, the first the base
+    int sortGroup = -1;      // Compare: the group that orders the columns, -1 none
+    QString exportFile;      // Compare: the host file to export to, by its extension
     bool json = false;
-    QString error; // Error: the one line to show
+    bool csv = false;      // Compare
+    bool markdown = false; // Compare
+    QString error;         // Error: the one line to show
 };
 
 CommandLine parseCommandLine(const QStringList &arguments);

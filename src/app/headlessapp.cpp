@@ -2,17 +2,9 @@
 
 Platform withDialogs(const Platform &platform, DialogService &dialogs)
 {
-    return {.dialogs = dialogs,
-            .clock = platform.clock,
-            .random = platform.random,
-            .fs = platform.fs,
-            .clipboard = platform.clipboard,
-            .printer = platform.printer,
-            .sound = platform.sound,
-            .system = platform.system,
-            .programDir = platform.programDir,
-            .commandLine = QString(),
-            .runClocked = platform.runClocked};
+    return makePlatform(dialogs, platform.clock, platform.random, platform.fs, platform.clipboard,
+                        platform.printer, platform.sound, platform.system, platform.programDir,
+                        QString(), platform.runClocked);
 }
 
 HeadlessApp::HeadlessApp(Platform &platform)

@@ -1,6 +1,8 @@
 #include "menutable.h"
 
+#include "app/machinecheck.h"
 #include "bench/testruns.h"
+#include "compare/comparecommands.h"
 #include "core/appcontext.h"
 #include "dialogs/drivesel.h"
 #include "dialogs/kleurset.h"
@@ -74,6 +76,7 @@ constexpr MenuRow Rows[] = {
     item("&Save...", "MNU_File_Save", inContext<saveCommand>),
     separator("MNU_Separator1"),
     item("Save as B&MP...", "MNU_File_BMP", inContext<saveAsBitmap>),
+    item("E&xport...", "MNU_File_Export", inContext<exportComparison>),
     separator("MNU_Separator10"),
     item("&Copy to Clipboard", "MNU_File_Link", inContext<copyToClipboard>),
     separator("MNU_Separator2"),
@@ -89,6 +92,8 @@ constexpr MenuRow Rows[] = {
     item("Only &Video", "MNU_Benchselectie(4)", runSelection<4>, Qt::CTRL | Qt::Key_V),
     separator("MNU_Benchselectie(5)"),
     item("Con&tinuous...", "MNU_Benchselectie(6)", runSelection<6>),
+    separator("MNU_Bench_Separator"),
+    item("Check &Machine...", "MNU_Bench_Check", inContext<showMachineCheck>),
 
     title("&Info", "MNU_Info"),
     item("&System Info", "MNU_Info_Win", inContext<showSystemInfo>),
@@ -99,6 +104,8 @@ constexpr MenuRow Rows[] = {
          QKeyCombination(Qt::Key_F6)),
     separator("MNU_Separator4"),
     item("&Add Note to Computer Form...", "MNU_Info_Invoer", inContext<addNoteToComputerForm>),
+    separator("MNU_Separator11"),
+    item("Compare Co&mputers...", "MNU_Info_Compare", inContext<showCompareComputers>),
 
     title("&Options", "MNU_Opties"),
     item("&Other TestDrive...", "MNU_Opties_AndereDrive", inContext<chooseTestDrive>,

@@ -74,14 +74,7 @@ QString nameOfNotes(const QString &notes)
     return notes.left(qMin(end, qsizetype(30)));
 }
 
-// What a benchmark file holds, read completely before any of it is used.
-struct Benchmark
-{
-    double scores[3] = {0, 0, 0};
-    QString info[LastInfoField + 1];
-    QString drive;
-    QString notes;
-};
+using Benchmark = BenchmarkRecord;
 
 // Everything after the opening of the file; false when it is no benchmark file. A file
 // over the bound (whole false: only its head was read) is none, header or not.
@@ -142,14 +135,14 @@ void useBenchmark(AppContext &context, ResultSet target, const Benchmark &benchm
     state.noteEntered = 0;
 }
 
-// Reads a file with read(maxSize, startOnly); over the bound, only its head.
-bool loadRead(AppContext &context, const QString &name,
-              const std::function<int(QByteArray &, qint64, bool)> &read)
-{
-    AppState &state = context.state;
-    DialogService &dialogs = context.platform.dialogs;
-    const ResultSet target = targetOfTitle(context.windows.fileForm().title());
+enum class ReadOutcome { Read, OpenFailed, NoBenchmark };
 
+// Reads a file with read(maxSize, startOnly); over the bound, only its head. Failures are
+// reported as a load reports them.
+ReadOutcome readRecord(DialogService &dialogs, const QString &name,
+                       const std::function<int(QByteArray &, qint64, bool)> &read,
+                       Benchmark &benchmark)
+{
     QByteArray bytes;
     int error = read(bytes, MaxRecordBytes, false);
     const bool whole = error != DosError::OutOfMemory;
@@ -157,20 +150,33 @@ bool loadRead(AppContext &context, const QString &name,
         error = read(bytes, HeadBytes, true);
     if (error != DosError::None) {
         reportOpenFailure(dialogs, error, name);
-        if (target == CURRENT)
-            state.loadFailed = 1;
-        return false;
+        return ReadOutcome::OpenFailed;
     }
-
-    state.loadFailed = 0;
-    Benchmark benchmark;
     if (!readBenchmark(dialogs, bytes, whole, benchmark)) {
         dialogs.beep();
         dialogs.message(QStringLiteral("No TKW-Benchmark file."), MsgIcon::Exclamation,
                         QStringLiteral("Error opening file"));
-        state.loadFailed = 1;
+        return ReadOutcome::NoBenchmark;
+    }
+    return ReadOutcome::Read;
+}
+
+bool loadRead(AppContext &context, const QString &name,
+              const std::function<int(QByteArray &, qint64, bool)> &read)
+{
+    AppState &state = context.state;
+    const ResultSet target = targetOfTitle(context.windows.fileForm().title());
+
+    Benchmark benchmark;
+    const ReadOutcome outcome = readRecord(context.platform.dialogs, name, read, benchmark);
+    if (outcome == ReadOutcome::OpenFailed) {
+        if (target == CURRENT)
+            state.loadFailed = 1;
         return false;
     }
+    state.loadFailed = outcome == ReadOutcome::NoBenchmark ? 1 : 0;
+    if (outcome == ReadOutcome::NoBenchmark)
+        return false;
     useBenchmark(context, target, benchmark);
     return true;
 }
@@ -191,6 +197,34 @@ bool loadBenchmarkHostFile(AppContext &context, const QString &hostPath)
     return loadRead(context, name, [&](QByteArray &bytes, qint64 maxSize, bool startOnly) {
         return context.platform.fs.readHostPath(host, bytes, maxSize, startOnly);
     });
+}
+
+QString BenchmarkRecord::computerName() const
+{
+    return nameOfNotes(notes);
+}
+
+bool readBenchmarkRecord(Platform &platform, const QString &dosPath, BenchmarkRecord &record)
+{
+    const QString name = dosPath.mid(dosPath.lastIndexOf(QLatin1Char('\\')) + 1);
+    return readRecord(
+               platform.dialogs, name,
+               [&](QByteArray &bytes, qint64 maxSize, bool startOnly) {
+                   return platform.fs.readFile(dosPath, bytes, maxSize, startOnly);
+               },
+               record) == ReadOutcome::Read;
+}
+
+bool readBenchmarkHostRecord(Platform &platform, const QString &hostPath, BenchmarkRecord &record)
+{
+    const QByteArray host = hostNameToBytes(hostPath);
+    const QString name = hostPath.mid(hostPath.lastIndexOf(QLatin1Char('/')) + 1);
+    return readRecord(
+               platform.dialogs, name,
+               [&](QByteArray &bytes, qint64 maxSize, bool startOnly) {
+                   return platform.fs.readHostPath(host, bytes, maxSize, startOnly);
+               },
+               record) == ReadOutcome::Read;
 }
 
 bool saveBenchmarkFile(AppContext &context, const QString &name, int *error)

@@ -1,8 +1,22 @@
 #pragma once
 
+#include "core/windowparts.h"
+
 #include <QString>
 
 struct AppContext;
+struct Platform;
+
+// What a benchmark file holds, read completely before any of it is used.
+struct BenchmarkRecord
+{
+    double scores[3] = {0, 0, 0};
+    QString info[LastInfoField + 1];
+    QString drive;
+    QString notes; // every line ended by a carriage return
+    // The notes up to their first control character, at most 30 characters.
+    QString computerName() const;
+};
 
 // Reads a benchmark file (name without directory, in benchmarkDir) into the set the
 // file dialog's title chooses; sets loadFailed and reports its own failures. A failed
@@ -15,3 +29,8 @@ bool loadBenchmarkHostFile(AppContext &context, const QString &hostPath);
 // false when the file could not be written (the old one is left as it was), with the
 // DOS error number in error.
 bool saveBenchmarkFile(AppContext &context, const QString &name, int *error = nullptr);
+// Reads a benchmark file into record alone, no set, form or state touched; failures are
+// reported through the platform's dialogs as a load reports them. dosPath is a full DOS
+// path, hostPath an absolute host name as loadBenchmarkHostFile takes it.
+bool readBenchmarkRecord(Platform &platform, const QString &dosPath, BenchmarkRecord &record);
+bool readBenchmarkHostRecord(Platform &platform, const QString &hostPath, BenchmarkRecord &record);

@@ -210,7 +210,8 @@ void TestApp::startUpWritesOnNoDrive()
                                  "41 22 8:33 / " +
                                  QFile::encodeName(e) + " rw,relatime - vfat /dev/sdc1 rw\n";
     HostFileOperations files;
-    fake.fs = DosFileSystem(DosFileSystem::drivesFromMountInfo(files, mountInfo, c));
+    fake.fs = DosFileSystem(DosFileSystem::drivesFromMountInfo(files, mountInfo, c),
+                            QLatin1Char('C'), fake.files);
     QCOMPARE(fake.fs.drives().size(), 4); // C:, D:, E: and Z:, the root
     fake.writeHostFile("C:\\PRECIOUS.TXT", "precious");
     QVERIFY(QFile::link(c + "/PRECIOUS.TXT", c + "/-c-d-r-m.300"));
@@ -438,6 +439,7 @@ void TestApp::everyMenuItemDoesSomething_data()
         {"MNU_File_Ref", "modal FileForm \"Load Reference computer\""},
         {"MNU_File_Save", "box \"Save benchmark\""},
         {"MNU_File_BMP", "box \"Save as BMP\""},
+        {"MNU_File_Export", "modal FileForm \"Export\""},
         {"MNU_File_Link", "box \"Screen copied to Clipboard.\""},
         {"MNU_File_Print", "box \"Printing Benchmark\""},
         {"MNU_Benchselectie(0)", "drawing"},
@@ -445,10 +447,12 @@ void TestApp::everyMenuItemDoesSomething_data()
         {"MNU_Benchselectie(3)", "drawing"},
         {"MNU_Benchselectie(4)", "drawing"},
         {"MNU_Benchselectie(6)", "box \"Burn In test\""},
+        {"MNU_Bench_Check", "box \"Check Machine\""},
         {"MNU_Info_Win", "window frmMenus \"SysInfo about this computer\""},
         {"MNU_Info_Huidig", "box \"Current Computer Form\""},
         {"MNU_Info_Referentie", "box \"Reference computer\""},
         {"MNU_Info_Invoer", "box \"Add Note to Computer Form\""},
+        {"MNU_Info_Compare", "window CompareComputers \"Compare Computers\""},
         {"MNU_Opties_AndereDrive", "modal DriveSel \"Select Other TestDrive\""},
         {"MNU_Opties_KleurScherm", "modal KleurSet \"Schermkleur instellen\""},
         {"MNU_Opties_Blokgrafiek", "mark"},

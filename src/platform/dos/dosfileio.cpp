@@ -108,13 +108,15 @@ int spellingsOf(FileOperations &files, const QByteArray &dir, const QByteArray &
     if (!d)
         return errno;
     const QString folded = QFile::decodeName(name).toCaseFolded();
-    while (const dirent *entry = ::readdir(d)) {
+    int error = 0;
+    const dirent *entry = nullptr;
+    while ((error = files.readDirectory(d, entry)) == 0 && entry) {
         const QByteArray entryName(entry->d_name);
         if (QFile::decodeName(entryName).toCaseFolded() == folded)
             found.append(entryName);
     }
     files.closeDirectory(d);
-    return 0;
+    return error;
 }
 
 enum class Leftover { Missing, Killed, Other };
