@@ -156,10 +156,11 @@ for my $rel (@files) {
 
 # File calls. Every call that reaches the file system goes through the file operations seam
 # (platform/dos/fileoperations.h), so that tests can put a faulty disk under it; only its
-# host side, the test doubles and the host services of the system/ and devices/ rooms make
-# them. Qt file classes count, but for their name and path helpers; the common POSIX
-# names count where called as ::name (a member of the same name is no file call).
-my $hostSide = qr{^platform/(?:dos/fileoperations\.cpp$|testing/|system/|devices/)};
+# host side, the test doubles and the host services of the system/, devices/ and progress/
+# rooms (progress/: the line on a terminal, the socket of the session bus) make them. Qt file
+# classes count, but for their name and path helpers; the common POSIX names count where
+# called as ::name (a member of the same name is no file call).
+my $hostSide = qr{^platform/(?:dos/fileoperations\.cpp$|testing/|system/|devices/|progress/)};
 my $qtFiles = qr{\b(?:QFile|QDir|QFileInfo|QSaveFile|QTemporaryFile|QTemporaryDir|QDirIterator|QLockFile|QFileSystemWatcher|QStorageInfo)\b(?!::(?:encodeName|decodeName|cleanPath|homePath)\b)};
 my $posix = qr{(?<![\w.>:])(?:::)?(?:openat2?|creat|readdir(?:_r)?|opendir|fdopendir|closedir|scandir|renameat2?|lstat|fstat|fstatat|statx|statvfs|fstatvfs|unlinkat|mkdirat|rmdir|getcwd|chdir|fchdir|faccessat|readlink(?:at)?|linkat|symlink(?:at)?|chmod|fchmod|chown|fchown|lchown|fsync|fdatasync|flock|truncate|ftruncate|realpath|mkstemp|mkdtemp|nftw|fopen|fdopen|freopen)\s*\(|(?<![\w.>:])::(?:open|read|write|close|stat|rename|unlink|remove|mkdir|access|link)\s*\(};
 my $standard = qr{\bstd::(?:filesystem\b|[io]?fstream\b)};

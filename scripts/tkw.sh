@@ -19,9 +19,12 @@ run_packages=(cmake ninja-build g++ qt6-base-dev qt6-multimedia-dev qt6-svg-dev 
               qt6-wayland libgl1-mesa-dev fonts-dejavu-core)
 # The test extras: the format check, fuzzing with clang, validating the installed
 # desktop data, rendering the man page, and a Wayland compositor for the Wayland tests
-# (with an X server and xdotool to type a key into it), and xmllint for the exported HTML.
+# (with an X server and xdotool to type a key into it), xmllint for the exported HTML, a
+# bus of its own for the launcher entry's signal and a desktop theme whose fonts the
+# program keeps out of its windows.
 test_packages=("clang-format-$v" "clang-$v" "libclang-rt-$v-dev" appstream desktop-file-utils
-               shared-mime-info groff-base man-db weston xvfb xdotool libxml2-utils)
+               shared-mime-info groff-base man-db weston xvfb xdotool libxml2-utils dbus-daemon
+               qt6ct)
 
 install_missing() {
     local missing=()

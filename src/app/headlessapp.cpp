@@ -3,8 +3,8 @@
 Platform withDialogs(const Platform &platform, DialogService &dialogs)
 {
     return makePlatform(dialogs, platform.clock, platform.random, platform.fs, platform.clipboard,
-                        platform.printer, platform.sound, platform.system, platform.programDir,
-                        QString(), platform.runClocked);
+                        platform.printer, platform.sound, platform.system, platform.progress,
+                        platform.programDir, QString(), platform.runClocked);
 }
 
 HeadlessApp::HeadlessApp(Platform &platform)

@@ -7,10 +7,38 @@
 #include "platform/time/clock.h"
 #include "platform/ui/dialogservice.h"
 #include "results/showresults.h"
+#include "runprogress.h"
 #include "videotest.h"
 #include "watchedtest.h"
 
 namespace {
+// The tests of a command in their order, each once, with the desktop told before each how
+// far the command is; the report is cleared when they are done.
+void runInTurn(AppContext &context, std::initializer_list<TestGroup> groups,
+               const RunConditions &run)
+{
+    struct Test
+    {
+        const char *label;
+        void (*test)(AppContext &);
+    };
+    const auto testOf = [](TestGroup group) {
+        return group == CpuGroup    ? Test{"CPU", cpuTest}
+               : group == DiskGroup ? Test{"DISK", diskTest}
+                                    : Test{"VIDEO", videoTest};
+    };
+    QList<PlannedTest> plan;
+    for (TestGroup group : groups)
+        plan << PlannedTest{QString::fromLatin1(testOf(group).label), group, 1};
+    // The launcher's bar needs no clock, which stays the tests' alone.
+    RunProgress progress(context.platform.progress, nullptr, plan);
+    int index = 0;
+    for (TestGroup group : groups) {
+        progress.startRun(index++, 0);
+        runWithWarnings(context, group, testOf(group).test, run);
+    }
+}
+
 void runContinuousTest(AppContext &context)
 {
     DialogService &dialogs = context.platform.dialogs;
@@ -71,18 +99,16 @@ void runTestSelection(AppContext &context, int index)
     const RunConditions run = startConditions(context);
     switch (index) {
     case 0:
-        runWithWarnings(context, CpuGroup, cpuTest, run);
-        runWithWarnings(context, VideoGroup, videoTest, run);
-        runWithWarnings(context, DiskGroup, diskTest, run);
+        runInTurn(context, {CpuGroup, VideoGroup, DiskGroup}, run);
         break;
     case 2:
-        runWithWarnings(context, CpuGroup, cpuTest, run);
+        runInTurn(context, {CpuGroup}, run);
         break;
     case 3:
-        runWithWarnings(context, DiskGroup, diskTest, run);
+        runInTurn(context, {DiskGroup}, run);
         break;
     case 4:
-        runWithWarnings(context, VideoGroup, videoTest, run);
+        runInTurn(context, {VideoGroup}, run);
         break;
     default:
         break;
@@ -101,9 +127,7 @@ void runAllTests(AppContext &context)
     dialogs.setHourglass(true);
     context.windows.testVideo().showOnScreen();
     const RunConditions run = startConditions(context);
-    runWithWarnings(context, CpuGroup, cpuTest, run);
-    runWithWarnings(context, DiskGroup, diskTest, run);
-    runWithWarnings(context, VideoGroup, videoTest, run);
+    runInTurn(context, {CpuGroup, DiskGroup, VideoGroup}, run);
     context.windows.testVideo().hideFromScreen();
     dialogs.setHourglass(false);
     context.state.resultsOnScreen = 1;

@@ -5,11 +5,13 @@
 #include "platform/dos/programdirectory.h"
 #include "platform/time/clockedloop.h"
 
-RealPlatform::RealPlatform(const QString &executableDir, const QString &commandLine)
+RealPlatform::RealPlatform(const QString &executableDir, const QString &commandLine,
+                           ProgressReport &progress)
     : m_fs(DosFileSystem::hostDrives(m_files), QLatin1Char('C'), m_files),
       m_printer(std::make_unique<SystemPrinter>()), m_sound(std::make_unique<SystemSound>()),
       m_platform(makePlatform(m_dialogs, m_clock, m_random, m_fs, m_clipboard, *m_printer, *m_sound,
-                              m_system, programDirectory(m_files, executableDir), commandLine))
+                              m_system, progress, programDirectory(m_files, executableDir),
+                              commandLine))
 {
 }
 

@@ -6,6 +6,7 @@
 #include "platform/dos/dosfilesystem.h"
 #include "platform/dos/fileoperations.h"
 #include "platform/platform.h"
+#include "platform/progress/progressreport.h"
 #include "platform/system/systemsource.h"
 #include "platform/time/clock.h"
 #include "platform/time/random.h"
@@ -18,7 +19,9 @@
 class RealPlatform
 {
 public:
-    RealPlatform(const QString &executableDir, const QString &commandLine);
+    // progress: where a run of tests tells how far it is (the terminal or the launcher).
+    RealPlatform(const QString &executableDir, const QString &commandLine,
+                 ProgressReport &progress);
     ~RealPlatform();
     Platform &platform() { return m_platform; }
 

@@ -14,6 +14,11 @@
 #include <cmath>
 #include <functional>
 
+QString benchmarkPath(const AppState &state, const QString &name)
+{
+    return dosJoin(withoutTrailingBackslash(state.benchmarkDir), name);
+}
+
 namespace {
 // A benchmark file is a few hundred bytes; anything larger is not one.
 constexpr qint64 MaxRecordBytes = 1024 * 1024;
@@ -21,11 +26,6 @@ constexpr qint64 MaxRecordBytes = 1024 * 1024;
 constexpr qint64 HeadBytes = 4096;
 
 const QString Header = QStringLiteral("TKW Benchmark 3.0");
-
-QString benchmarkPath(const AppState &state, const QString &name)
-{
-    return dosJoin(withoutTrailingBackslash(state.benchmarkDir), name);
-}
 
 ResultSet targetOfTitle(const QString &title)
 {
@@ -242,7 +242,7 @@ bool saveBenchmarkFile(AppContext &context, const QString &name, int *error)
     // Notes read from a file carry lone carriage returns; every line ends alike on disk.
     lines << state.computerNotes.split(QRegularExpression(QStringLiteral("\r\n|\r|\n")));
     const QByteArray bytes =
-        encodeDosText(lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
+        encodeSingleByteText(lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
 
     const int written = context.platform.fs.writeFileAtomically(benchmarkPath(state, name), bytes);
     if (error)

@@ -5,6 +5,7 @@
 #include <QString>
 
 struct AppContext;
+struct AppState;
 struct Platform;
 
 // What a benchmark file holds, read completely before any of it is used.
@@ -17,6 +18,9 @@ struct BenchmarkRecord
     // The notes up to their first control character, at most 30 characters.
     QString computerName() const;
 };
+
+// The DOS path of a benchmark file of that name in benchmarkDir.
+QString benchmarkPath(const AppState &state, const QString &name);
 
 // Reads a benchmark file (name without directory, in benchmarkDir) into the set the
 // file dialog's title chooses; sets loadFailed and reports its own failures. A failed

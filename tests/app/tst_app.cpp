@@ -944,17 +944,19 @@ void TestApp::boxesShowNamesAsText()
 
     FakePlatform fake;
     QtDialogService dialogs;
-    Platform platform = {dialogs,
-                         fake.clock,
-                         fake.random,
-                         fake.fs,
-                         fake.clipboard,
-                         fake.printer,
-                         fake.sound,
-                         fake.system,
-                         fake.platform().programDir,
-                         QString(),
-                         fake.platform().runClocked};
+    const Platform &faked = fake.platform();
+    Platform platform = {.dialogs = dialogs,
+                         .clock = faked.clock,
+                         .random = faked.random,
+                         .fs = faked.fs,
+                         .clipboard = faked.clipboard,
+                         .printer = faked.printer,
+                         .sound = faked.sound,
+                         .system = faked.system,
+                         .progress = faked.progress,
+                         .programDir = faked.programDir,
+                         .commandLine = QString(),
+                         .runClocked = faked.runClocked};
     TKWBench app(platform);
     app.results().computerName[CURRENT] = current;
     app.results().computerName[REFERENCE] = reference;
