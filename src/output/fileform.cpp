@@ -14,6 +14,8 @@
 #include <QPushButton>
 #include <QStyle>
 
+#include <type_traits>
+
 namespace {
 int twips(int value)
 {
@@ -25,6 +27,9 @@ W *place(W *widget, const char *name, int left, int top, int width, int height)
 {
     widget->setObjectName(QLatin1String(name));
     widget->setGeometry(twips(left), twips(top), twips(width), twips(height));
+    // A folder's name is shown as it is, never as markup.
+    if constexpr (std::is_base_of_v<QLabel, W>)
+        widget->setTextFormat(Qt::PlainText);
     return widget;
 }
 

@@ -11,6 +11,7 @@
 #include "platform/dos/fileoperations.h"
 #include "platform/system/displaysession.h"
 #include "platform/testing/fakeplatform.h"
+#include "platform/ui/dialogservice.h"
 #include "platform/ui/drawingsurface.h"
 #include "platform/ui/windowframe.h"
 #include "records/computerform.h"
@@ -30,6 +31,7 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QProcess>
 
@@ -37,6 +39,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <csignal>
 
 #include <fcntl.h>
@@ -96,6 +99,9 @@ private slots:
     void realProgramShowsItsWindowAndQuits();
     void ownFontsWhateverTheDesktopFont_data();
     void ownFontsWhateverTheDesktopFont();
+    void everyLabelShowsPlainText();
+    void boxesShowNamesAsText_data();
+    void boxesShowNamesAsText();
 };
 
 void TestApp::startUpWithoutSetupFile()
@@ -946,6 +952,114 @@ void TestApp::picturesAreTheCommittedOnes()
     QCOMPARE(shown.size(), committed.size());
     QCOMPARE(shown.convertToFormat(QImage::Format_ARGB32),
              committed.convertToFormat(QImage::Format_ARGB32));
+}
+
+// A label never takes its text for markup: names, notes, drive labels and folders are
+// the user's, whatever they hold.
+void TestApp::everyLabelShowsPlainText()
+{
+    FakePlatform fake;
+    TKWBench app(fake.platform());
+    const QList<QWidget *> windows{
+        &app,
+        &app.frmMenus(),
+        &app.currentForm(),
+        &app.referenceForm(),
+        new Invoer(app.state(), app.currentForm(), &app),
+        &app.fileForm(),
+        new DriveSel(fake.fs, app.state().testDrive, app.state().readOnlyDrive, &app),
+        new KleurSet(&app),
+        new Viewer(fake.platform(), &app),
+        new Form1(fake.platform(), &app),
+        new Form2(0, &app),
+        new Help_Frame(fake.platform().dialogs, &app),
+        &app.testVideo()};
+    for (QWidget *window : windows) {
+        for (const QLabel *label : window->findChildren<QLabel *>()) {
+            if (label->pixmap().isNull())
+                QVERIFY2(label->textFormat() == Qt::PlainText,
+                         qPrintable(window->objectName() + "/" + label->objectName()));
+        }
+    }
+}
+
+void TestApp::boxesShowNamesAsText_data()
+{
+    QTest::addColumn<QString>("current"); // the current computer's name, from a file
+    QTest::addColumn<QString>("reference");
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<QString>("text");
+
+    QTest::newRow("Add Note refusal")
+        << "Lab <b>2</b> & <i>Co</i>"
+        << ""
+        << "MNU_Info_Invoer"
+        << "The information about computer 'LAB <B>2</B> & <I>CO</I>' has previous been input "
+           "and cannot be changed!";
+    QTest::newRow("current setup") << ""
+                                   << "<img src=/tmp/x.png>"
+                                   << "MNU_Opties_Bekijkinst"
+                                   << "Loaded Reference Computer= <img src=/tmp/x.png>";
+    QTest::newRow("save setup question")
+        << ""
+        << "Lab <b>2</b> & <i>Co</i>"
+        << "MNU_Opties_BewaarInst"
+        << "Loaded Reference Computer= Lab <b>2</b> & <i>Co</i>\n\nAre you shure to save "
+           "current setup?";
+}
+
+// The real boxes, as the user sees them: a name that looks like markup is shown as typed.
+void TestApp::boxesShowNamesAsText()
+{
+    QFETCH(QString, current);
+    QFETCH(QString, reference);
+    QFETCH(QString, item);
+    QFETCH(QString, text);
+
+    // An exit earlier in this process leaves the application quitting, which would end a
+    // box's own event loop at once; a loop of the application's own clears it.
+    QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
+    QCoreApplication::exec();
+
+    FakePlatform fake;
+    QtDialogService dialogs;
+    const Platform &faked = fake.platform();
+    Platform platform = {.dialogs = dialogs,
+                         .clock = faked.clock,
+                         .random = faked.random,
+                         .fs = faked.fs,
+                         .clipboard = faked.clipboard,
+                         .printer = faked.printer,
+                         .sound = faked.sound,
+                         .system = faked.system,
+                         .progress = faked.progress,
+                         .programDir = faked.programDir,
+                         .commandLine = QString(),
+                         .runClocked = faked.runClocked};
+    TKWBench app(platform);
+    app.results().computerName[CURRENT] = current;
+    app.results().computerName[REFERENCE] = reference;
+    app.state().resultsOnScreen = 1;
+    app.state().currentFromFile = current.isEmpty() ? 0 : 1;
+
+    QStringList shown;
+    QList<Qt::TextFormat> formats;
+    QTimer answer;
+    connect(&answer, &QTimer::timeout, [&] {
+        if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+            shown << box->text();
+            formats << box->textFormat();
+            box->reject();
+        }
+    });
+    answer.start(10);
+    app.menuItem(item)->trigger();
+    answer.stop();
+
+    QCOMPARE(shown.size(), 1);
+    QVERIFY2(shown.first().endsWith(text), qPrintable(shown.first()));
+    QCOMPARE(formats.first(), Qt::PlainText);
+    QVERIFY(!QFile::exists(fake.hostPath("C:\\TKW\\TKWBENCH.INI")));
 }
 
 QTEST_MAIN(TestApp)

@@ -47,6 +47,8 @@ private slots:
     void parse();
     void repeatedRunGivesJsonWithTheMedian();
     void savedRunLoadsBackWithTheSameScores();
+    void failedSaveNamesItsCause_data();
+    void failedSaveNamesItsCause();
     void evenRepeatGivesTheLowerMiddleRun_data();
     void evenRepeatGivesTheLowerMiddleRun();
     void warmupRunsCountInNoScore();
@@ -316,6 +318,47 @@ void TestCli::savedRunLoadsBackWithTheSameScores()
     QCOMPARE(QString("VIDEO %1").arg(app.results().video[CURRENT]), lines.at(1));
     QCOMPARE(QString("DISK %1").arg(app.results().disk[CURRENT]), lines.at(2));
     QCOMPARE(app.results().computerName[CURRENT], QString("This computer"));
+}
+
+void TestCli::failedSaveNamesItsCause_data()
+{
+    QTest::addColumn<qint64>("spaceLeft"); // bytes the disk takes; -1 no limit
+    QTest::addColumn<int>("createError");  // opening a file for writing fails
+    QTest::addColumn<QString>("line");
+
+    QTest::newRow("full file system")
+        << qint64(0) << 0 << "tkwbench: Could not save file! (Disk Error nr: 61: Disk full)";
+    QTest::newRow("folder remounted read-only")
+        << qint64(-1) << int(DosError::PathFileAccess)
+        << "tkwbench: Could not save file! (Disk Error nr: 75: Path/File access error)";
+}
+
+// The window's box says what failed; the command line says why as well, and keeps the
+// old file.
+void TestCli::failedSaveNamesItsCause()
+{
+    QFETCH(qint64, spaceLeft);
+    QFETCH(int, createError);
+    QFETCH(QString, line);
+
+    FakePlatform fake;
+    fake.clock.setStep(0.01);
+    fake.writeHostFile("C:\\TKW\\X.TKW", "the user's old file\r\n");
+    FileFaults faults;
+    faults.spaceLeft = spaceLeft;
+    faults.createError = createError;
+    fake.files.setFaults(&faults);
+    ScriptedOutput output;
+    QCOMPARE(
+        runScripted(parseCommandLine({"--run", "cpu", "--save", "x.tkw"}), fake.platform(), output),
+        1);
+    fake.files.setFaults(nullptr);
+
+    QVERIFY(output.out.startsWith("CPU "));
+    QCOMPARE(output.err, line + '\n');
+    QFile old(fake.hostPath("C:\\TKW\\X.TKW"));
+    QVERIFY(old.open(QIODevice::ReadOnly));
+    QCOMPARE(old.readAll(), QByteArray("the user's old file\r\n"));
 }
 
 void TestCli::evenRepeatGivesTheLowerMiddleRun_data()
@@ -1109,6 +1152,22 @@ void TestCli::compareReportsTheReadersMessage()
     QCOMPARE(runCompare(parseCommandLine({"--compare", other, other}), fake.platform(), second), 1);
     QCOMPARE(second.err,
              QString("tkwbench: %1: Error opening file: No TKW-Benchmark file.\n").arg(other));
+
+    // Scores whose TOTAL is beyond the largest number: no table with "inf" in it.
+    fake.writeHostFile("C:\\REF486.TKW", benchmarkWith(Ref486, "Standard 486DX 33 MHz"));
+    fake.writeHostFile("C:\\E308.TKW", benchmarkWith({1e308, 1e308, 1e308}, "Huge"));
+    const QString huge = fake.hostPath("C:\\E308.TKW");
+    for (const QStringList &json : {QStringList(), QStringList{"--json"}}) {
+        ScriptedOutput third;
+        QCOMPARE(
+            runCompare(parseCommandLine(
+                           QStringList{"--compare", fake.hostPath("C:\\REF486.TKW"), huge} + json),
+                       fake.platform(), third),
+            1);
+        QCOMPARE(third.err,
+                 QString("tkwbench: %1: Error opening file: No TKW-Benchmark file.\n").arg(huge));
+        QVERIFY(third.out.isEmpty());
+    }
 }
 
 void TestCli::compareTakesNamesFromTheShellsFolder()
