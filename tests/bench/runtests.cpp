@@ -214,6 +214,8 @@ void TestTestRuns::continuousStopsOnKeyDuringPause_data()
     QTest::newRow("main window") << "main window";
     // Where the compositor gave the test window the keyboard, the key waited for the pause.
     QTest::newRow("test window") << "test window";
+    // A click on the test window, above its drawing, is the main window's click too.
+    QTest::newRow("click in the test window") << "click in the test window";
 }
 
 void TestTestRuns::continuousStopsOnKeyDuringPause()
@@ -228,8 +230,11 @@ void TestTestRuns::continuousStopsOnKeyDuringPause()
             return;
         if (where == "main window")
             pressKeyIn(b.app);
-        else
+        else if (where == "test window")
             QTest::keyClick(b.app.testVideo().windowHandle(), Qt::Key_Q);
+        else
+            QTest::mouseClick(b.app.testVideo().windowHandle(), Qt::LeftButton, {},
+                              b.app.testVideo().rect().center());
     };
 
     b.app.choose("MNU_Benchselectie(6)");
