@@ -25,6 +25,7 @@ run_packages=(cmake ninja-build g++ qt6-base-dev qt6-multimedia-dev qt6-svg-dev 
 # program keeps out of its windows.
 test_packages=("clang-format-$v" "clang-$v" "libclang-rt-$v-dev" appstream desktop-file-utils
                shared-mime-info groff-base man-db weston xvfb xdotool libxml2-utils dbus-daemon
+               sway wtype xwayland
                qt6ct)
 
 install_missing() {
