@@ -15,8 +15,9 @@ export TKW_CLANG_VERSION=${TKW_CLANG_VERSION:-14}
 v=$TKW_CLANG_VERSION
 
 # qt6-wayland: Qt's platform for Wayland sessions (GNOME and KDE start them by default).
+# libqt6sql6-sqlite: the run history's database driver; qt6-charts-dev: its trend chart.
 run_packages=(cmake ninja-build g++ qt6-base-dev qt6-multimedia-dev qt6-qpa-plugins
-              qt6-wayland libgl1-mesa-dev fonts-dejavu-core)
+              qt6-wayland libgl1-mesa-dev fonts-dejavu-core libqt6sql6-sqlite qt6-charts-dev)
 # The test extras: the format check, fuzzing with clang, validating the installed
 # desktop data, rendering the man page, and a Wayland compositor for the Wayland tests
 # (with an X server and xdotool to type a key into it).

@@ -12,7 +12,8 @@ Platform withDialogs(const Platform &platform, DialogService &dialogs)
             .system = platform.system,
             .programDir = platform.programDir,
             .commandLine = QString(),
-            .runClocked = platform.runClocked};
+            .runClocked = platform.runClocked,
+            .history = platform.history};
 }
 
 HeadlessApp::HeadlessApp(Platform &platform)

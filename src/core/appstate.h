@@ -25,4 +25,6 @@ struct AppState
     QString noteDraft;
     int noteDialogResult = 0;
     int dialogCancelled = 0;
+    // A run that could not be kept in the history is said once.
+    int historyFailureSaid = 0;
 };

@@ -20,4 +20,8 @@ struct BenchResults
     // Why a current score may not compare, by test (0 CPU, 1 DISK, 2 VIDEO), as the run
     // that measured it found the machine.
     QStringList currentWarnings[3];
+    // How a current score departs from this machine's usual, by test, as the run that
+    // measured it found the history ("31 % below this machine's usual ..."); empty when
+    // it is usual or there is too little history to tell.
+    QString currentDeparture[3];
 };

@@ -9,6 +9,7 @@ class Clock;
 class ClockedLoop;
 class DialogService;
 class DosFileSystem;
+class HistoryStore;
 class Printer;
 class Random;
 class Sound;
@@ -30,6 +31,9 @@ struct Platform
     // Runs a timing loop with clock and random as the types they were built as; empty
     // where they are only known by their interfaces.
     std::function<qint64(ClockedLoop &)> runClocked;
+    // The runs kept on this machine; none where nothing is kept (a test that does not
+    // ask for one).
+    HistoryStore *history = nullptr;
 };
 
 // The loop run by platform.runClocked, or over the interfaces where that is empty.

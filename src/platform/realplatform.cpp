@@ -22,6 +22,10 @@ RealPlatform::RealPlatform(const QString &executableDir, const QString &commandL
                                                            .runClocked = {}}
 {
     m_platform.runClocked = [this](ClockedLoop &loop) { return loop.run(m_clock, m_random); };
+    // Beside the setup file; made by the first run it keeps, not by start-up.
+    m_history = std::make_unique<SqlHistoryStore>(m_platform.programDir + HistoryFileName,
+                                                  m_platform.programDir + HistorySettingsName);
+    m_platform.history = m_history.get();
 }
 
 RealPlatform::~RealPlatform() = default;

@@ -5,6 +5,7 @@
 #include "platform/devices/sound.h"
 #include "platform/dos/dosfilesystem.h"
 #include "platform/dos/fileoperations.h"
+#include "platform/history/sqlhistorystore.h"
 #include "platform/platform.h"
 #include "platform/system/systemsource.h"
 #include "platform/time/clock.h"
@@ -32,5 +33,6 @@ private:
     std::unique_ptr<Printer> m_printer;
     std::unique_ptr<Sound> m_sound;
     LinuxSystemSource m_system;
+    std::unique_ptr<SqlHistoryStore> m_history;
     Platform m_platform;
 };

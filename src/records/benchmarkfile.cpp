@@ -71,19 +71,10 @@ QString nameOfNotes(const QString &notes)
     return notes.left(qMin(end, qsizetype(30)));
 }
 
-// What a benchmark file holds, read completely before any of it is used.
-struct Benchmark
-{
-    double scores[3] = {0, 0, 0};
-    QString info[LastInfoField + 1];
-    QString drive;
-    QString notes;
-};
-
 // Everything after the opening of the file; false when it is no benchmark file. A file
 // over the bound (whole false: only its head was read) is none, header or not.
 bool readBenchmark(DialogService &dialogs, const QByteArray &bytes, bool whole,
-                   Benchmark &benchmark)
+                   BenchmarkRecord &benchmark)
 {
     DosTextReader file(bytes);
     QString line;
@@ -109,7 +100,7 @@ bool readBenchmark(DialogService &dialogs, const QByteArray &bytes, bool whole,
 
 // A load changes nothing until the whole file has been read, so a file that fails
 // halfway never mixes its scores with another computer's name and notes.
-void useBenchmark(AppContext &context, ResultSet target, const Benchmark &benchmark)
+void useBenchmark(AppContext &context, ResultSet target, const BenchmarkRecord &benchmark)
 {
     BenchResults &results = context.results;
     results.cpu[target] = benchmark.scores[0];
@@ -119,6 +110,8 @@ void useBenchmark(AppContext &context, ResultSet target, const Benchmark &benchm
         // A run's warnings belong to the scores it measured, not to a file's.
         for (QStringList &warnings : results.currentWarnings)
             warnings.clear();
+        for (QString &departure : results.currentDeparture)
+            departure.clear();
     }
 
     InfoForm &form = context.windows.computerForm(target);
@@ -140,12 +133,12 @@ void useBenchmark(AppContext &context, ResultSet target, const Benchmark &benchm
 }
 
 // Reads a file with read(maxSize, startOnly); over the bound, only its head.
-bool loadRead(AppContext &context, const QString &name,
-              const std::function<int(QByteArray &, qint64, bool)> &read)
+bool readRecord(AppContext &context, const QString &name, ResultSet target,
+                const std::function<int(QByteArray &, qint64, bool)> &read,
+                BenchmarkRecord &benchmark)
 {
     AppState &state = context.state;
     DialogService &dialogs = context.platform.dialogs;
-    const ResultSet target = targetOfTitle(context.windows.fileForm().title());
 
     QByteArray bytes;
     int error = read(bytes, MaxRecordBytes, false);
@@ -160,7 +153,6 @@ bool loadRead(AppContext &context, const QString &name,
     }
 
     state.loadFailed = 0;
-    Benchmark benchmark;
     if (!readBenchmark(dialogs, bytes, whole, benchmark)) {
         dialogs.beep();
         dialogs.message(QStringLiteral("No TKW-Benchmark file."), MsgIcon::Exclamation,
@@ -168,10 +160,54 @@ bool loadRead(AppContext &context, const QString &name,
         state.loadFailed = 1;
         return false;
     }
+    return true;
+}
+
+bool loadRead(AppContext &context, const QString &name,
+              const std::function<int(QByteArray &, qint64, bool)> &read)
+{
+    const ResultSet target = targetOfTitle(context.windows.fileForm().title());
+    BenchmarkRecord benchmark;
+    if (!readRecord(context, name, target, read, benchmark))
+        return false;
     useBenchmark(context, target, benchmark);
     return true;
 }
 } // namespace
+
+bool readBenchmarkHostRecord(AppContext &context, const QString &hostPath,
+                             BenchmarkRecord &record)
+{
+    const QByteArray host = hostNameToBytes(hostPath);
+    const QString name = hostPath.mid(hostPath.lastIndexOf(QLatin1Char('/')) + 1);
+    return readRecord(context, name, CURRENT,
+                      [&](QByteArray &bytes, qint64 maxSize, bool startOnly) {
+                          return context.platform.fs.readHostPath(host, bytes, maxSize, startOnly);
+                      },
+                      record);
+}
+
+bool loadBenchmarkBytes(AppContext &context, const QString &name, const QByteArray &bytes)
+{
+    return loadRead(context, name, [&](QByteArray &data, qint64 maxSize, bool startOnly) {
+        data = startOnly ? bytes.left(maxSize) : bytes;
+        return !startOnly && bytes.size() > maxSize ? int(DosError::OutOfMemory)
+                                                    : int(DosError::None);
+    });
+}
+
+QByteArray benchmarkFileBytes(const double scores[3], const QStringList &information,
+                              const QString &drive, const QString &notes)
+{
+    QStringList lines{Header, numericPrintForm(scores[0]) + numericPrintForm(scores[1]) +
+                                  numericPrintForm(scores[2])};
+    for (int k = FirstInfoField; k <= LastInfoField; ++k)
+        lines << information.value(k - FirstInfoField);
+    lines << (drive.isEmpty() ? QStringLiteral("None") : drive);
+    // Notes read from a file carry lone carriage returns; every line ends alike on disk.
+    lines << notes.split(QRegularExpression(QStringLiteral("\r\n|\r|\n")));
+    return encodeDosText(lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
+}
 
 bool loadBenchmarkFile(AppContext &context, const QString &name)
 {
@@ -196,16 +232,13 @@ bool saveBenchmarkFile(AppContext &context, const QString &name)
     const AppState &state = context.state;
     const BenchResults &results = context.results;
 
-    QStringList lines{Header, numericPrintForm(results.cpu[CURRENT]) +
-                                  numericPrintForm(results.disk[CURRENT]) +
-                                  numericPrintForm(results.video[CURRENT])};
+    const double scores[3] = {results.cpu[CURRENT], results.disk[CURRENT],
+                              results.video[CURRENT]};
+    QStringList information;
     for (int k = FirstInfoField; k <= LastInfoField; ++k)
-        lines << sysInfo.info(k);
-    lines << (state.testDrive.isEmpty() ? QStringLiteral("None") : state.testDrive);
-    // Notes read from a file carry lone carriage returns; every line ends alike on disk.
-    lines << state.computerNotes.split(QRegularExpression(QStringLiteral("\r\n|\r|\n")));
+        information << sysInfo.info(k);
     const QByteArray bytes =
-        encodeDosText(lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
+        benchmarkFileBytes(scores, information, state.testDrive, state.computerNotes);
 
     if (context.platform.fs.writeFileAtomically(benchmarkPath(state, name), bytes) !=
         DosError::None) {

@@ -1,5 +1,6 @@
 #include "systemsource.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -341,6 +342,15 @@ QString LinuxSystemSource::bootDescription(const QString &key) const
     return value.trimmed();
 }
 
+QString machineHash(const QByteArray &machineIdFile, const QString &cpuModel)
+{
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    hash.addData(machineIdFile.trimmed());
+    hash.addData("\n");
+    hash.addData(cpuModel.toUtf8());
+    return QString::fromLatin1(hash.result().toHex().left(32));
+}
+
 MachineIdentity LinuxSystemSource::machine() const
 {
     MachineIdentity identity;
@@ -353,6 +363,10 @@ MachineIdentity LinuxSystemSource::machine() const
     identity.qtVersion = QString::fromLatin1(qVersion());
     identity.displayPlatform = qGuiApp ? QGuiApplication::platformName() : QString();
     identity.videoDriver = bootDescription(QStringLiteral("display.drv"));
+    QByteArray id = readSystemFile(QStringLiteral("/etc/machine-id"));
+    if (id.trimmed().isEmpty())
+        id = readSystemFile(QStringLiteral("/var/lib/dbus/machine-id"));
+    identity.machineId = machineHash(id, identity.cpuModel);
     return identity;
 }
 

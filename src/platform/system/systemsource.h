@@ -21,7 +21,13 @@ struct MachineIdentity
     QString qtVersion;
     QString displayPlatform; // the Qt platform plugin: xcb, wayland, offscreen
     QString videoDriver;
+    // machineHash of this machine: which runs the history counts as this machine's.
+    QString machineId;
 };
+
+// A hash of the system's machine id with the processor model, so that the history can
+// tell machines apart without keeping the id itself; a new processor makes a new machine.
+QString machineHash(const QByteArray &machineIdFile, const QString &cpuModel);
 
 // What the machine and the windowing system report about themselves, in the forms
 // of the 16-bit windowing system's own queries.

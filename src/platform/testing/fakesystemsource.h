@@ -58,7 +58,8 @@ public:
                              QStringLiteral("Debian GNU/Linux 12 (bookworm)"),
                              QStringLiteral("6.4.2"),
                              QStringLiteral("offscreen"),
-                             QStringLiteral("vga")};
+                             QStringLiteral("vga"),
+                             QStringLiteral("0123456789abcdef0123456789abcdef")};
     // A quiet machine on mains power with a performance governor and an ext4 drive.
     RunConditions conditions{0.05,
                              QStringLiteral("performance"),

@@ -1,0 +1,183 @@
+#include "keeping.h"
+
+#include "core/appcontext.h"
+#include "platform/dos/dosfilesystem.h"
+#include "platform/history/historystore.h"
+#include "platform/system/systemsource.h"
+#include "platform/ui/dialogservice.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <cmath>
+
+namespace {
+// Bumped when a score of the same machine would change for reasons of the program.
+const QString ScoreVersion = QStringLiteral("1");
+
+template <typename T> QJsonValue orNull(const std::optional<T> &value)
+{
+    return value ? QJsonValue(*value) : QJsonValue(QJsonValue::Null);
+}
+
+// The conditions as --run --json prints them.
+QString conditionsText(const RunConditions &run, const QList<FinishedTest> &tests)
+{
+    QJsonObject perTest;
+    for (const FinishedTest &test : tests) {
+        std::optional<double> other = test.otherProcessesPercent;
+        if (other)
+            other = std::round(*other * 10) / 10;
+        perTest.insert(testName(test.group), QJsonObject{{"otherProcessesPercent", orNull(other)}});
+    }
+    const DriveConditions &drive = run.drive;
+    const QJsonObject object{
+        {"loadAverage", orNull(run.loadAverage)},
+        {"governor", orNull(run.governor)},
+        {"currentFrequencyMHz", orNull(run.currentFrequencyMHz)},
+        {"maximumFrequencyMHz", orNull(run.maximumFrequencyMHz)},
+        {"powerSource", orNull(run.powerSource)},
+        {"virtualMachine", orNull(run.virtualMachine)},
+        {"displayPlatform", orNull(run.displayPlatform)},
+        {"displayServer", orNull(run.displayServer)},
+        {"drive", QJsonObject{{"fileSystemType", orNull(drive.fileSystemType)},
+                              {"device", orNull(drive.device)},
+                              {"memoryBacked", orNull(drive.memoryBacked)}}},
+        {"tests", perTest}};
+    return QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Compact));
+}
+
+qint64 medianOf(QList<qint64> runs)
+{
+    if (runs.isEmpty())
+        return 0;
+    std::sort(runs.begin(), runs.end());
+    return runs.at((runs.size() - 1) / 2);
+}
+
+double spreadOf(QList<qint64> runs)
+{
+    const qint64 median = medianOf(runs);
+    if (runs.size() < 2 || median <= 0)
+        return 0;
+    std::sort(runs.begin(), runs.end());
+    const auto quantile = [&](double p) {
+        const double at = p * double(runs.size() - 1);
+        const qsizetype below = qsizetype(std::floor(at));
+        const qsizetype above = std::min(below + 1, runs.size() - 1);
+        return double(runs.at(below)) +
+               (at - double(below)) * double(runs.at(above) - runs.at(below));
+    };
+    return 100 * (quantile(0.75) - quantile(0.25)) / double(median);
+}
+} // namespace
+
+QString testName(TestGroup group)
+{
+    return group == CpuGroup    ? QStringLiteral("cpu")
+           : group == DiskGroup ? QStringLiteral("disk")
+                                : QStringLiteral("video");
+}
+
+KeptRun keptRunOf(AppContext &context, const RunConditions &run,
+                  const QList<FinishedTest> &tests, const QString &repeat)
+{
+    const MachineIdentity machine = context.platform.system.machine();
+    KeptRun kept;
+    // Whole seconds, as the JSON's timestamp has them.
+    kept.time = QDateTime::fromSecsSinceEpoch(QDateTime::currentSecsSinceEpoch());
+    kept.source = QStringLiteral("run");
+    kept.program = QStringLiteral("TKW-Windows-Benchmark");
+    kept.version = QStringLiteral("3.0");
+    kept.scoreVersion = ScoreVersion;
+    kept.host = machine.host;
+    kept.machineId = machine.machineId;
+    kept.cpuModel = machine.cpuModel;
+    kept.logicalCores = machine.logicalCores;
+    kept.memoryTotal = machine.memoryTotal;
+    kept.kernel = machine.kernel;
+    kept.distribution = machine.distribution;
+    kept.qtVersion = machine.qtVersion;
+    kept.displayPlatform = run.displayPlatform.value_or(machine.displayPlatform);
+    kept.videoDriver = machine.videoDriver;
+    kept.driveLetter = context.state.testDrive;
+    const Drive *drive =
+        kept.driveLetter.isEmpty() ? nullptr : context.platform.fs.drive(kept.driveLetter.at(0));
+    kept.driveHostPath = drive ? drive->root : QString();
+    kept.driveFileSystem = run.drive.fileSystemType.value_or(
+        kept.driveHostPath.isEmpty() ? QString()
+                                     : context.platform.system.fileSystemType(kept.driveHostPath));
+    kept.driveMemoryBacked = run.drive.memoryBacked;
+    kept.repeat = repeat;
+    qint64 sum = 0;
+    bool allValid = true;
+    for (const FinishedTest &test : tests) {
+        KeptTest t;
+        t.test = testName(test.group);
+        t.runs = test.runs;
+        t.median = medianOf(test.runs);
+        if (test.runs.size() > 1)
+            t.spread = spreadOf(test.runs);
+        t.count = int(test.runs.size());
+        t.settled = test.settled;
+        t.warnings = test.warnings;
+        kept.tests << t;
+        sum += t.median;
+        allValid = allValid && t.median > 2;
+    }
+    if (tests.size() == 3 && allValid)
+        kept.total = sum / 3;
+    kept.conditions = conditionsText(run, tests);
+    const BenchResults &results = context.results;
+    kept.computerName = results.computerName[CURRENT].isEmpty()
+                            ? QStringLiteral("This computer")
+                            : results.computerName[CURRENT];
+    InfoFields &info = context.windows.systemInfo();
+    for (int field = FirstInfoField; field <= LastInfoField; ++field)
+        kept.information << info.info(field);
+    kept.notes = context.state.computerNotes.isEmpty() ? kept.computerName
+                                                       : context.state.computerNotes;
+    return kept;
+}
+
+KeepOutcome keepRun(AppContext &context, const RunConditions &run,
+                    const QList<FinishedTest> &tests, const QString &repeat, bool record)
+{
+    KeepOutcome outcome;
+    HistoryStore *history = context.platform.history;
+    if (!history)
+        return outcome;
+    const KeptRun kept = keptRunOf(context, run, tests, repeat);
+    QString error;
+    for (const KeptTest &test : kept.tests) {
+        const QList<qint64> baseline =
+            history->recentMedians(kept.machineId, test.test, kept.driveFileSystem,
+                                   kept.displayPlatform, VerdictLimits::Runs, error);
+        const Verdict verdict = usualVerdict(test.median, baseline);
+        const FinishedTest *finished = nullptr;
+        for (const FinishedTest &f : tests) {
+            if (testName(f.group) == test.test)
+                finished = &f;
+        }
+        outcome.verdicts << std::pair{finished->group, verdict};
+        context.results.currentDeparture[finished->group] = departureText(verdict);
+    }
+    if (record && history->keeping())
+        outcome.id = history->record(kept, error);
+    const QString notice = history->takeNotice();
+    if (!notice.isEmpty())
+        outcome.notices << notice;
+    if (!error.isEmpty() && context.state.historyFailureSaid == 0) {
+        context.state.historyFailureSaid = 1;
+        outcome.notices << QStringLiteral("The run could not be kept in the run history: %1")
+                               .arg(error);
+    }
+    return outcome;
+}
+
+void sayKeepNotices(AppContext &context, const KeepOutcome &outcome)
+{
+    for (const QString &notice : outcome.notices)
+        context.platform.dialogs.message(notice, MsgIcon::Information, QStringLiteral("Run History"));
+}
