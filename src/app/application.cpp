@@ -64,7 +64,7 @@ int runApplication(int argc, char *argv[])
     useProgramFonts();
     quitOnTerminationSignals();
 
-    RealPlatform platform(QApplication::applicationDirPath(), command.file);
+    RealPlatform platform(QApplication::applicationDirPath(), command.file, command.historyDb);
     if (command.mode == CommandLine::Mode::Run || command.mode == CommandLine::Mode::Compare) {
         ScriptedOutput output;
         const int status = command.mode == CommandLine::Mode::Run

@@ -1,6 +1,7 @@
 #include "commandline.h"
 
 #include "platform/dos/hostname.h"
+#include "platform/history/historyserver.h"
 
 #include <QCommandLineParser>
 
@@ -71,15 +72,17 @@ CommandLine parseCommandLine(const QStringList &arguments)
     const QCommandLineOption save(QStringLiteral("save"), QString(), QStringLiteral("NAME"));
     const QCommandLineOption json(QStringLiteral("json"));
     const QCommandLineOption compare(QStringLiteral("compare"));
+    const QCommandLineOption historyDb(QStringLiteral("history-db"), QString(),
+                                       QStringLiteral("URL"));
     const QCommandLineOption help(QStringList{QStringLiteral("h"), QStringLiteral("help")});
     const QCommandLineOption version(QStringList{QStringLiteral("v"), QStringLiteral("version")});
-    parser.addOptions({run, drive, repeat, save, json, compare, help, version});
+    parser.addOptions({run, drive, repeat, save, json, compare, historyDb, help, version});
     if (!parser.parse(QStringList{QStringLiteral("tkwbench")} + arguments))
         return failure(parserFailure(parser, arguments));
 
     CommandLine result;
     // A value that is itself an option means the option's own value was left out.
-    for (const QCommandLineOption *option : {&run, &drive, &repeat, &save}) {
+    for (const QCommandLineOption *option : {&run, &drive, &repeat, &save, &historyDb}) {
         const QString name = option->names().first();
         if (parser.isSet(*option) && parser.value(*option).startsWith(QLatin1String("--")))
             return failure(QStringLiteral("--%1 needs a value").arg(name));
@@ -115,6 +118,13 @@ CommandLine parseCommandLine(const QStringList &arguments)
             return failure(error);
     }
     result.json = parser.isSet(json);
+    if (parser.isSet(historyDb)) {
+        // The message never repeats the address: it may hold a password.
+        QString error;
+        if (!parseHistoryServer(parser.value(historyDb), error))
+            return failure(QStringLiteral("--history-db: %1").arg(error));
+        result.historyDb = parser.value(historyDb);
+    }
 
     const QStringList positional = parser.positionalArguments();
     const bool runOptions = parser.isSet(drive) || parser.isSet(repeat) || parser.isSet(save);
@@ -167,6 +177,9 @@ QString commandLineUsage()
         "                     (a name of at most 8.3 characters, without drive or folder)\n"
         "  --compare A B      show two benchmark files' scores side by side, with ratios\n"
         "  --json             print the result as one JSON object\n"
+        "  --history-db URL   keep the runs in a lab's history on a PostgreSQL server,\n"
+        "                     postgresql://USER@HOST[:PORT]/DB; the password, where the\n"
+        "                     server asks for one, comes from ~/.pgpass, never from here\n"
         "  -h, --help         show this text\n"
         "  -v, --version      show the program's name and version\n"
         "\n"

@@ -19,7 +19,8 @@ struct CommandLine
     QString save;            // Run: benchmark file to write, a name without drive or folder
     QStringList files;       // Compare: the two benchmark files, host paths
     bool json = false;
-    QString error; // Error: the one line to show
+    QString historyDb; // a shared history's address, read without fault; empty for none
+    QString error;     // Error: the one line to show
 };
 
 CommandLine parseCommandLine(const QStringList &arguments);

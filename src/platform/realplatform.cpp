@@ -3,9 +3,11 @@
 #include "platform/devices/systemprinter.h"
 #include "platform/devices/systemsound.h"
 #include "platform/dos/programdirectory.h"
+#include "platform/history/runhistorystore.h"
 #include "platform/time/clockedloop.h"
 
-RealPlatform::RealPlatform(const QString &executableDir, const QString &commandLine)
+RealPlatform::RealPlatform(const QString &executableDir, const QString &commandLine,
+                           const QString &historyDb)
     : m_fs(DosFileSystem::hostDrives(m_files), QLatin1Char('C'), &m_files),
       m_printer(std::make_unique<SystemPrinter>()),
       m_sound(std::make_unique<SystemSound>()), m_platform{.dialogs = m_dialogs,
@@ -23,8 +25,7 @@ RealPlatform::RealPlatform(const QString &executableDir, const QString &commandL
 {
     m_platform.runClocked = [this](ClockedLoop &loop) { return loop.run(m_clock, m_random); };
     // Beside the setup file; made by the first run it keeps, not by start-up.
-    m_history = std::make_unique<SqlHistoryStore>(m_platform.programDir + HistoryFileName,
-                                                  m_platform.programDir + HistorySettingsName);
+    m_history = makeRunHistory(m_platform.programDir, historyDb);
     m_platform.history = m_history.get();
 }
 

@@ -5,7 +5,7 @@
 #include "platform/devices/sound.h"
 #include "platform/dos/dosfilesystem.h"
 #include "platform/dos/fileoperations.h"
-#include "platform/history/sqlhistorystore.h"
+#include "platform/history/historystore.h"
 #include "platform/platform.h"
 #include "platform/system/systemsource.h"
 #include "platform/time/clock.h"
@@ -19,7 +19,9 @@
 class RealPlatform
 {
 public:
-    RealPlatform(const QString &executableDir, const QString &commandLine);
+    // historyDb: a shared history's address given on the command line, or empty.
+    RealPlatform(const QString &executableDir, const QString &commandLine,
+                 const QString &historyDb = QString());
     ~RealPlatform();
     Platform &platform() { return m_platform; }
 
@@ -33,6 +35,6 @@ private:
     std::unique_ptr<Printer> m_printer;
     std::unique_ptr<Sound> m_sound;
     LinuxSystemSource m_system;
-    std::unique_ptr<SqlHistoryStore> m_history;
+    std::unique_ptr<HistoryStore> m_history;
     Platform m_platform;
 };

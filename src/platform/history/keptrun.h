@@ -24,11 +24,12 @@ struct KeptTest
 // A finished run as the history keeps it.
 struct KeptRun
 {
-    qint64 id = 0;      // given by the store
-    QDateTime time;     // local time with its offset from UTC
-    QString source;     // "run" for a measured run, "import" for a benchmark file
-    QString program;    // "TKW-Windows-Benchmark"
-    QString version;    // the program's
+    qint64 id = 0;        // given by the store
+    QString uid;          // given once when the run is first kept, the same in every history
+    QDateTime time;       // local time with its offset from UTC
+    QString source;       // "run" for a measured run, "import" for a benchmark file
+    QString program;      // "TKW-Windows-Benchmark"
+    QString version;      // the program's
     QString scoreVersion; // of the scoring; scores of different ones do not compare
     QString host;
     QString machineId; // a hash of the machine's id with its processor model

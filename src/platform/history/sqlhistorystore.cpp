@@ -12,6 +12,7 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QStringList>
+#include <QUuid>
 #include <QVariant>
 
 #include <algorithm>
@@ -62,8 +63,14 @@ const QList<QStringList> Migrations = {
     // 2: the verdict's look-up and the list's order without a scan of every run.
     {QStringLiteral("CREATE INDEX runs_by_machine ON runs (machine_id, recorded_utc)"),
      QStringLiteral("CREATE INDEX runs_by_time ON runs (recorded_utc)")},
+    // 3: a name given each run once, the same in every history that keeps it, so a run
+    // sent to a shared history twice is kept there once; and the mark of a run recorded
+    // here that waits to be sent.
+    {QStringLiteral("ALTER TABLE runs ADD COLUMN run_uid VARCHAR(40)"),
+     QStringLiteral("ALTER TABLE runs ADD COLUMN share_pending INTEGER"),
+     QStringLiteral("CREATE UNIQUE INDEX runs_by_uid ON runs (run_uid)")},
 };
-static_assert(SqlHistoryStore::SchemaVersion == 2);
+static_assert(SqlHistoryStore::SchemaVersion == 3);
 
 QString sqlError(const QSqlError &error)
 {
@@ -109,7 +116,8 @@ QList<qint64> scoresOf(const QString &text)
 
 QString linesText(const QStringList &lines)
 {
-    return QString::fromUtf8(QJsonDocument(QJsonArray::fromStringList(lines)).toJson(QJsonDocument::Compact));
+    return QString::fromUtf8(
+        QJsonDocument(QJsonArray::fromStringList(lines)).toJson(QJsonDocument::Compact));
 }
 
 QStringList linesOf(const QString &text)
@@ -131,6 +139,12 @@ SqlHistoryStore::SqlHistoryStore(const QString &path, const QString &settingsPat
     : m_path(path), m_settingsPath(settingsPath), m_driver(driver),
       m_connection(QStringLiteral("tkwhistory-%1").arg(quintptr(this)))
 {
+}
+
+SqlHistoryStore::SqlHistoryStore(const HistoryServer &server, const QString &settingsPath)
+    : SqlHistoryStore(server.database, settingsPath, QStringLiteral("QPSQL"))
+{
+    m_server = server;
 }
 
 SqlHistoryStore::~SqlHistoryStore()
@@ -191,17 +205,18 @@ void SqlHistoryStore::moveAside(const QString &why)
             QFile::rename(m_path + suffix, aside + suffix);
     }
     const QString name = QFileInfo(m_path).fileName();
-    m_notice = moved ? QStringLiteral("The run history %1 %2; it was moved aside as %3 and a new "
-                                      "one is started.")
-                           .arg(name, why, QFileInfo(aside).fileName())
-                     : QStringLiteral("The run history %1 %2 and could not be moved aside.")
-                           .arg(name, why);
+    m_notice =
+        moved
+            ? QStringLiteral("The run history %1 %2; it was moved aside as %3 and a new "
+                             "one is started.")
+                  .arg(name, why, QFileInfo(aside).fileName())
+            : QStringLiteral("The run history %1 %2 and could not be moved aside.").arg(name, why);
 }
 
 bool SqlHistoryStore::open(bool create, QString &error)
 {
     if (m_open)
-        return true;
+        return upToDate(create, error);
     if (sqlite() && !create && !QFileInfo::exists(m_path))
         return false;
 
@@ -213,6 +228,15 @@ bool SqlHistoryStore::open(bool create, QString &error)
             db.setDatabaseName(m_path);
             if (sqlite())
                 db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000"));
+            if (m_server) {
+                // No password is set: the client library then takes one from ~/.pgpass or
+                // PGPASSFILE, and PGSSLMODE, as it would for the server's own tools. A
+                // server that does not answer is given up after a few seconds.
+                db.setHostName(m_server->host);
+                db.setPort(m_server->port);
+                db.setUserName(m_server->user);
+                db.setConnectOptions(QStringLiteral("connect_timeout=3;application_name=tkwbench"));
+            }
             if (!db.open()) {
                 error = sqlError(db.lastError());
                 db = QSqlDatabase();
@@ -260,6 +284,12 @@ bool SqlHistoryStore::open(bool create, QString &error)
             close();
             return false;
         }
+        if (bad && !sqlite()) {
+            // A database on a server is not ours to move: it is said and left alone.
+            error = QStringLiteral("the database %1 %2").arg(m_path, why);
+            close();
+            return false;
+        }
         if (bad) {
             moveAside(why);
             if (!create)
@@ -279,14 +309,21 @@ bool SqlHistoryStore::open(bool create, QString &error)
                        .arg(QFileInfo(m_path).fileName());
         return true;
     }
-    if (m_version < SchemaVersion) {
-        if (!create)
-            return m_version > 0;
-        QSqlDatabase db = QSqlDatabase::database(m_connection);
-        if (!migrate(db, m_version, error)) {
-            close();
-            return false;
-        }
+    return upToDate(create, error);
+}
+
+bool SqlHistoryStore::upToDate(bool create, QString &error)
+{
+    if (m_readOnly || m_version >= SchemaVersion)
+        return true;
+    // An empty history is made by the first run kept; one of an older version is moved on
+    // by a read too, as the reads name the newer columns.
+    if (m_version == 0 && !create)
+        return false;
+    QSqlDatabase db = QSqlDatabase::database(m_connection);
+    if (!migrate(db, m_version, error)) {
+        close();
+        return false;
     }
     return true;
 }
@@ -306,6 +343,17 @@ bool SqlHistoryStore::beginWrite(QSqlDatabase &db, QString &error)
     if (!db.transaction()) {
         error = sqlError(db.lastError());
         return false;
+    }
+    // PostgreSQL: writers of every machine queue on one lock of this program's, held to
+    // the end of the transaction, so the schema is made once and run ids are not given
+    // twice.
+    if (m_driver == QLatin1String("QPSQL")) {
+        QSqlQuery lock(db);
+        if (!lock.exec(QStringLiteral("SELECT pg_advisory_xact_lock(740130)"))) {
+            error = sqlError(lock.lastError());
+            db.rollback();
+            return false;
+        }
     }
     return true;
 }
@@ -373,6 +421,24 @@ qint64 SqlHistoryStore::record(const KeptRun &run, QString &error)
         db.rollback();
         return qint64(0);
     };
+    // A run that is here already (sent again after its first sending went unconfirmed)
+    // is kept once: its id is the answer.
+    if (!run.uid.isEmpty()) {
+        QSqlQuery known(db);
+        known.setForwardOnly(true);
+        known.prepare(QStringLiteral("SELECT id FROM runs WHERE run_uid = ?"));
+        known.addBindValue(run.uid);
+        if (!known.exec())
+            return fail(known);
+        if (known.next()) {
+            const qint64 id = known.value(0).toLongLong();
+            known.finish();
+            db.rollback();
+            return id;
+        }
+    }
+    const QString uid =
+        run.uid.isEmpty() ? QUuid::createUuid().toString(QUuid::WithoutBraces) : run.uid;
     // Ids are given here, in the write transaction, rather than by a column type that
     // each database spells differently.
     QSqlQuery next(db);
@@ -388,19 +454,38 @@ qint64 SqlHistoryStore::record(const KeptRun &run, QString &error)
         "score_version, host, machine_id, cpu_model, logical_cores, memory_total, kernel, "
         "distribution, qt_version, display_platform, video_driver, drive_letter, "
         "drive_host_path, drive_file_system, drive_memory_backed, repeat_text, total, "
-        "conditions, computer_name, information, notes) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
-        "?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+        "conditions, computer_name, information, notes, run_uid, share_pending) VALUES (?, ?, "
+        "?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
     for (const QVariant &value :
-         {QVariant(id), QVariant(isoTime(run.time)), QVariant(run.time.toMSecsSinceEpoch()),
-          QVariant(run.source), QVariant(run.program), QVariant(run.version),
-          QVariant(run.scoreVersion), QVariant(run.host), QVariant(run.machineId),
-          QVariant(run.cpuModel), QVariant(run.logicalCores), QVariant(run.memoryTotal),
-          QVariant(run.kernel), QVariant(run.distribution), QVariant(run.qtVersion),
-          QVariant(run.displayPlatform), QVariant(run.videoDriver), QVariant(run.driveLetter),
-          QVariant(run.driveHostPath), QVariant(run.driveFileSystem),
-          orNull(run.driveMemoryBacked), QVariant(run.repeat), orNull(run.total),
-          QVariant(run.conditions), QVariant(run.computerName),
-          QVariant(linesText(run.information)), QVariant(run.notes)})
+         {QVariant(id),
+          QVariant(isoTime(run.time)),
+          QVariant(run.time.toMSecsSinceEpoch()),
+          QVariant(run.source),
+          QVariant(run.program),
+          QVariant(run.version),
+          QVariant(run.scoreVersion),
+          QVariant(run.host),
+          QVariant(run.machineId),
+          QVariant(run.cpuModel),
+          QVariant(run.logicalCores),
+          QVariant(run.memoryTotal),
+          QVariant(run.kernel),
+          QVariant(run.distribution),
+          QVariant(run.qtVersion),
+          QVariant(run.displayPlatform),
+          QVariant(run.videoDriver),
+          QVariant(run.driveLetter),
+          QVariant(run.driveHostPath),
+          QVariant(run.driveFileSystem),
+          orNull(run.driveMemoryBacked),
+          QVariant(run.repeat),
+          orNull(run.total),
+          QVariant(run.conditions),
+          QVariant(run.computerName),
+          QVariant(linesText(run.information)),
+          QVariant(run.notes),
+          QVariant(uid),
+          m_shareRecorded ? QVariant(1) : QVariant(QMetaType(QMetaType::Int))})
         insert.addBindValue(value);
     if (!insert.exec())
         return fail(insert);
@@ -445,7 +530,7 @@ QList<KeptRun> SqlHistoryStore::readRuns(qint64 onlyId, bool full, QString &erro
         "SELECT id, recorded_at, source, program, version, score_version, host, machine_id, "
         "cpu_model, logical_cores, memory_total, kernel, distribution, qt_version, "
         "display_platform, video_driver, drive_letter, drive_host_path, drive_file_system, "
-        "drive_memory_backed, repeat_text, total");
+        "drive_memory_backed, repeat_text, total, run_uid");
     if (onlyId > 0) {
         query.prepare(columns + details + QStringLiteral(" FROM runs WHERE id = ?"));
         query.addBindValue(onlyId);
@@ -483,13 +568,14 @@ QList<KeptRun> SqlHistoryStore::readRuns(qint64 onlyId, bool full, QString &erro
         run.repeat = query.value(20).toString();
         if (!query.value(21).isNull())
             run.total = query.value(21).toLongLong();
+        run.uid = query.value(22).toString();
         if (full) {
-            run.conditions = query.value(22).toString();
-            run.computerName = query.value(23).toString();
-            run.information = linesOf(query.value(24).toString());
-            run.notes = query.value(25).toString();
+            run.conditions = query.value(23).toString();
+            run.computerName = query.value(24).toString();
+            run.information = linesOf(query.value(25).toString());
+            run.notes = query.value(26).toString();
         } else {
-            run.computerName = query.value(22).toString();
+            run.computerName = query.value(23).toString();
         }
         at.insert(run.id, runs.size());
         runs << run;
@@ -614,4 +700,36 @@ QString SqlHistoryStore::takeNotice()
     QString notice;
     notice.swap(m_notice);
     return notice;
+}
+
+QList<qint64> SqlHistoryStore::waitingToShare(QString &error)
+{
+    QList<qint64> ids;
+    if (!open(false, error))
+        return ids;
+    QSqlQuery query(QSqlDatabase::database(m_connection));
+    query.setForwardOnly(true);
+    query.prepare(QStringLiteral("SELECT id FROM runs WHERE share_pending = ? ORDER BY id"));
+    query.addBindValue(1);
+    if (!query.exec()) {
+        error = sqlError(query.lastError());
+        return ids;
+    }
+    while (query.next())
+        ids << query.value(0).toLongLong();
+    return ids;
+}
+
+bool SqlHistoryStore::markShared(qint64 id, QString &error)
+{
+    if (!open(false, error))
+        return false;
+    QSqlQuery query(QSqlDatabase::database(m_connection));
+    query.prepare(QStringLiteral("UPDATE runs SET share_pending = NULL WHERE id = ?"));
+    query.addBindValue(id);
+    if (!query.exec()) {
+        error = sqlError(query.lastError());
+        return false;
+    }
+    return true;
 }

@@ -1,10 +1,12 @@
 #pragma once
 
+#include "platform/history/historyserver.h"
 #include "platform/history/historystore.h"
 
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 class QSqlDatabase;
 
@@ -20,11 +22,13 @@ class SqlHistoryStore final : public HistoryStore
 {
 public:
     // The schema this program writes; a history of a later one is read, never written.
-    static constexpr int SchemaVersion = 2;
+    static constexpr int SchemaVersion = 3;
 
     // path: the database file (or database name); settingsPath: the file of the keep choice.
     SqlHistoryStore(const QString &path, const QString &settingsPath,
                     const QString &driver = QStringLiteral("QSQLITE"));
+    // The history on a PostgreSQL server (QPSQL), the keep choice still in settingsPath.
+    SqlHistoryStore(const HistoryServer &server, const QString &settingsPath);
     ~SqlHistoryStore() override;
     SqlHistoryStore(const SqlHistoryStore &) = delete;
     SqlHistoryStore &operator=(const SqlHistoryStore &) = delete;
@@ -45,11 +49,20 @@ public:
     void setStepHook(std::function<void(const char *step)> hook) { m_stepHook = std::move(hook); }
     // The schema version of the open history, 0 when none is open.
     int schemaVersion() const { return m_version; }
+
+    // Runs recorded from now on wait to be sent to a shared history, until markShared.
+    void setShareRecorded(bool share) { m_shareRecorded = share; }
+    // The runs that wait, oldest first.
+    QList<qint64> waitingToShare(QString &error);
+    bool markShared(qint64 id, QString &error);
+    // Drops the connection, so the next use makes a new one: after a server went away.
+    void closeConnection() { close(); }
     QString path() const { return m_path; }
 
 private:
     // create: make the history when there is none; else a missing one is simply empty.
     bool open(bool create, QString &error);
+    bool upToDate(bool create, QString &error);
     void close();
     bool sqlite() const;
     bool beginWrite(QSqlDatabase &db, QString &error);
@@ -67,4 +80,6 @@ private:
     int m_version = 0;
     QString m_notice;
     std::function<void(const char *)> m_stepHook;
+    std::optional<HistoryServer> m_server;
+    bool m_shareRecorded = false;
 };

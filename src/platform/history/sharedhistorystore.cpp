@@ -1,0 +1,197 @@
+#include "sharedhistorystore.h"
+
+#include <QHash>
+#include <QSet>
+
+namespace {
+// The driver's text comes in lines, its own words among the server's; the server's say it.
+QString reason(const QString &error)
+{
+    QStringList lines;
+    for (const QString &line : error.split(QLatin1Char('\n'))) {
+        const QString text = line.simplified();
+        if (text.isEmpty() || text.startsWith(QLatin1String("QPSQL:")) ||
+            text == QLatin1String("Unable to connect") || lines.contains(text))
+            continue;
+        lines << text;
+    }
+    return lines.isEmpty() ? error.simplified() : lines.join(QLatin1String("; "));
+}
+} // namespace
+
+SharedHistoryStore::SharedHistoryStore(std::unique_ptr<SqlHistoryStore> local,
+                                       const HistoryServer &server, const QString &settingsPath)
+    : m_local(std::move(local)), m_address(server), m_settingsPath(settingsPath)
+{
+    m_local->setShareRecorded(true);
+}
+
+SharedHistoryStore::SharedHistoryStore(std::unique_ptr<SqlHistoryStore> local,
+                                       const QString &addressError)
+    : m_local(std::move(local))
+{
+    m_notices << QStringLiteral("The shared run history is not used: %1. Runs are kept on this "
+                                "machine only.")
+                     .arg(addressError);
+}
+
+SharedHistoryStore::~SharedHistoryStore() = default;
+
+QString SharedHistoryStore::address() const
+{
+    return m_address ? m_address->text() : QString();
+}
+
+SqlHistoryStore &SharedHistoryStore::server()
+{
+    if (!m_server)
+        m_server = std::make_unique<SqlHistoryStore>(*m_address, m_settingsPath);
+    return *m_server;
+}
+
+void SharedHistoryStore::serverFailed(const QString &what, const QString &error)
+{
+    // A connection a server dropped stays dead; the next use makes a new one.
+    server().closeConnection();
+    if (m_failureSaid)
+        return;
+    m_failureSaid = true;
+    m_notices << what.arg(address(), reason(error));
+}
+
+bool SharedHistoryStore::keeping()
+{
+    return m_local->keeping();
+}
+
+bool SharedHistoryStore::setKeeping(bool keep, QString &error)
+{
+    return m_local->setKeeping(keep, error);
+}
+
+bool SharedHistoryStore::sendWaiting()
+{
+    if (!m_address)
+        return false;
+    QString error;
+    const QList<qint64> waiting = m_local->waitingToShare(error);
+    for (qint64 id : waiting) {
+        const std::optional<KeptRun> run = m_local->run(id, error);
+        if (!run)
+            break;
+        // Sent, then marked: a run whose mark did not follow is sent again and found
+        // there by its name, never kept twice.
+        QString sendError;
+        const qint64 sharedId = server().record(*run, sendError);
+        if (sharedId == 0) {
+            serverFailed(QStringLiteral("The run history at %1 did not take the run (%2). It is "
+                                        "kept on this machine and sent when the server takes it."),
+                         sendError);
+            return false;
+        }
+        m_sentAs.insert(id, sharedId);
+        if (!m_local->markShared(id, error))
+            break;
+    }
+    return error.isEmpty();
+}
+
+qint64 SharedHistoryStore::record(const KeptRun &run, QString &error)
+{
+    const qint64 id = m_local->record(run, error);
+    if (!m_address)
+        return id;
+    if (id == 0) {
+        // Not kept here (a full disk, a read-only folder): the server may still take it.
+        QString sendError;
+        const qint64 sharedId = server().record(run, sendError);
+        if (sharedId != 0)
+            error.clear();
+        else
+            server().closeConnection();
+        return sharedId;
+    }
+    sendWaiting();
+    // The lists come from the server, and so does the id a sent run is known by there.
+    return m_sentAs.value(id, id);
+}
+
+QList<KeptRun> SharedHistoryStore::runs(bool full, QString &error)
+{
+    if (m_address) {
+        sendWaiting();
+        QString serverError;
+        const QList<KeptRun> shared = server().runs(full, serverError);
+        if (serverError.isEmpty()) {
+            m_listedLocal = false;
+            return shared;
+        }
+        serverFailed(QStringLiteral("The run history at %1 cannot be read (%2). This machine's "
+                                    "own runs are shown."),
+                     serverError);
+    }
+    m_listedLocal = true;
+    return m_local->runs(full, error);
+}
+
+std::optional<KeptRun> SharedHistoryStore::run(qint64 id, QString &error)
+{
+    if (!m_address || m_listedLocal)
+        return m_local->run(id, error);
+    QString serverError;
+    std::optional<KeptRun> found = server().run(id, serverError);
+    if (!serverError.isEmpty()) {
+        serverFailed(QStringLiteral("The run history at %1 cannot be read (%2)."), serverError);
+        error = reason(serverError);
+    }
+    return found;
+}
+
+bool SharedHistoryStore::remove(const QList<qint64> &ids, QString &error)
+{
+    if (!m_address || m_listedLocal)
+        return m_local->remove(ids, error);
+    QSet<QString> uids;
+    for (qint64 id : ids) {
+        QString ignored;
+        if (const std::optional<KeptRun> run = server().run(id, ignored))
+            uids << run->uid;
+    }
+    QString serverError;
+    if (!server().remove(ids, serverError)) {
+        server().closeConnection();
+        error = reason(serverError);
+        return false;
+    }
+    // This machine's copies go too, so a list read here later does not bring them back.
+    QList<qint64> copies;
+    for (const KeptRun &run : m_local->runs(false, error)) {
+        if (!run.uid.isEmpty() && uids.contains(run.uid))
+            copies << run.id;
+    }
+    return copies.isEmpty() || m_local->remove(copies, error);
+}
+
+QList<qint64> SharedHistoryStore::recentMedians(const QString &machineId, const QString &test,
+                                                const QString &fileSystem,
+                                                const QString &displayPlatform, int count,
+                                                QString &error)
+{
+    // Every run of this machine is kept here first.
+    return m_local->recentMedians(machineId, test, fileSystem, displayPlatform, count, error);
+}
+
+QString SharedHistoryStore::takeNotice()
+{
+    QStringList notices;
+    notices.swap(m_notices);
+    const QString local = m_local->takeNotice();
+    if (!local.isEmpty())
+        notices.prepend(local);
+    if (m_server) {
+        const QString shared = m_server->takeNotice();
+        if (!shared.isEmpty())
+            notices << shared;
+    }
+    return notices.join(QLatin1Char('\n'));
+}
