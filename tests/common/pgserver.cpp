@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QThread>
 #include <QUrl>
 
 #include <pwd.h>
@@ -153,6 +154,7 @@ bool PgServer::start(QString &error)
                 return false;
             }
         }
+        startWatcher();
         if (!runAsServer(bin(QStringLiteral("initdb")),
                          {QStringLiteral("-D"), dataDir(), QStringLiteral("-U"),
                           QStringLiteral("tkw"), QStringLiteral("--auth=trust"),
@@ -174,7 +176,6 @@ bool PgServer::start(QString &error)
                      error, 90000))
         return false;
     m_running = true;
-    startWatcher();
     return true;
 }
 
@@ -191,12 +192,43 @@ bool PgServer::stop(QString &error)
     return true;
 }
 
+bool PgServer::requirePassword(const QString &role, QString &error)
+{
+    QFile hba(dataDir() + QStringLiteral("/pg_hba.conf"));
+    if (!hba.open(QIODevice::ReadOnly)) {
+        error = hba.errorString();
+        return false;
+    }
+    // The first line that matches decides.
+    const QByteArray rules = "local all " + role.toUtf8() + " scram-sha-256\n" + hba.readAll();
+    hba.close();
+    if (!hba.open(QIODevice::WriteOnly | QIODevice::Truncate) || hba.write(rules) != rules.size()) {
+        error = hba.errorString();
+        return false;
+    }
+    hba.close();
+    if (!runAsServer(bin(QStringLiteral("pg_ctl")),
+                     {QStringLiteral("-D"), dataDir(), QStringLiteral("reload")}, error, 60000))
+        return false;
+    // The server reads its rules again when it gets to the signal: until then the role
+    // still comes in without a password.
+    QString refused;
+    for (int attempt = 0; attempt < 200; ++attempt) {
+        if (!sql(QStringLiteral("SELECT 1"), refused, QStringLiteral("postgres"), role))
+            return true;
+        QThread::msleep(50);
+    }
+    error = QStringLiteral("the server still lets %1 in without a password").arg(role);
+    return false;
+}
+
 void PgServer::startWatcher()
 {
     if (m_watching)
         return;
     // A test process that crashes or is killed runs no destructor; this stops its server
-    // within a second of its end and takes the folder away.
+    // within a second of its end and takes the folder away. It watches from before the
+    // cluster is made, so no moment is left in which a server could outlive the test.
     const QString script = QStringLiteral("while [ -d /proc/$0 ]; do sleep 1; done; "
                                           "\"$1\" -D \"$2\" -m immediate stop >/dev/null 2>&1; "
                                           "rm -rf \"$3\"");
@@ -243,10 +275,10 @@ bool PgServer::sql(const QString &statements, QString &error, const QString &dat
                    const QString &user) const
 {
     QString output;
-    return psql({QStringLiteral("-X"), QStringLiteral("-q"), QStringLiteral("-v"),
-                 QStringLiteral("ON_ERROR_STOP=1"), QStringLiteral("-h"), socketDir(),
-                 QStringLiteral("-p"), QString::number(port()), QStringLiteral("-U"), user,
-                 QStringLiteral("-d"), database, QStringLiteral("-c"), statements},
+    return psql({QStringLiteral("-X"), QStringLiteral("-w"), QStringLiteral("-q"),
+                 QStringLiteral("-v"), QStringLiteral("ON_ERROR_STOP=1"), QStringLiteral("-h"),
+                 socketDir(), QStringLiteral("-p"), QString::number(port()), QStringLiteral("-U"),
+                 user, QStringLiteral("-d"), database, QStringLiteral("-c"), statements},
                 output, error);
 }
 
@@ -254,11 +286,11 @@ QStringList PgServer::query(const QString &statement, QString &error, const QStr
                             const QString &user) const
 {
     QString output;
-    if (!psql({QStringLiteral("-X"), QStringLiteral("-q"), QStringLiteral("-A"),
-               QStringLiteral("-t"), QStringLiteral("-v"), QStringLiteral("ON_ERROR_STOP=1"),
-               QStringLiteral("-h"), socketDir(), QStringLiteral("-p"), QString::number(port()),
-               QStringLiteral("-U"), user, QStringLiteral("-d"), database, QStringLiteral("-c"),
-               statement},
+    if (!psql({QStringLiteral("-X"), QStringLiteral("-w"), QStringLiteral("-q"),
+               QStringLiteral("-A"), QStringLiteral("-t"), QStringLiteral("-v"),
+               QStringLiteral("ON_ERROR_STOP=1"), QStringLiteral("-h"), socketDir(),
+               QStringLiteral("-p"), QString::number(port()), QStringLiteral("-U"), user,
+               QStringLiteral("-d"), database, QStringLiteral("-c"), statement},
               output, error))
         return {};
     QStringList rows = output.split(QLatin1Char('\n'));

@@ -33,6 +33,9 @@ public:
     // The address the program takes: the socket folder as a percent-encoded host.
     QString url(const QString &user, const QString &database) const;
 
+    // From now on role signs in with its password on the socket; the others stay trusted.
+    bool requirePassword(const QString &role, QString &error);
+
     // Runs SQL statements through psql as user in database, stopping at the first error.
     bool sql(const QString &statements, QString &error,
              const QString &database = QStringLiteral("postgres"),

@@ -1,7 +1,90 @@
 #include "common/pgserver.h"
 #include "platform/history/historyserver.h"
+#include "platform/history/runhistorystore.h"
+#include "platform/history/sharedhistorystore.h"
+#include "platform/history/sqlhistorystore.h"
 
+#include <QSettings>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QtTest>
+
+namespace {
+// A run of a lab machine, every field filled, so that what the server gives back shows
+// any field it lost.
+KeptRun labRun(const QString &machine, const QString &host, qint64 cpu, int minute)
+{
+    KeptRun run;
+    run.time = QDateTime(QDate(2027, 1, 4), QTime(9, minute), Qt::OffsetFromUTC, 3600);
+    run.source = QStringLiteral("run");
+    run.program = QStringLiteral("TKW-Windows-Benchmark");
+    run.version = QStringLiteral("3.0");
+    run.scoreVersion = QStringLiteral("1");
+    run.host = host;
+    run.machineId = machine;
+    run.cpuModel = QStringLiteral("Lab CPU ") + host;
+    run.logicalCores = 8;
+    run.memoryTotal = 17179869184;
+    run.kernel = QStringLiteral("6.1.0-18-amd64");
+    run.distribution = QStringLiteral("Debian GNU/Linux 12 (bookworm)");
+    run.qtVersion = QStringLiteral("6.4.2");
+    run.displayPlatform = QStringLiteral("offscreen");
+    run.videoDriver = QStringLiteral("VGA");
+    run.driveLetter = QStringLiteral("C:");
+    run.driveHostPath = QStringLiteral("/home/lab/");
+    run.driveFileSystem = QStringLiteral("ext4");
+    run.driveMemoryBacked = false;
+    run.repeat = QStringLiteral("3");
+    KeptTest test;
+    test.test = QStringLiteral("cpu");
+    test.runs = {cpu - 10, cpu, cpu + 7};
+    test.median = cpu;
+    test.spread = 0.7;
+    test.count = 3;
+    test.warnings = {QStringLiteral("Another program used 12 % of the processor")};
+    run.tests << test;
+    run.conditions = QStringLiteral("{\"governor\":\"performance\"}");
+    run.computerName = QStringLiteral("Bench ") + host;
+    for (int field = 2; field <= 14; ++field)
+        run.information << QStringLiteral("line %1 of ").arg(field) + host;
+    run.notes = QStringLiteral("Rack 3, \u00e9t\u00e9 'quoted'; DROP TABLE runs; --");
+    return run;
+}
+
+// One program folder of the lab: its own history file, the server's history beside it.
+struct LabMachine
+{
+    explicit LabMachine(const QString &url)
+    {
+        QString error;
+        server = parseHistoryServer(url, error);
+        Q_ASSERT(server);
+        auto own = std::make_unique<SqlHistoryStore>(folder.path() + HistoryFileName,
+                                                     folder.path() + HistorySettingsName);
+        local = own.get();
+        store = std::make_unique<SharedHistoryStore>(std::move(own), *server,
+                                                     folder.path() + HistorySettingsName);
+    }
+    QList<qint64> waiting()
+    {
+        QString error;
+        return local->waitingToShare(error);
+    }
+
+    QTemporaryDir folder;
+    std::optional<HistoryServer> server;
+    SqlHistoryStore *local = nullptr;
+    std::unique_ptr<SharedHistoryStore> store;
+};
+
+QStringList hostsOf(const QList<KeptRun> &runs)
+{
+    QStringList hosts;
+    for (const KeptRun &run : runs)
+        hosts << run.host;
+    return hosts;
+}
+} // namespace
 
 // A lab's history on a PostgreSQL server: the address the program takes, and the server
 // itself, a real one started for these tests.
@@ -10,11 +93,59 @@ class SharedHistoryTest : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void addressIsRead_data();
     void addressIsRead();
     void badAddressIsRefusedWithoutRepeatingIt_data();
     void badAddressIsRefusedWithoutRepeatingIt();
+
+    void twoMachinesShareOneServer();
+    void runWhileServerIsGoneIsSentOnceWhenItIsBack();
+    void refusingServerIsSaidOnceAndRunsStayHere_data();
+    void refusingServerIsSaidOnceAndRunsStayHere();
+    void passwordComesFromThePasswordFileOnly();
+    void settingNamesTheServer();
+
+private:
+    // A database of its own on the one server of these tests, or a skip.
+    QString freshDatabase(const QString &name);
+    QStringList serverRows(const QString &database, const QString &statement);
+
+    std::unique_ptr<PgServer> m_server;
+    QString m_unavailable;
 };
+
+void SharedHistoryTest::initTestCase()
+{
+    m_unavailable = PgServer::unavailable();
+    if (m_unavailable.isEmpty() && !QSqlDatabase::isDriverAvailable(QStringLiteral("QPSQL")))
+        m_unavailable = QStringLiteral("Qt's PostgreSQL driver is not installed; install "
+                                       "libqt6sql6-psql");
+    if (!m_unavailable.isEmpty()) {
+        qWarning("%s: the shared history's server tests are skipped", qPrintable(m_unavailable));
+        return;
+    }
+    m_server = std::make_unique<PgServer>();
+    QString error;
+    QVERIFY2(m_server->start(error), qPrintable(error));
+}
+
+QString SharedHistoryTest::freshDatabase(const QString &name)
+{
+    QString error;
+    if (!m_server->sql(QStringLiteral("CREATE DATABASE %1").arg(name), error))
+        qWarning("%s", qPrintable(error));
+    return m_server->url(QStringLiteral("tkw"), name);
+}
+
+QStringList SharedHistoryTest::serverRows(const QString &database, const QString &statement)
+{
+    QString error;
+    const QStringList rows = m_server->query(statement, error, database);
+    if (!error.isEmpty())
+        qWarning("%s", qPrintable(error));
+    return rows;
+}
 
 void SharedHistoryTest::addressIsRead_data()
 {
@@ -107,6 +238,250 @@ void SharedHistoryTest::badAddressIsRefusedWithoutRepeatingIt()
     QVERIFY(!parseHistoryServer(url, error));
     QVERIFY2(error.contains(says), qPrintable(error));
     QVERIFY2(!error.contains(QLatin1String("Secret1")), qPrintable(error));
+}
+
+#define NEEDS_SERVER()                                                                             \
+    do {                                                                                           \
+        if (!m_unavailable.isEmpty())                                                              \
+            QSKIP(qPrintable(m_unavailable));                                                      \
+        QVERIFY(m_server && m_server->running());                                                  \
+    } while (false)
+
+void SharedHistoryTest::twoMachinesShareOneServer()
+{
+    NEEDS_SERVER();
+    const QString url = freshDatabase(QStringLiteral("lab_two"));
+    LabMachine alpha(url);
+    LabMachine beta(url);
+    const KeptRun alphaRun = labRun(QStringLiteral("a1a1"), QStringLiteral("alpha"), 2210000, 1);
+    const KeptRun betaRun = labRun(QStringLiteral("b2b2"), QStringLiteral("beta"), 1830000, 2);
+    QString error;
+    QVERIFY2(alpha.store->record(alphaRun, error) > 0, qPrintable(error));
+    QVERIFY2(beta.store->record(betaRun, error) > 0, qPrintable(error));
+    QVERIFY2(alpha.store->takeNotice().isEmpty(), "the server took both");
+    QVERIFY(alpha.waiting().isEmpty());
+    QVERIFY(beta.waiting().isEmpty());
+
+    // Each machine's list is the lab's: both machines, newest first, every field kept.
+    for (LabMachine *machine : {&alpha, &beta}) {
+        const QList<KeptRun> runs = machine->store->runs(true, error);
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+        QCOMPARE(hostsOf(runs), (QStringList{"beta", "alpha"}));
+        for (const KeptRun &shared : runs) {
+            KeptRun expected = shared.host == QLatin1String("alpha") ? alphaRun : betaRun;
+            expected.id = shared.id;
+            expected.uid = shared.uid;
+            QCOMPARE(shared, expected);
+            QCOMPARE(machine->store->run(shared.id, error), std::optional<KeptRun>(expected));
+        }
+    }
+    // This machine's usual stays its own: the other's runs do not count.
+    QCOMPARE(alpha.store->recentMedians("a1a1", "cpu", "ext4", "offscreen", 10, error),
+             QList<qint64>{2210000});
+    QCOMPARE(alpha.store->recentMedians("b2b2", "cpu", "ext4", "offscreen", 10, error),
+             QList<qint64>{});
+    QCOMPARE(serverRows("lab_two", "SELECT version FROM tkw_schema"),
+             QStringList{QString::number(SqlHistoryStore::SchemaVersion)});
+}
+
+void SharedHistoryTest::runWhileServerIsGoneIsSentOnceWhenItIsBack()
+{
+    NEEDS_SERVER();
+    const QString url = freshDatabase(QStringLiteral("lab_gone"));
+    LabMachine alpha(url);
+    QString error;
+    QVERIFY2(alpha.store->record(labRun("a1a1", "alpha", 2000000, 1), error) > 0,
+             qPrintable(error));
+    QVERIFY(alpha.store->takeNotice().isEmpty());
+
+    // The connection made for the first run dies with the server.
+    QVERIFY2(m_server->stop(error), qPrintable(error));
+    const qint64 second = alpha.store->record(labRun("a1a1", "alpha", 2010000, 2), error);
+    const qint64 third = alpha.store->record(labRun("a1a1", "alpha", 2020000, 3), error);
+    QVERIFY2(second > 0 && third > 0, qPrintable(error));
+    QVERIFY2(error.isEmpty(), qPrintable(error));
+    const QString notice = alpha.store->takeNotice();
+    QCOMPARE(notice.count(QLatin1Char('\n')), 0);
+    QVERIFY2(notice.contains(alpha.server->text()) && notice.contains("kept on this machine"),
+             qPrintable(notice));
+    QCOMPARE(alpha.waiting(), (QList<qint64>{second, third}));
+    // The list is this machine's own meanwhile, the runs that wait in it.
+    QCOMPARE(alpha.store->runs(false, error).size(), 3);
+    QVERIFY(alpha.store->takeNotice().isEmpty());
+
+    QVERIFY2(m_server->start(error), qPrintable(error));
+    QVERIFY2(alpha.store->record(labRun("a1a1", "alpha", 2030000, 4), error) > 0,
+             qPrintable(error));
+    QVERIFY(alpha.waiting().isEmpty());
+    QCOMPARE(serverRows("lab_gone", "SELECT count(*), count(DISTINCT run_uid) FROM runs"),
+             QStringList{"4|4"});
+
+    // A sending the server took but whose mark was lost here is sent again: kept once.
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "outbox");
+        db.setDatabaseName(alpha.folder.path() + HistoryFileName);
+        QVERIFY(db.open());
+        QSqlQuery mark(db);
+        QVERIFY(mark.exec("UPDATE runs SET share_pending = 1"));
+    }
+    QSqlDatabase::removeDatabase("outbox");
+    QCOMPARE(alpha.waiting().size(), 4);
+    QVERIFY(alpha.store->sendWaiting());
+    QVERIFY(alpha.waiting().isEmpty());
+    QCOMPARE(serverRows("lab_gone", "SELECT count(*), count(DISTINCT run_uid) FROM runs"),
+             QStringList{"4|4"});
+    QCOMPARE(serverRows("lab_gone", "SELECT count(*) FROM run_tests"), QStringList{"4"});
+    const QList<KeptRun> shared = alpha.store->runs(false, error);
+    QCOMPARE(shared.size(), 4);
+    QCOMPARE(shared.first().tests.first().median, 2030000);
+    QCOMPARE(shared.last().tests.first().median, 2000000);
+}
+
+void SharedHistoryTest::refusingServerIsSaidOnceAndRunsStayHere_data()
+{
+    QTest::addColumn<QString>("database");
+    QTest::addColumn<QString>("user");
+    QTest::addColumn<QString>("says");
+    QTest::addColumn<bool>("readable");
+    QTest::newRow("no such database") << "lab_missing"
+                                      << "tkw"
+                                      << "does not exist" << false;
+    QTest::newRow("no such user") << "lab_refuse"
+                                  << "nobody_here"
+                                  << "nobody_here" << false;
+    QTest::newRow("no right to write") << "lab_refuse"
+                                       << "reader"
+                                       << "permission denied" << true;
+    QTest::newRow("not our database") << "lab_foreign"
+                                      << "tkw"
+                                      << "no history of this program" << false;
+}
+
+void SharedHistoryTest::refusingServerIsSaidOnceAndRunsStayHere()
+{
+    NEEDS_SERVER();
+    QFETCH(QString, database);
+    QFETCH(QString, user);
+    QFETCH(QString, says);
+    QFETCH(bool, readable);
+    QString error;
+    if (database == QLatin1String("lab_refuse") &&
+        serverRows("postgres", "SELECT 1 FROM pg_database WHERE datname = 'lab_refuse'")
+            .isEmpty()) {
+        // A history made by a writer, and a role that may only read it.
+        freshDatabase(database);
+        LabMachine writer(m_server->url("tkw", database));
+        QVERIFY2(writer.store->record(labRun("c3c3", "gamma", 900000, 5), error) > 0,
+                 qPrintable(error));
+        QVERIFY2(m_server->sql("CREATE ROLE reader LOGIN; GRANT SELECT ON ALL TABLES IN SCHEMA "
+                               "public TO reader",
+                               error, database),
+                 qPrintable(error));
+    }
+    if (database == QLatin1String("lab_foreign")) {
+        freshDatabase(database);
+        QVERIFY2(m_server->sql("CREATE TABLE invoices (id INTEGER)", error, database),
+                 qPrintable(error));
+    }
+
+    LabMachine alpha(m_server->url(user, database));
+    const qint64 first = alpha.store->record(labRun("a1a1", "alpha", 2000000, 1), error);
+    const qint64 second = alpha.store->record(labRun("a1a1", "alpha", 2100000, 2), error);
+    QVERIFY2(first > 0 && second > 0, qPrintable(error));
+    QVERIFY2(error.isEmpty(), qPrintable(error));
+    const QList<KeptRun> listed = alpha.store->runs(false, error);
+    const QString notice = alpha.store->takeNotice();
+    QVERIFY2(notice.contains(says) && notice.contains("kept on this machine"), qPrintable(notice));
+    QCOMPARE(notice.count(QLatin1Char('\n')), 0);
+    QVERIFY(alpha.store->takeNotice().isEmpty());
+    QCOMPARE(alpha.waiting(), (QList<qint64>{first, second}));
+    // A server that lets the runs be read shows its own; else this machine's are shown.
+    const QStringList expected = readable ? QStringList{"gamma"} : QStringList{"alpha", "alpha"};
+    QCOMPARE(hostsOf(listed), expected);
+    if (database == QLatin1String("lab_foreign"))
+        QCOMPARE(serverRows(database, "SELECT tablename FROM pg_tables WHERE schemaname = "
+                                      "'public'"),
+                 QStringList{"invoices"});
+}
+
+void SharedHistoryTest::passwordComesFromThePasswordFileOnly()
+{
+    NEEDS_SERVER();
+    const QString url = freshDatabase(QStringLiteral("lab_password"));
+    QString error;
+    QVERIFY2(m_server->sql("CREATE ROLE keeper LOGIN PASSWORD 'Secret1'; GRANT ALL ON DATABASE "
+                           "lab_password TO keeper; ALTER DATABASE lab_password OWNER TO keeper",
+                           error),
+             qPrintable(error));
+    QVERIFY2(m_server->requirePassword("keeper", error), qPrintable(error));
+    QTemporaryDir home;
+    const QString passwords = home.filePath("pgpass");
+    QFile file(passwords);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("*:*:lab_password:keeper:Secret1\n");
+    file.close();
+    // The client library ignores a password file others may read.
+    QVERIFY(file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+    const QString address = m_server->url("keeper", "lab_password");
+    const QByteArray before = qgetenv("PGPASSFILE");
+
+    qputenv("PGPASSFILE", home.filePath("none").toLocal8Bit());
+    {
+        LabMachine alpha(address);
+        QVERIFY(alpha.store->record(labRun("a1a1", "alpha", 2000000, 1), error) > 0);
+        const QString notice = alpha.store->takeNotice();
+        QVERIFY2(notice.contains("password"), qPrintable(notice));
+        QVERIFY(!notice.contains("Secret1"));
+        QCOMPARE(alpha.waiting().size(), 1);
+    }
+    qputenv("PGPASSFILE", passwords.toLocal8Bit());
+    {
+        LabMachine alpha(address);
+        QVERIFY(alpha.store->record(labRun("a1a1", "alpha", 2000000, 1), error) > 0);
+        QCOMPARE(alpha.store->takeNotice(), QString());
+        QVERIFY(alpha.waiting().isEmpty());
+    }
+    if (before.isNull())
+        qunsetenv("PGPASSFILE");
+    else
+        qputenv("PGPASSFILE", before);
+    QCOMPARE(serverRows("lab_password", "SELECT host FROM runs"), QStringList{"alpha"});
+}
+
+void SharedHistoryTest::settingNamesTheServer()
+{
+    NEEDS_SERVER();
+    const QString url = freshDatabase(QStringLiteral("lab_setting"));
+    QTemporaryDir folder;
+    {
+        QSettings settings(folder.path() + HistorySettingsName, QSettings::IniFormat);
+        settings.setValue(HistoryDatabaseKey, url);
+    }
+    QString error;
+    {
+        const std::unique_ptr<HistoryStore> store = makeRunHistory(folder.path(), QString());
+        QVERIFY2(store->record(labRun("a1a1", "alpha", 2000000, 1), error) > 0, qPrintable(error));
+        QCOMPARE(store->takeNotice(), QString());
+    }
+    QCOMPARE(serverRows("lab_setting", "SELECT host FROM runs"), QStringList{"alpha"});
+    // The command line's address wins over the setting's.
+    const QString other = freshDatabase(QStringLiteral("lab_setting_other"));
+    {
+        const std::unique_ptr<HistoryStore> store = makeRunHistory(folder.path(), other);
+        QVERIFY(store->record(labRun("a1a1", "alpha", 2100000, 2), error) > 0);
+    }
+    QCOMPARE(serverRows("lab_setting_other", "SELECT count(*) FROM runs"), QStringList{"1"});
+    QCOMPARE(serverRows("lab_setting", "SELECT count(*) FROM runs"), QStringList{"1"});
+    // A setting that is no address: said once, and the runs are kept here.
+    {
+        QSettings settings(folder.path() + HistorySettingsName, QSettings::IniFormat);
+        settings.setValue(HistoryDatabaseKey, "postgresql://lab:Secret1@h/db");
+    }
+    const std::unique_ptr<HistoryStore> store = makeRunHistory(folder.path(), QString());
+    QVERIFY(store->record(labRun("a1a1", "alpha", 2200000, 3), error) > 0);
+    const QString notice = store->takeNotice();
+    QVERIFY2(notice.contains("password") && !notice.contains("Secret1"), qPrintable(notice));
+    QCOMPARE(store->runs(false, error).size(), 3);
 }
 
 QTEST_GUILESS_MAIN(SharedHistoryTest)

@@ -1,21 +1,26 @@
 #include "sharedhistorystore.h"
 
 #include <QHash>
+#include <QRegularExpression>
 #include <QSet>
 
 namespace {
-// The driver's text comes in lines, its own words among the server's; the server's say it.
+// The driver's text holds the server's lines, then its own words and the error's code;
+// the server's lines say it.
 QString reason(const QString &error)
 {
+    QString text = error;
+    text.remove(QRegularExpression(QStringLiteral("QPSQL:[^\n]*")));
+    text.remove(QRegularExpression(QStringLiteral("\\((\\w{5})?\\)")));
     QStringList lines;
-    for (const QString &line : error.split(QLatin1Char('\n'))) {
-        const QString text = line.simplified();
-        if (text.isEmpty() || text.startsWith(QLatin1String("QPSQL:")) ||
-            text == QLatin1String("Unable to connect") || lines.contains(text))
-            continue;
-        lines << text;
+    for (const QString &line : text.split(QLatin1Char('\n'))) {
+        const QString words = line.simplified();
+        if (!words.isEmpty() && words != QLatin1String("Unable to connect") &&
+            !lines.contains(words))
+            lines << words;
     }
-    return lines.isEmpty() ? error.simplified() : lines.join(QLatin1String("; "));
+    const QString said = lines.join(QLatin1Char(' '));
+    return said.isEmpty() ? error.simplified() : said;
 }
 } // namespace
 
