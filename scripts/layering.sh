@@ -13,11 +13,12 @@ declare -A allowed=(
     [sysinfo]="core platform"
     [output]="results core platform"
     [records]="results sysinfo output core platform"
-    [bench]="results records sysinfo output core platform"
+    [history]="records results sysinfo output core platform"
+    [bench]="history results records sysinfo output core platform"
     [dialogs]="results sysinfo core platform"
     [tools]="results sysinfo core platform"
     [help]="results sysinfo core platform"
-    [app]="bench records output results sysinfo dialogs tools help core platform"
+    [app]="bench history records output results sysinfo dialogs tools help core platform"
     [main.cpp]="app"
 )
 

@@ -2,6 +2,7 @@
 
 #include "app/commandline.h"
 #include "app/comparerun.h"
+#include "app/historyrun.h"
 #include "app/scriptedrun.h"
 #include "app/tkwbench.h"
 #include "platform/dos/hostname.h"
@@ -43,6 +44,8 @@ int runApplication(int argc, char *argv[])
     case CommandLine::Mode::Error:
         writeLine(stderr, QStringLiteral("tkwbench: %1 (see tkwbench --help)").arg(command.error));
         return 2;
+    case CommandLine::Mode::History:
+    case CommandLine::Mode::HistoryImport:
     case CommandLine::Mode::Run:
     case CommandLine::Mode::Compare:
         // The video test still draws in its window: offscreen where there is no display
@@ -65,11 +68,15 @@ int runApplication(int argc, char *argv[])
     quitOnTerminationSignals();
 
     RealPlatform platform(QApplication::applicationDirPath(), command.file, command.historyDb);
-    if (command.mode == CommandLine::Mode::Run || command.mode == CommandLine::Mode::Compare) {
+    if (command.mode != CommandLine::Mode::Window) {
         ScriptedOutput output;
         const int status = command.mode == CommandLine::Mode::Run
                                ? runScripted(command, platform.platform(), output)
-                               : runCompare(command, platform.platform(), output);
+                           : command.mode == CommandLine::Mode::Compare
+                               ? runCompare(command, platform.platform(), output)
+                           : command.mode == CommandLine::Mode::History
+                               ? runHistoryList(command, platform.platform(), output)
+                               : runHistoryImport(command, platform.platform(), output);
         // A run a signal cut short leaves no half of its output.
         if (terminationSignal() != 0)
             return terminationStatus();

@@ -72,11 +72,16 @@ CommandLine parseCommandLine(const QStringList &arguments)
     const QCommandLineOption save(QStringLiteral("save"), QString(), QStringLiteral("NAME"));
     const QCommandLineOption json(QStringLiteral("json"));
     const QCommandLineOption compare(QStringLiteral("compare"));
+    const QCommandLineOption history(QStringLiteral("history"));
+    const QCommandLineOption historyImport(QStringLiteral("history-import"));
+    const QCommandLineOption csv(QStringLiteral("csv"));
+    const QCommandLineOption noHistory(QStringLiteral("no-history"));
     const QCommandLineOption historyDb(QStringLiteral("history-db"), QString(),
                                        QStringLiteral("URL"));
     const QCommandLineOption help(QStringList{QStringLiteral("h"), QStringLiteral("help")});
     const QCommandLineOption version(QStringList{QStringLiteral("v"), QStringLiteral("version")});
-    parser.addOptions({run, drive, repeat, save, json, compare, historyDb, help, version});
+    parser.addOptions({run, drive, repeat, save, json, compare, help, version, history,
+                       historyImport, csv, noHistory, historyDb});
     if (!parser.parse(QStringList{QStringLiteral("tkwbench")} + arguments))
         return failure(parserFailure(parser, arguments));
 
@@ -125,6 +130,10 @@ CommandLine parseCommandLine(const QStringList &arguments)
             return failure(QStringLiteral("--history-db: %1").arg(error));
         result.historyDb = parser.value(historyDb);
     }
+    result.csv = parser.isSet(csv);
+    result.noHistory = parser.isSet(noHistory);
+    if (result.csv && !parser.isSet(history))
+        return failure(QStringLiteral("--csv needs --history"));
 
     const QStringList positional = parser.positionalArguments();
     const bool runOptions = parser.isSet(drive) || parser.isSet(repeat) || parser.isSet(save);
@@ -132,6 +141,25 @@ CommandLine parseCommandLine(const QStringList &arguments)
         if (!positional.isEmpty())
             return failure(QStringLiteral("unexpected argument: %1").arg(positional.first()));
         result.mode = parser.isSet(help) ? CommandLine::Mode::Help : CommandLine::Mode::Version;
+    } else if (parser.isSet(history) || parser.isSet(historyImport)) {
+        if (parser.isSet(run) || parser.isSet(compare) || runOptions || result.noHistory ||
+            (parser.isSet(history) && parser.isSet(historyImport)))
+            return failure(QStringLiteral("--history and --history-import take no other options"
+                                          " but --json or --csv"));
+        if (result.json && result.csv)
+            return failure(QStringLiteral("--json and --csv do not combine"));
+        if (parser.isSet(history)) {
+            if (!positional.isEmpty())
+                return failure(QStringLiteral("unexpected argument: %1").arg(positional.first()));
+            result.mode = CommandLine::Mode::History;
+        } else {
+            if (positional.isEmpty())
+                return failure(QStringLiteral("--history-import needs benchmark files"));
+            if (result.json || result.csv)
+                return failure(QStringLiteral("--history-import takes no --json or --csv"));
+            result.mode = CommandLine::Mode::HistoryImport;
+            result.files = positional;
+        }
     } else if (parser.isSet(compare)) {
         if (parser.isSet(run))
             return failure(QStringLiteral("--run and --compare do not combine"));
@@ -147,8 +175,10 @@ CommandLine parseCommandLine(const QStringList &arguments)
         if (!positional.isEmpty())
             return failure(QStringLiteral("unexpected argument: %1").arg(positional.first()));
         result.mode = CommandLine::Mode::Run;
-    } else if (runOptions || result.json) {
+    } else if (runOptions || result.json || result.noHistory) {
         return failure(QStringLiteral("these options need --run"));
+    } else if (result.csv) {
+        return failure(QStringLiteral("--csv needs --history"));
     } else {
         // As before options existed: the whole text names a benchmark file.
         result.file = positional.join(QLatin1Char(' '));
@@ -163,6 +193,8 @@ QString commandLineUsage()
         "       tkwbench --run all|cpu|disk|video [--drive X:] [--repeat N|auto] [--save NAME.TKW] "
         "[--json]\n"
         "       tkwbench --compare A.TKW B.TKW [--json]\n"
+        "       tkwbench --history [--json|--csv]\n"
+        "       tkwbench --history-import FILE.TKW...\n"
         "\n"
         "Without options the benchmark window opens; a benchmark file named on the\n"
         "command line is loaded and shown.\n"
@@ -176,7 +208,11 @@ QString commandLineUsage()
         "  --save NAME.TKW    write the result as a benchmark file in the program's directory\n"
         "                     (a name of at most 8.3 characters, without drive or folder)\n"
         "  --compare A B      show two benchmark files' scores side by side, with ratios\n"
-        "  --json             print the result as one JSON object\n"
+        "  --no-history       keep nothing of this run in the run history\n"
+        "  --history          list the runs kept in the run history, newest first\n"
+        "  --csv              with --history: the list as CSV\n"
+        "  --history-import F keep benchmark files in the run history, one run each\n"
+        "  --json             print the result as one JSON object (--history: an array)\n"
         "  --history-db URL   keep the runs in a lab's history on a PostgreSQL server,\n"
         "                     postgresql://USER@HOST[:PORT]/DB; the password, where the\n"
         "                     server asks for one, comes from ~/.pgpass, never from here\n"

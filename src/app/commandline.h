@@ -8,7 +8,7 @@
 // version texts.
 struct CommandLine
 {
-    enum class Mode { Window, Run, Compare, Help, Version, Error };
+    enum class Mode { Window, Run, Compare, History, HistoryImport, Help, Version, Error };
 
     Mode mode = Mode::Window;
     QString file;            // Window: the command-line text, a benchmark file name
@@ -18,9 +18,12 @@ struct CommandLine
     bool repeatAuto = false; // Run: each test runs until its scores settle
     QString save;            // Run: benchmark file to write, a name without drive or folder
     QStringList files;       // Compare: the two benchmark files, host paths
+                             // HistoryImport: the files as given
     bool json = false;
-    QString historyDb; // a shared history's address, read without fault; empty for none
-    QString error;     // Error: the one line to show
+    bool csv = false;       // History: the list as CSV
+    bool noHistory = false; // Run: keep nothing of this run
+    QString historyDb;      // a shared history's address, read without fault; empty for none
+    QString error;          // Error: the one line to show
 };
 
 CommandLine parseCommandLine(const QStringList &arguments);

@@ -3,6 +3,7 @@
 #include "bench/repeatedscore.h"
 #include "bench/watchedtest.h"
 #include "core/runwarnings.h"
+#include "history/verdict.h"
 
 #include <QList>
 #include <QString>
@@ -34,6 +35,7 @@ struct Measured
     CpuTimes used;               // summed over the runs
     std::optional<bool> settled; // for --repeat auto
     QStringList warnings;
+    Verdict usual; // against this machine's kept runs
 
     qint64 score() const { return medianScore(runs); }
     double spread() const { return spreadPercent(runs); }

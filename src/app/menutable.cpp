@@ -6,6 +6,7 @@
 #include "dialogs/kleurset.h"
 #include "help/helpcommands.h"
 #include "help/helpmessages.h"
+#include "history/historycommands.h"
 #include "output/bitmapoutput.h"
 #include "output/printbenchmark.h"
 #include "records/filecommands.h"
@@ -67,6 +68,13 @@ constexpr MenuRow checkItem(const char *caption, const char *name, bool checked,
     return {MenuRow::Item, caption, name, NoKey, true, checked, command};
 }
 
+// An item with a check mark of its own, turned on and off by choosing it.
+constexpr MenuRow toggleItem(const char *caption, const char *name, bool checked,
+                             MenuCommand command)
+{
+    return {MenuRow::Item, caption, name, NoKey, true, checked, command};
+}
+
 constexpr MenuRow Rows[] = {
     title("&File", "MNU_FileMenu"),
     item("&Load...", "MNU_File_Open", inContext<loadCurrentCommand>),
@@ -99,6 +107,8 @@ constexpr MenuRow Rows[] = {
          QKeyCombination(Qt::Key_F6)),
     separator("MNU_Separator4"),
     item("&Add Note to Computer Form...", "MNU_Info_Invoer", inContext<addNoteToComputerForm>),
+    separator("MNU_Separator_History"),
+    item("Run &History...", "MNU_Info_History", inContext<showRunHistory>, Qt::CTRL | Qt::Key_H),
 
     title("&Options", "MNU_Opties"),
     item("&Other TestDrive...", "MNU_Opties_AndereDrive", inContext<chooseTestDrive>,
@@ -112,6 +122,8 @@ constexpr MenuRow Rows[] = {
     separator("Menu_Separator9"),
     item("&Show current Setup", "MNU_Opties_Bekijkinst", inContext<showSetup>),
     item("&Save Setup...", "MNU_Opties_BewaarInst", inContext<saveSetup>),
+    separator("MNU_Separator_Keep"),
+    toggleItem("&Keep Run History", "MNU_Opties_History", true, inContext<toggleKeepHistory>),
 
     title("&View Configuration", "View_config"),
     item("&Config.sys", "Config_Sys", inContext<viewConfigSys>),

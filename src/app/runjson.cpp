@@ -3,6 +3,7 @@
 #include "app/commandline.h"
 #include "app/measuredrun.h"
 #include "core/appcontext.h"
+#include "history/keptrunoutput.h"
 #include "platform/dos/dosfilesystem.h"
 #include "platform/platform.h"
 #include "platform/system/systemsource.h"
@@ -101,16 +102,19 @@ QString jsonText(AppContext &context, const CommandLine &command, const RunCondi
         for (qint64 score : m.runs)
             runs.append(score);
         const bool repeated = m.runs.size() > 1;
-        scores.insert(QLatin1String(m.kind->name),
-                      QJsonObject{{"score", m.score()},
-                                  {"runs", runs},
-                                  {"median", m.score()},
-                                  {"min", m.min()},
-                                  {"max", m.max()},
-                                  {"spread", repeated ? QJsonValue(m.spread()) : QJsonValue()},
-                                  {"count", m.runs.size()},
-                                  {"settled", orNull(m.settled)},
-                                  {"unit", "score, 486DX-33 = 300"}});
+        scores.insert(
+            QLatin1String(m.kind->name),
+            QJsonObject{{"score", m.score()},
+                        {"runs", runs},
+                        {"median", m.score()},
+                        {"min", m.min()},
+                        {"max", m.max()},
+                        {"spread", repeated ? QJsonValue(m.spread()) : QJsonValue()},
+                        {"count", m.runs.size()},
+                        {"settled", orNull(m.settled)},
+                        {"unit", "score, 486DX-33 = 300"},
+                        {"history", verdictJson(verdictName(m.usual.kind), m.usual.baselineMedian,
+                                                m.usual.baselineCount)}});
     }
     QJsonArray information;
     for (int field = FirstInfoField; field <= LastInfoField; ++field)

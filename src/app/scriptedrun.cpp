@@ -7,6 +7,7 @@
 #include "app/runtext.h"
 #include "app/startup.h"
 #include "bench/test_video.h"
+#include "history/keeping.h"
 #include "platform/dos/dosfilesystem.h"
 #include "platform/platform.h"
 #include "platform/system/termination.h"
@@ -67,6 +68,33 @@ bool measure(AppContext &context, ConsoleDialogService &console, const CommandLi
                                       measured.spread(), int(measured.runs.size())});
     return true;
 }
+// Says whether each test is this machine's usual and keeps the run unless --no-history;
+// the lines to say on stderr. A run that failed is kept nowhere.
+QStringList keepInHistory(AppContext &context, const CommandLine &command,
+                          const RunConditions &conditions, QList<Measured> &results, bool failed)
+{
+    if (failed || results.isEmpty())
+        return {};
+    QList<FinishedTest> finished;
+    for (const Measured &m : results)
+        finished << FinishedTest{m.kind->group, m.runs, m.settled, m.warnings,
+                                 otherProcessesPercent(m.used)};
+    const QString repeat =
+        command.repeatAuto ? QStringLiteral("auto") : QString::number(command.repeat);
+    const KeepOutcome outcome = keepRun(context, conditions, finished, repeat, !command.noHistory);
+    QStringList lines = outcome.notices;
+    for (Measured &m : results) {
+        for (const auto &[group, verdict] : outcome.verdicts) {
+            if (group != m.kind->group)
+                continue;
+            m.usual = verdict;
+            const QString departure = departureText(verdict);
+            if (!departure.isEmpty())
+                lines << QLatin1String(m.kind->label) + QStringLiteral(" is ") + departure;
+        }
+    }
+    return lines;
+}
 } // namespace
 
 int runScripted(const CommandLine &command, Platform &platform, ScriptedOutput &output)
@@ -93,7 +121,7 @@ int runScripted(const CommandLine &command, Platform &platform, ScriptedOutput &
     for (const TestKind &kind : TestKinds) {
         if (command.tests != QLatin1String("all") && command.tests != QLatin1String(kind.name))
             continue;
-        Measured measured{&kind, {}, {}, {}, {}};
+        Measured measured{&kind, {}, {}, {}, {}, {}};
         if (!measure(context, console, command, conditions, measured, output)) {
             failed = true;
             break;
@@ -112,9 +140,12 @@ int runScripted(const CommandLine &command, Platform &platform, ScriptedOutput &
         totalValue = qint64(totalOf(r, CURRENT));
         total = &totalValue;
     }
+    const QStringList notices = keepInHistory(context, command, conditions, results, failed);
     output.out += command.json ? jsonText(context, command, conditions, results, total)
                                : textLines(results, command, total);
     output.err += warningLines(results);
+    for (const QString &notice : notices)
+        output.err += QStringLiteral("tkwbench: notice: ") + notice + QLatin1Char('\n');
     if (failed)
         return 1;
 

@@ -2,6 +2,7 @@
 
 #include "app/startup.h"
 #include "core/artwork.h"
+#include "history/historycommands.h"
 #include "platform/ui/drawingsurface.h"
 #include "platform/ui/windowframe.h"
 #include "results/showresults.h"
@@ -80,6 +81,10 @@ void TKWBench::buildMenus()
             connect(action, &QAction::triggered, this, [this, command] { command(*this); });
         }
     }
+    // The keep choice is read when the menu opens, not at start-up.
+    QAction *keep = menuItem(QStringLiteral("MNU_Opties_History"));
+    connect(findChild<QMenu *>(QStringLiteral("MNU_Opties")), &QMenu::aboutToShow, this,
+            [this, keep] { keep->setChecked(keepingHistory(m_context)); });
 }
 
 QAction *TKWBench::menuItem(const QString &name) const

@@ -3,6 +3,7 @@
 #include "core/appcontext.h"
 #include "cputest.h"
 #include "disktest.h"
+#include "history/keeping.h"
 #include "platform/system/termination.h"
 #include "platform/time/clock.h"
 #include "platform/ui/dialogservice.h"
@@ -10,7 +11,39 @@
 #include "videotest.h"
 #include "watchedtest.h"
 
+#include <cmath>
+
 namespace {
+double currentScore(const BenchResults &results, TestGroup group)
+{
+    return group == CpuGroup    ? results.cpu[CURRENT]
+           : group == DiskGroup ? results.disk[CURRENT]
+                                : results.video[CURRENT];
+}
+
+// Runs a test of a menu command and notes what it stored, for the history.
+void runAndNote(AppContext &context, TestGroup group, void (*test)(AppContext &),
+                const RunConditions &run, QList<FinishedTest> &finished)
+{
+    const CpuTimes used = runWithWarnings(context, group, test, run);
+    const qint64 score = qint64(std::floor(currentScore(context.results, group)));
+    for (FinishedTest &earlier : finished) {
+        // A cycle of the continuous test adds a run to the test's earlier ones.
+        if (earlier.group == group) {
+            earlier.runs << score;
+            earlier.warnings = context.results.currentWarnings[group];
+            return;
+        }
+    }
+    finished << FinishedTest{group,
+                             {score},
+                             std::nullopt,
+                             context.results.currentWarnings[group],
+                             otherProcessesPercent(used)};
+}
+
+void runCycle(AppContext &context, QList<FinishedTest> &finished, RunConditions &run);
+
 void runContinuousTest(AppContext &context)
 {
     DialogService &dialogs = context.platform.dialogs;
@@ -22,10 +55,19 @@ void runContinuousTest(AppContext &context)
         return;
     AppState &state = context.state;
     state.burnInActive = 1;
+    QList<FinishedTest> finished;
+    RunConditions run;
     // A click or key press in the main window, handled in the pause, ends it; a signal too.
     while (state.burnInActive == 1 && terminationSignal() == 0)
-        runAllTests(context);
+        runCycle(context, finished, run);
     dialogs.processPendingEvents();
+    // Kept once it is stopped, every cycle a run of each test; a signal keeps nothing.
+    if (!finished.isEmpty() && terminationSignal() == 0) {
+        const KeepOutcome outcome =
+            keepRun(context, run, finished, QString::number(finished.first().runs.size()), true);
+        showResults(context);
+        sayKeepNotices(context, outcome);
+    }
 }
 
 void describeCurrentComputer(AppContext &context)
@@ -69,20 +111,21 @@ void runTestSelection(AppContext &context, int index)
     dialogs.setHourglass(true);
     context.windows.testVideo().showOnScreen();
     const RunConditions run = startConditions(context);
+    QList<FinishedTest> finished;
     switch (index) {
     case 0:
-        runWithWarnings(context, CpuGroup, cpuTest, run);
-        runWithWarnings(context, VideoGroup, videoTest, run);
-        runWithWarnings(context, DiskGroup, diskTest, run);
+        runAndNote(context, CpuGroup, cpuTest, run, finished);
+        runAndNote(context, VideoGroup, videoTest, run, finished);
+        runAndNote(context, DiskGroup, diskTest, run, finished);
         break;
     case 2:
-        runWithWarnings(context, CpuGroup, cpuTest, run);
+        runAndNote(context, CpuGroup, cpuTest, run, finished);
         break;
     case 3:
-        runWithWarnings(context, DiskGroup, diskTest, run);
+        runAndNote(context, DiskGroup, diskTest, run, finished);
         break;
     case 4:
-        runWithWarnings(context, VideoGroup, videoTest, run);
+        runAndNote(context, VideoGroup, videoTest, run, finished);
         break;
     default:
         break;
@@ -91,19 +134,32 @@ void runTestSelection(AppContext &context, int index)
     dialogs.setHourglass(false);
     state.resultsOnScreen = 1;
     describeCurrentComputer(context);
+    // A run a signal cut short is no run to keep.
+    KeepOutcome outcome;
+    if (!finished.isEmpty() && terminationSignal() == 0)
+        outcome = keepRun(context, run, finished, QStringLiteral("1"), true);
     showResults(context);
+    sayKeepNotices(context, outcome);
 }
 
 void runAllTests(AppContext &context)
+{
+    QList<FinishedTest> finished;
+    RunConditions run;
+    runCycle(context, finished, run);
+}
+
+namespace {
+void runCycle(AppContext &context, QList<FinishedTest> &finished, RunConditions &run)
 {
     DialogService &dialogs = context.platform.dialogs;
     context.results.graphScale = 0;
     dialogs.setHourglass(true);
     context.windows.testVideo().showOnScreen();
-    const RunConditions run = startConditions(context);
-    runWithWarnings(context, CpuGroup, cpuTest, run);
-    runWithWarnings(context, DiskGroup, diskTest, run);
-    runWithWarnings(context, VideoGroup, videoTest, run);
+    run = startConditions(context);
+    runAndNote(context, CpuGroup, cpuTest, run, finished);
+    runAndNote(context, DiskGroup, diskTest, run, finished);
+    runAndNote(context, VideoGroup, videoTest, run, finished);
     context.windows.testVideo().hideFromScreen();
     dialogs.setHourglass(false);
     context.state.resultsOnScreen = 1;
@@ -115,3 +171,4 @@ void runAllTests(AppContext &context)
     }
     dialogs.processPendingEvents();
 }
+} // namespace

@@ -29,8 +29,8 @@ CpuTimes runWatched(AppContext &context, void (*test)(AppContext &))
     return before.known() && after.known() ? after - before : CpuTimes();
 }
 
-void runWithWarnings(AppContext &context, TestGroup group, void (*test)(AppContext &),
-                     const RunConditions &run)
+CpuTimes runWithWarnings(AppContext &context, TestGroup group, void (*test)(AppContext &),
+                         const RunConditions &run)
 {
     double &score = currentScore(context.results, group);
     const double before = score;
@@ -39,4 +39,5 @@ void runWithWarnings(AppContext &context, TestGroup group, void (*test)(AppConte
     if (score != before)
         context.results.currentWarnings[group] =
             testWarnings(group, run, {otherProcessesPercent(used), std::nullopt, 0, 1});
+    return used;
 }

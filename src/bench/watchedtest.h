@@ -10,6 +10,6 @@ RunConditions startConditions(AppContext &context);
 // used meanwhile.
 CpuTimes runWatched(AppContext &context, void (*test)(AppContext &));
 // Runs one test of a menu command; when it stores a new score, that score's warnings
-// replace the test's old ones.
-void runWithWarnings(AppContext &context, TestGroup group, void (*test)(AppContext &),
-                     const RunConditions &run);
+// replace the test's old ones. Returns the processor time used meanwhile, as runWatched.
+CpuTimes runWithWarnings(AppContext &context, TestGroup group, void (*test)(AppContext &),
+                         const RunConditions &run);

@@ -10,6 +10,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -32,19 +33,18 @@ QString conditionsText(const RunConditions &run, const QList<FinishedTest> &test
         perTest.insert(testName(test.group), QJsonObject{{"otherProcessesPercent", orNull(other)}});
     }
     const DriveConditions &drive = run.drive;
-    const QJsonObject object{
-        {"loadAverage", orNull(run.loadAverage)},
-        {"governor", orNull(run.governor)},
-        {"currentFrequencyMHz", orNull(run.currentFrequencyMHz)},
-        {"maximumFrequencyMHz", orNull(run.maximumFrequencyMHz)},
-        {"powerSource", orNull(run.powerSource)},
-        {"virtualMachine", orNull(run.virtualMachine)},
-        {"displayPlatform", orNull(run.displayPlatform)},
-        {"displayServer", orNull(run.displayServer)},
-        {"drive", QJsonObject{{"fileSystemType", orNull(drive.fileSystemType)},
-                              {"device", orNull(drive.device)},
-                              {"memoryBacked", orNull(drive.memoryBacked)}}},
-        {"tests", perTest}};
+    const QJsonObject object{{"loadAverage", orNull(run.loadAverage)},
+                             {"governor", orNull(run.governor)},
+                             {"currentFrequencyMHz", orNull(run.currentFrequencyMHz)},
+                             {"maximumFrequencyMHz", orNull(run.maximumFrequencyMHz)},
+                             {"powerSource", orNull(run.powerSource)},
+                             {"virtualMachine", orNull(run.virtualMachine)},
+                             {"displayPlatform", orNull(run.displayPlatform)},
+                             {"displayServer", orNull(run.displayServer)},
+                             {"drive", QJsonObject{{"fileSystemType", orNull(drive.fileSystemType)},
+                                                   {"device", orNull(drive.device)},
+                                                   {"memoryBacked", orNull(drive.memoryBacked)}}},
+                             {"tests", perTest}};
     return QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Compact));
 }
 
@@ -80,8 +80,8 @@ QString testName(TestGroup group)
                                 : QStringLiteral("video");
 }
 
-KeptRun keptRunOf(AppContext &context, const RunConditions &run,
-                  const QList<FinishedTest> &tests, const QString &repeat)
+KeptRun keptRunOf(AppContext &context, const RunConditions &run, const QList<FinishedTest> &tests,
+                  const QString &repeat)
 {
     const MachineIdentity machine = context.platform.system.machine();
     KeptRun kept;
@@ -130,31 +130,33 @@ KeptRun keptRunOf(AppContext &context, const RunConditions &run,
         kept.total = sum / 3;
     kept.conditions = conditionsText(run, tests);
     const BenchResults &results = context.results;
-    kept.computerName = results.computerName[CURRENT].isEmpty()
-                            ? QStringLiteral("This computer")
-                            : results.computerName[CURRENT];
+    kept.computerName = results.computerName[CURRENT].isEmpty() ? QStringLiteral("This computer")
+                                                                : results.computerName[CURRENT];
     InfoFields &info = context.windows.systemInfo();
     for (int field = FirstInfoField; field <= LastInfoField; ++field)
         kept.information << info.info(field);
-    kept.notes = context.state.computerNotes.isEmpty() ? kept.computerName
-                                                       : context.state.computerNotes;
+    kept.notes =
+        context.state.computerNotes.isEmpty() ? kept.computerName : context.state.computerNotes;
     return kept;
 }
 
-KeepOutcome keepRun(AppContext &context, const RunConditions &run,
-                    const QList<FinishedTest> &tests, const QString &repeat, bool record)
+KeepOutcome keepRun(AppContext &context, const RunConditions &run, const QList<FinishedTest> &tests,
+                    const QString &repeat, bool record)
 {
     KeepOutcome outcome;
     HistoryStore *history = context.platform.history;
     if (!history)
         return outcome;
-    const KeptRun kept = keptRunOf(context, run, tests, repeat);
+    KeptRun kept = keptRunOf(context, run, tests, repeat);
     QString error;
-    for (const KeptTest &test : kept.tests) {
+    for (KeptTest &test : kept.tests) {
         const QList<qint64> baseline =
             history->recentMedians(kept.machineId, test.test, kept.driveFileSystem,
                                    kept.displayPlatform, VerdictLimits::Runs, error);
         const Verdict verdict = usualVerdict(test.median, baseline);
+        test.verdict = verdictName(verdict.kind);
+        test.baselineMedian = verdict.baselineMedian;
+        test.baselineCount = verdict.baselineCount;
         const FinishedTest *finished = nullptr;
         for (const FinishedTest &f : tests) {
             if (testName(f.group) == test.test)
@@ -170,8 +172,8 @@ KeepOutcome keepRun(AppContext &context, const RunConditions &run,
         outcome.notices << notice;
     if (!error.isEmpty() && context.state.historyFailureSaid == 0) {
         context.state.historyFailureSaid = 1;
-        outcome.notices << QStringLiteral("The run could not be kept in the run history: %1")
-                               .arg(error);
+        outcome.notices
+            << QStringLiteral("The run could not be kept in the run history: %1").arg(error);
     }
     return outcome;
 }
@@ -179,5 +181,6 @@ KeepOutcome keepRun(AppContext &context, const RunConditions &run,
 void sayKeepNotices(AppContext &context, const KeepOutcome &outcome)
 {
     for (const QString &notice : outcome.notices)
-        context.platform.dialogs.message(notice, MsgIcon::Information, QStringLiteral("Run History"));
+        context.platform.dialogs.message(notice, MsgIcon::Information,
+                                         QStringLiteral("Run History"));
 }

@@ -36,13 +36,13 @@ QString testName(TestGroup group);
 
 // The run as the history keeps it: now, this machine, the test drive, the tests and the
 // current computer's name, information and notes.
-KeptRun keptRunOf(AppContext &context, const RunConditions &run,
-                  const QList<FinishedTest> &tests, const QString &repeat);
+KeptRun keptRunOf(AppContext &context, const RunConditions &run, const QList<FinishedTest> &tests,
+                  const QString &repeat);
 
 // Compares each test with this machine's usual, then keeps the run unless record is false
 // or the user keeps no runs. The departures go to the results' currentDeparture.
-KeepOutcome keepRun(AppContext &context, const RunConditions &run,
-                    const QList<FinishedTest> &tests, const QString &repeat, bool record);
+KeepOutcome keepRun(AppContext &context, const RunConditions &run, const QList<FinishedTest> &tests,
+                    const QString &repeat, bool record);
 
 // Shows the outcome's notices in message boxes (a window's run).
 void sayKeepNotices(AppContext &context, const KeepOutcome &outcome);

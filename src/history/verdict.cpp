@@ -33,7 +33,8 @@ Verdict usualVerdict(qint64 score, const QList<qint64> &baseline)
     const double q3 = quantile(sorted, 0.75);
     const double iqr = q3 - q1;
     const double difference = double(score - median);
-    verdict.percent = median > 0 ? int(std::lround(100 * std::abs(difference) / double(median))) : 0;
+    verdict.percent =
+        median > 0 ? int(std::lround(100 * std::abs(difference) / double(median))) : 0;
     const double spread = median > 0 ? 100 * iqr / double(median) : 0;
     const double smallest =
         std::max(VerdictLimits::SmallestDeparturePercent, 2 * spread) * double(median) / 100;

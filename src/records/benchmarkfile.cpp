@@ -175,16 +175,16 @@ bool loadRead(AppContext &context, const QString &name,
 }
 } // namespace
 
-bool readBenchmarkHostRecord(AppContext &context, const QString &hostPath,
-                             BenchmarkRecord &record)
+bool readBenchmarkHostRecord(AppContext &context, const QString &hostPath, BenchmarkRecord &record)
 {
     const QByteArray host = hostNameToBytes(hostPath);
     const QString name = hostPath.mid(hostPath.lastIndexOf(QLatin1Char('/')) + 1);
-    return readRecord(context, name, CURRENT,
-                      [&](QByteArray &bytes, qint64 maxSize, bool startOnly) {
-                          return context.platform.fs.readHostPath(host, bytes, maxSize, startOnly);
-                      },
-                      record);
+    return readRecord(
+        context, name, CURRENT,
+        [&](QByteArray &bytes, qint64 maxSize, bool startOnly) {
+            return context.platform.fs.readHostPath(host, bytes, maxSize, startOnly);
+        },
+        record);
 }
 
 bool loadBenchmarkBytes(AppContext &context, const QString &name, const QByteArray &bytes)
@@ -232,8 +232,7 @@ bool saveBenchmarkFile(AppContext &context, const QString &name)
     const AppState &state = context.state;
     const BenchResults &results = context.results;
 
-    const double scores[3] = {results.cpu[CURRENT], results.disk[CURRENT],
-                              results.video[CURRENT]};
+    const double scores[3] = {results.cpu[CURRENT], results.disk[CURRENT], results.video[CURRENT]};
     QStringList information;
     for (int k = FirstInfoField; k <= LastInfoField; ++k)
         information << sysInfo.info(k);

@@ -29,8 +29,7 @@ bool loadBenchmarkHostFile(AppContext &context, const QString &hostPath);
 bool saveBenchmarkFile(AppContext &context, const QString &name);
 // Reads a host file as loadBenchmarkHostFile does, failures reported alike, without
 // using it: for a program that keeps what files hold.
-bool readBenchmarkHostRecord(AppContext &context, const QString &hostPath,
-                             BenchmarkRecord &record);
+bool readBenchmarkHostRecord(AppContext &context, const QString &hostPath, BenchmarkRecord &record);
 // Reads bytes that a file of that name would hold, exactly as loadBenchmarkFile reads
 // the file into the set the file dialog's title chooses.
 bool loadBenchmarkBytes(AppContext &context, const QString &name, const QByteArray &bytes);

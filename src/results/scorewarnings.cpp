@@ -30,8 +30,12 @@ QString afterLineBreaks(const QStringList &lines)
 
 QString barWarnings(const BenchResults &results, int group, int set)
 {
-    return hasResult(results, group, set) ? afterLineBreaks(warningsOf(results, group, set))
-                                          : QString();
+    if (!hasResult(results, group, set))
+        return QString();
+    QStringList lines = warningsOf(results, group, set);
+    if (set == CURRENT && group != TotalGroup && !results.currentDeparture[group].isEmpty())
+        lines << results.currentDeparture[group];
+    return afterLineBreaks(lines);
 }
 
 QString warningsDescription(const BenchResults &results)
@@ -42,6 +46,8 @@ QString warningsDescription(const BenchResults &results)
             continue;
         for (const QString &warning : results.currentWarnings[group])
             lines << groupName(group) + QStringLiteral(": ") + warning;
+        if (!results.currentDeparture[group].isEmpty())
+            lines << groupName(group) + QStringLiteral(": ") + results.currentDeparture[group];
     }
     return afterLineBreaks(lines);
 }

@@ -952,7 +952,7 @@ void TestCli::withoutDisplayWindowRefusesAndRunGoesOffscreen()
 
     QProcess run;
     run.setProcessEnvironment(environment);
-    run.start(TKW_EXECUTABLE, {"--run", "cpu", "--json"});
+    run.start(TKW_EXECUTABLE, {"--run", "cpu", "--json", "--no-history"});
     QVERIFY(run.waitForFinished(60000));
     QCOMPARE(run.exitStatus(), QProcess::NormalExit);
     QCOMPARE(run.exitCode(), 0);

@@ -166,7 +166,7 @@ void TestDesktop::signalEndsTheRealProgram()
         program.start(TKW_EXECUTABLE, {});
         QVERIFY(program.waitForStarted());
     } else {
-        program.start(TKW_EXECUTABLE, {"--run", "disk", "--drive", "C:"});
+        program.start(TKW_EXECUTABLE, {"--run", "disk", "--drive", "C:", "--no-history"});
         QVERIFY(program.waitForStarted());
         // The first scratch file in C:, the temporary home.
         QVERIFY(changed.wait(30000));
@@ -232,7 +232,7 @@ void TestDesktop::staleDisplay()
 
     QProcess run;
     run.setProcessEnvironment(environment);
-    run.start(TKW_EXECUTABLE, {"--run", "cpu", "--json"});
+    run.start(TKW_EXECUTABLE, {"--run", "cpu", "--json", "--no-history"});
     QVERIFY(run.waitForFinished(60000));
     QCOMPARE(run.exitStatus(), QProcess::NormalExit);
     QCOMPARE(run.exitCode(), 0);

@@ -107,7 +107,7 @@ void TestWayland::scriptedRunDrawsOnWayland()
 {
     QProcess run;
     run.setProcessEnvironment(waylandEnvironment());
-    run.start(TKW_EXECUTABLE, {"--run", "cpu", "--json"});
+    run.start(TKW_EXECUTABLE, {"--run", "cpu", "--json", "--no-history"});
     QVERIFY(run.waitForFinished(60000));
     QCOMPARE(run.exitStatus(), QProcess::NormalExit);
     QCOMPARE(run.exitCode(), 0);

@@ -134,6 +134,14 @@ bool DosFileSystem::hostEntryExists(const QByteArray &hostPath) const
     return m_files->status(AT_FDCWD, hostPath.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0;
 }
 
+QDateTime DosFileSystem::hostModified(const QByteArray &hostPath) const
+{
+    struct stat st;
+    if (m_files->status(AT_FDCWD, hostPath.constData(), &st, 0) != 0)
+        return QDateTime();
+    return QDateTime::fromSecsSinceEpoch(st.st_mtim.tv_sec);
+}
+
 int DosFileSystem::readBack(const QString &path, QByteArray &data, qint64 maxSize) const
 {
     return readHostFile(path, data, maxSize, true);

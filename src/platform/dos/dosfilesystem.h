@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QChar>
+#include <QDateTime>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -137,6 +138,8 @@ public:
                      bool startOnly = false) const;
     // Whether the host has an entry of that name (a dangling link counts).
     bool hostEntryExists(const QByteArray &hostPath) const;
+    // When the host file was last written; invalid when there is no such file.
+    QDateTime hostModified(const QByteArray &hostPath) const;
     // The same for a file this program has just made: without the type and size query, as
     // a link put in its place fails (never followed) and a FIFO reads empty at once; at
     // most maxSize bytes all the same.

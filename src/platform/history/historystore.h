@@ -30,9 +30,8 @@ public:
     // The medians of test in the last count runs kept of machine on a drive of that
     // file system under that display platform, newest first.
     virtual QList<qint64> recentMedians(const QString &machineId, const QString &test,
-                                        const QString &fileSystem,
-                                        const QString &displayPlatform, int count,
-                                        QString &error) = 0;
+                                        const QString &fileSystem, const QString &displayPlatform,
+                                        int count, QString &error) = 0;
     // What opening the history found and did, said once: a file moved aside, a history
     // of a newer version that is read but not written. Empty when there is nothing to say.
     virtual QString takeNotice() = 0;

@@ -17,6 +17,11 @@ struct KeptTest
     int count = 0;
     std::optional<bool> settled; // for runs repeated until they settle
     QStringList warnings;
+    // Against this machine's usual when the run was made: "usual", "higher", "lower" or
+    // "unknown", with the median and number of the runs it was compared with.
+    QString verdict = QStringLiteral("unknown");
+    qint64 baselineMedian = 0;
+    int baselineCount = 0;
 
     bool operator==(const KeptTest &) const = default;
 };

@@ -12,6 +12,7 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QStringList>
+#include <QThread>
 #include <QUuid>
 #include <QVariant>
 
@@ -59,6 +60,9 @@ const QList<QStringList> Migrations = {
                     "run_count INTEGER NOT NULL,"
                     "settled INTEGER,"
                     "warnings TEXT NOT NULL,"
+                    "verdict VARCHAR(8) NOT NULL,"
+                    "baseline_median BIGINT NOT NULL,"
+                    "baseline_count INTEGER NOT NULL,"
                     "PRIMARY KEY (run_id, test))")},
     // 2: the verdict's look-up and the list's order without a scan of every run.
     {QStringLiteral("CREATE INDEX runs_by_machine ON runs (machine_id, recorded_utc)"),
@@ -275,8 +279,19 @@ bool SqlHistoryStore::open(bool create, QString &error)
             // committed state; NORMAL is durable against a killed program. Only for a
             // history this program may write.
             if (!bad && error.isEmpty() && sqlite() && m_version <= SchemaVersion) {
-                if (!query.exec(QStringLiteral("PRAGMA journal_mode=WAL")))
-                    error = sqlError(query.lastError());
+                // Changing the journal waits for no busy timeout: while another program
+                // makes the same new history, try again for as long as the timeout.
+                for (int tries = 0;; ++tries) {
+                    if (query.exec(QStringLiteral("PRAGMA journal_mode=WAL")))
+                        break;
+                    const QString code = query.lastError().nativeErrorCode();
+                    if ((code != QLatin1String("5") && code != QLatin1String("6")) ||
+                        tries == 500) {
+                        error = sqlError(query.lastError());
+                        break;
+                    }
+                    QThread::msleep(20);
+                }
                 query.exec(QStringLiteral("PRAGMA synchronous=NORMAL"));
             }
         }
@@ -493,7 +508,8 @@ qint64 SqlHistoryStore::record(const KeptRun &run, QString &error)
 
     QSqlQuery test(db);
     test.prepare(QStringLiteral("INSERT INTO run_tests (run_id, test, scores, median, spread, "
-                                "run_count, settled, warnings) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"));
+                                "run_count, settled, warnings, verdict, baseline_median, "
+                                "baseline_count) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
     for (const KeptTest &kept : run.tests) {
         test.addBindValue(id);
         test.addBindValue(kept.test);
@@ -503,6 +519,9 @@ qint64 SqlHistoryStore::record(const KeptRun &run, QString &error)
         test.addBindValue(kept.count);
         test.addBindValue(orNull(kept.settled));
         test.addBindValue(linesText(kept.warnings));
+        test.addBindValue(kept.verdict);
+        test.addBindValue(kept.baselineMedian);
+        test.addBindValue(kept.baselineCount);
         if (!test.exec())
             return fail(test);
     }
@@ -583,7 +602,8 @@ QList<KeptRun> SqlHistoryStore::readRuns(qint64 onlyId, bool full, QString &erro
     QSqlQuery tests(db);
     tests.setForwardOnly(true);
     const QString testColumns = QStringLiteral(
-        "SELECT run_id, test, scores, median, spread, run_count, settled, warnings FROM run_tests");
+        "SELECT run_id, test, scores, median, spread, run_count, settled, warnings, verdict, "
+        "baseline_median, baseline_count FROM run_tests");
     if (onlyId > 0) {
         tests.prepare(testColumns + QStringLiteral(" WHERE run_id = ? ORDER BY test"));
         tests.addBindValue(onlyId);
@@ -607,6 +627,9 @@ QList<KeptRun> SqlHistoryStore::readRuns(qint64 onlyId, bool full, QString &erro
         kept.count = tests.value(5).toInt();
         kept.settled = boolOf(tests.value(6));
         kept.warnings = linesOf(tests.value(7).toString());
+        kept.verdict = tests.value(8).toString();
+        kept.baselineMedian = tests.value(9).toLongLong();
+        kept.baselineCount = tests.value(10).toInt();
         runs[*found].tests << kept;
     }
     // In the order the tests are named everywhere: CPU, DISK, VIDEO.

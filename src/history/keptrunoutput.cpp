@@ -1,0 +1,183 @@
+#include "keptrunoutput.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+
+#include <algorithm>
+#include <cstdlib>
+#include <utility>
+
+namespace {
+template <typename T> QJsonValue orNull(const std::optional<T> &value)
+{
+    return value ? QJsonValue(*value) : QJsonValue(QJsonValue::Null);
+}
+
+QJsonObject scoresJson(const KeptRun &run)
+{
+    QJsonObject scores;
+    for (const KeptTest &test : run.tests) {
+        QJsonArray runs;
+        for (qint64 score : test.runs)
+            runs.append(score);
+        const auto [min, max] =
+            test.runs.isEmpty() ? std::pair<qint64, qint64>{0, 0}
+                                : std::pair{*std::min_element(test.runs.begin(), test.runs.end()),
+                                            *std::max_element(test.runs.begin(), test.runs.end())};
+        scores.insert(test.test,
+                      QJsonObject{{"score", test.median},
+                                  {"runs", runs},
+                                  {"median", test.median},
+                                  {"min", min},
+                                  {"max", max},
+                                  {"spread", orNull(test.spread)},
+                                  {"count", test.count},
+                                  {"settled", orNull(test.settled)},
+                                  {"unit", "score, 486DX-33 = 300"},
+                                  {"history", verdictJson(test.verdict, test.baselineMedian,
+                                                          test.baselineCount)}});
+    }
+    return scores;
+}
+
+QJsonArray warningsJson(const KeptRun &run)
+{
+    QList<std::pair<QString, QJsonArray>> distinct;
+    for (const KeptTest &test : run.tests) {
+        for (const QString &warning : test.warnings) {
+            auto found = std::find_if(distinct.begin(), distinct.end(),
+                                      [&](const auto &entry) { return entry.first == warning; });
+            if (found == distinct.end())
+                distinct << std::pair{warning, QJsonArray{test.test}};
+            else
+                found->second.append(test.test);
+        }
+    }
+    QJsonArray warnings;
+    for (const auto &[text, tests] : distinct)
+        warnings.append(QJsonObject{{"tests", tests}, {"text", text}});
+    return warnings;
+}
+
+// As --run --json writes it: seconds and the offset as +HH:MM, also for UTC.
+QString isoTime(const QDateTime &time)
+{
+    const int offset = time.offsetFromUtc() / 60;
+    return time.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss")) + (offset < 0 ? u'-' : u'+') +
+           QStringLiteral("%1:%2")
+               .arg(std::abs(offset) / 60, 2, 10, QLatin1Char('0'))
+               .arg(std::abs(offset) % 60, 2, 10, QLatin1Char('0'));
+}
+
+QString csvField(const QString &text)
+{
+    if (!text.contains(QLatin1Char(',')) && !text.contains(QLatin1Char('"')) &&
+        !text.contains(QLatin1Char('\n')) && !text.contains(QLatin1Char('\r')))
+        return text;
+    QString quoted = text;
+    quoted.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+    return QLatin1Char('"') + quoted + QLatin1Char('"');
+}
+
+QString medianText(const KeptRun &run, const char *name)
+{
+    const KeptTest *test = run.test(QLatin1String(name));
+    return test ? QString::number(test->median) : QString();
+}
+} // namespace
+
+QJsonObject verdictJson(const QString &verdict, qint64 baselineMedian, int baselineCount)
+{
+    return QJsonObject{{"verdict", verdict},
+                       {"baselineMedian", baselineCount > 0 && baselineMedian > 0
+                                              ? QJsonValue(baselineMedian)
+                                              : QJsonValue(QJsonValue::Null)},
+                       {"baselineCount", baselineCount}};
+}
+
+QJsonObject keptRunJson(const KeptRun &run)
+{
+    QJsonObject root{
+        {"id", run.id},
+        {"program", run.program},
+        {"version", run.version},
+        {"timestamp", isoTime(run.time)},
+        {"host", run.host},
+        {"machine", QJsonObject{{"cpuModel", run.cpuModel},
+                                {"logicalCores", run.logicalCores},
+                                {"memoryTotal", run.memoryTotal},
+                                {"kernel", run.kernel},
+                                {"distribution", run.distribution},
+                                {"qtVersion", run.qtVersion},
+                                {"displayPlatform", run.displayPlatform},
+                                {"videoDriver", run.videoDriver}}},
+        {"drive", QJsonObject{{"letter", run.driveLetter},
+                              {"hostPath", run.driveHostPath},
+                              {"fileSystemType", run.driveFileSystem}}},
+        {"repeat", run.repeat == QLatin1String("auto") ? QJsonValue(run.repeat)
+                                                       : QJsonValue(run.repeat.toInt())},
+        {"scores", scoresJson(run)},
+        {"conditions", run.conditions.isEmpty()
+                           ? QJsonValue(QJsonObject())
+                           : QJsonValue(QJsonDocument::fromJson(run.conditions.toUtf8()).object())},
+        {"warnings", warningsJson(run)},
+        {"information", QJsonArray::fromStringList(run.information)}};
+    if (run.total)
+        root.insert(QStringLiteral("total"), *run.total);
+    return root;
+}
+
+QString keptRunsJson(const QList<KeptRun> &runs)
+{
+    QJsonArray array;
+    for (const KeptRun &run : runs)
+        array.append(keptRunJson(run));
+    return QString::fromUtf8(QJsonDocument(array).toJson(QJsonDocument::Indented));
+}
+
+QString keptRunsCsv(const QList<KeptRun> &runs)
+{
+    QString text = QStringLiteral("id,time,computer,host,cpuModel,drive,fileSystemType,"
+                                  "displayPlatform,cpu,disk,video,total,warnings\r\n");
+    for (const KeptRun &run : runs) {
+        const QStringList fields{QString::number(run.id),
+                                 isoTime(run.time),
+                                 run.computerName,
+                                 run.host,
+                                 run.cpuModel,
+                                 run.driveLetter,
+                                 run.driveFileSystem,
+                                 run.displayPlatform,
+                                 medianText(run, "cpu"),
+                                 medianText(run, "disk"),
+                                 medianText(run, "video"),
+                                 run.total ? QString::number(*run.total) : QString(),
+                                 QString::number(run.warningCount())};
+        QStringList quoted;
+        for (const QString &field : fields)
+            quoted << csvField(field);
+        text += quoted.join(QLatin1Char(',')) + QStringLiteral("\r\n");
+    }
+    return text;
+}
+
+QString keptRunsText(const QList<KeptRun> &runs)
+{
+    QString text;
+    for (const KeptRun &run : runs) {
+        QString line =
+            QStringLiteral("%1  %2  %3")
+                .arg(run.id, 5)
+                .arg(run.time.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")),
+                     run.source == QLatin1String("import") ? run.computerName : run.host);
+        for (const KeptTest &test : run.tests)
+            line += QStringLiteral("  %1 %2").arg(test.test.toUpper()).arg(test.median);
+        if (run.total)
+            line += QStringLiteral("  TOTAL %1").arg(*run.total);
+        const int warnings = run.warningCount();
+        if (warnings > 0)
+            line += QStringLiteral("  (%1 warning%2)").arg(warnings).arg(warnings == 1 ? "" : "s");
+        text += line + QLatin1Char('\n');
+    }
+    return text;
+}

@@ -1,0 +1,393 @@
+#include "runhistory.h"
+
+#include "core/appcontext.h"
+#include "history/historymodel.h"
+#include "history/keptload.h"
+#include "history/keptrunoutput.h"
+#include "platform/dos/doserror.h"
+#include "platform/dos/dosfilesystem.h"
+#include "platform/dos/dospath.h"
+#include "platform/history/historystore.h"
+#include "platform/ui/dialogservice.h"
+
+#include <QChart>
+#include <QChartView>
+#include <QComboBox>
+#include <QCursor>
+#include <QDateTimeAxis>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLegendMarker>
+#include <QLineSeries>
+#include <QLogValueAxis>
+#include <QPushButton>
+#include <QScatterSeries>
+#include <QSet>
+#include <QShortcut>
+#include <QSortFilterProxyModel>
+#include <QTableView>
+#include <QToolTip>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <numeric>
+
+namespace {
+const char *const TestNames[] = {"CPU", "DISK", "VIDEO"};
+const QColor TestColours[] = {QColor(0, 0, 255), QColor(0, 128, 0), QColor(255, 0, 0)};
+
+QPushButton *button(const QString &text, const char *name, QWidget *parent)
+{
+    auto *made = new QPushButton(text, parent);
+    made->setObjectName(QLatin1String(name));
+    made->setAccessibleName(QString(text).remove(QLatin1Char('&')).remove(QStringLiteral("...")));
+    return made;
+}
+} // namespace
+
+RunHistory::RunHistory(AppContext &context, QWidget *owner)
+    : QWidget(owner, Qt::Window), m_context(context), m_model(new HistoryModel(this)),
+      m_listed(new QSortFilterProxyModel(this)), m_chart(new QChart()),
+      m_chartView(new QChartView(m_chart, this)), m_machine(new QComboBox(this)),
+      m_list(new QTableView(this)),
+      m_loadCurrent(button(QStringLiteral("Load as &Current"), "RunHistory_LoadCurrent", this)),
+      m_loadReference(
+          button(QStringLiteral("Load as &Reference"), "RunHistory_LoadReference", this)),
+      m_delete(button(QStringLiteral("&Delete..."), "RunHistory_Delete", this)),
+      m_export(button(QStringLiteral("E&xport CSV..."), "RunHistory_Export", this))
+{
+    setObjectName(QStringLiteral("RunHistory"));
+    setWindowTitle(QStringLiteral("Run History"));
+    setAccessibleName(QStringLiteral("Run History"));
+    resize(760, 600);
+
+    m_listed->setSourceModel(m_model);
+    m_listed->setSortRole(Qt::UserRole);
+    m_listed->setFilterRole(HistoryModel::MachineRole);
+    m_listed->setFilterKeyColumn(0);
+
+    m_chart->setObjectName(QStringLiteral("RunHistory_TrendChart"));
+    m_chart->setAnimationOptions(QChart::NoAnimation);
+    m_chart->legend()->setAlignment(Qt::AlignBottom);
+    m_chartView->setObjectName(QStringLiteral("RunHistory_Chart"));
+    m_chartView->setAccessibleName(QStringLiteral("Trend of the scores"));
+    m_chartView->setRenderHint(QPainter::Antialiasing);
+    m_chartView->setMinimumHeight(240);
+
+    auto *machineLabelWidget = new QLabel(QStringLiteral("&Machine:"), this);
+    machineLabelWidget->setObjectName(QStringLiteral("RunHistory_MachineLabel"));
+    machineLabelWidget->setBuddy(m_machine);
+    m_machine->setObjectName(QStringLiteral("RunHistory_Machine"));
+    m_machine->setAccessibleName(QStringLiteral("Machine"));
+
+    m_list->setObjectName(QStringLiteral("RunHistory_List"));
+    m_list->setAccessibleName(QStringLiteral("Kept runs"));
+    m_list->setModel(m_listed);
+    m_list->setSortingEnabled(true);
+    m_list->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_list->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    m_list->setTabKeyNavigation(false);
+    m_list->verticalHeader()->hide();
+    m_list->horizontalHeader()->setStretchLastSection(true);
+    m_list->sortByColumn(HistoryModel::Time, Qt::DescendingOrder);
+
+    auto *close = button(QStringLiteral("C&lose"), "RunHistory_Close", this);
+    connect(close, &QPushButton::clicked, this, &QWidget::hide);
+    auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    connect(escape, &QShortcut::activated, this, &QWidget::hide);
+
+    auto *filterRow = new QHBoxLayout;
+    filterRow->addWidget(machineLabelWidget);
+    filterRow->addWidget(m_machine, 1);
+    auto *buttons = new QHBoxLayout;
+    for (QPushButton *b : {m_loadCurrent, m_loadReference, m_delete, m_export})
+        buttons->addWidget(b);
+    buttons->addStretch();
+    buttons->addWidget(close);
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(m_chartView, 3);
+    layout->addLayout(filterRow);
+    layout->addWidget(m_list, 2);
+    layout->addLayout(buttons);
+    setTabOrder(m_chartView, m_machine);
+    setTabOrder(m_machine, m_list);
+    setTabOrder(m_list, m_loadCurrent);
+
+    connect(m_machine, &QComboBox::currentIndexChanged, this, [this] {
+        const QString key = m_machine->currentData().toString();
+        m_listed->setFilterRegularExpression(
+            key.isEmpty() ? QRegularExpression()
+                          : QRegularExpression(QLatin1Char('^') + QRegularExpression::escape(key) +
+                                               QLatin1Char('$')));
+        drawChart();
+    });
+    connect(m_list->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            &RunHistory::updateButtons);
+    connect(m_loadCurrent, &QPushButton::clicked, this, [this] { loadSelected(CURRENT); });
+    connect(m_loadReference, &QPushButton::clicked, this, [this] { loadSelected(REFERENCE); });
+    connect(m_delete, &QPushButton::clicked, this, &RunHistory::deleteSelected);
+    connect(m_export, &QPushButton::clicked, this, &RunHistory::exportListed);
+    connect(m_list, &QTableView::activated, this, [this] { loadSelected(CURRENT); });
+    updateButtons();
+}
+
+void RunHistory::reload()
+{
+    HistoryStore *history = m_context.platform.history;
+    QString error;
+    QList<KeptRun> runs = history ? history->runs(false, error) : QList<KeptRun>();
+    const QString notice = history ? history->takeNotice() : QString();
+    if (!notice.isEmpty())
+        m_context.platform.dialogs.message(notice, MsgIcon::Information,
+                                           QStringLiteral("Run History"), this);
+    if (!error.isEmpty())
+        m_context.platform.dialogs.message(error, MsgIcon::Exclamation,
+                                           QStringLiteral("Run History"), this);
+
+    const QString chosen = m_machine->currentData().toString();
+    QList<std::pair<QString, QString>> machines;
+    QSet<QString> seen;
+    for (const KeptRun &run : runs) {
+        const QString key = machineKey(run);
+        if (!seen.contains(key)) {
+            seen.insert(key);
+            machines << std::pair{key, machineLabel(run)};
+        }
+    }
+    m_model->setRuns(std::move(runs));
+    {
+        const QSignalBlocker blocker(m_machine);
+        m_machine->clear();
+        m_machine->addItem(QStringLiteral("Every machine"), QString());
+        for (const auto &[key, label] : machines)
+            m_machine->addItem(label, key);
+        const int at = m_machine->findData(chosen);
+        m_machine->setCurrentIndex(at < 0 ? 0 : at);
+    }
+    const QString key = m_machine->currentData().toString();
+    m_listed->setFilterRegularExpression(
+        key.isEmpty() ? QRegularExpression()
+                      : QRegularExpression(QLatin1Char('^') + QRegularExpression::escape(key) +
+                                           QLatin1Char('$')));
+    drawChart();
+    updateButtons();
+}
+
+bool RunHistory::filterMachine(const QString &key)
+{
+    const int at = m_machine->findData(key);
+    if (at < 0)
+        return false;
+    m_machine->setCurrentIndex(at);
+    return true;
+}
+
+void RunHistory::drawChart()
+{
+    m_chart->removeAllSeries();
+    for (QAbstractAxis *axis : m_chart->axes())
+        m_chart->removeAxis(axis);
+
+    auto *time = new QDateTimeAxis;
+    time->setObjectName(QStringLiteral("RunHistory_TimeAxis"));
+    time->setFormat(QStringLiteral("yyyy-MM-dd"));
+    time->setTitleText(QStringLiteral("Time"));
+    auto *score = new QLogValueAxis;
+    score->setObjectName(QStringLiteral("RunHistory_ScoreAxis"));
+    score->setBase(10);
+    score->setLabelFormat(QStringLiteral("%g"));
+    score->setTitleText(QStringLiteral("Score (486DX-33 = 300)"));
+    m_chart->addAxis(time, Qt::AlignBottom);
+    m_chart->addAxis(score, Qt::AlignLeft);
+
+    // Oldest first, as a line over time runs; only the listed machine's runs.
+    QList<QPointF> points[3];
+    QList<QPointF> warned[3];
+    for (QList<int> &rows : m_pointRows)
+        rows.clear();
+    double first = 0, last = 0, lowest = 0, highest = 0;
+    bool any = false;
+    for (int row = m_listed->rowCount() - 1; row >= 0; --row) {
+        const int source = m_listed->mapToSource(m_listed->index(row, 0)).row();
+        const KeptRun &run = m_model->runAt(source);
+        const double x = double(run.time.toMSecsSinceEpoch());
+        for (int test = 0; test < 3; ++test) {
+            const KeptTest *kept = run.test(QString::fromLatin1(TestNames[test]).toLower());
+            // A log axis has no place for a score of no result.
+            if (!kept || kept->median <= 2)
+                continue;
+            const QPointF point(x, double(kept->median));
+            points[test] << point;
+            m_pointRows[test] << source;
+            if (!kept->warnings.isEmpty())
+                warned[test] << point;
+            first = any ? std::min(first, x) : x;
+            last = any ? std::max(last, x) : x;
+            lowest = any ? std::min(lowest, point.y()) : point.y();
+            highest = any ? std::max(highest, point.y()) : point.y();
+            any = true;
+        }
+    }
+    // The points' x order must be time order for the nearest-point look-up of the tips.
+    for (int test = 0; test < 3; ++test) {
+        QList<int> order(points[test].size());
+        std::iota(order.begin(), order.end(), 0);
+        std::stable_sort(order.begin(), order.end(),
+                         [&](int a, int b) { return points[test][a].x() < points[test][b].x(); });
+        QList<QPointF> sorted;
+        QList<int> rows;
+        for (int i : order) {
+            sorted << points[test][i];
+            rows << m_pointRows[test][i];
+        }
+        points[test] = sorted;
+        m_pointRows[test] = rows;
+    }
+    for (int test = 0; test < 3; ++test) {
+        auto *line = new QLineSeries;
+        line->setObjectName(
+            QStringLiteral("RunHistory_Trend_%1").arg(QLatin1String(TestNames[test])));
+        line->setName(QLatin1String(TestNames[test]));
+        line->setColor(TestColours[test]);
+        line->setPointsVisible(true);
+        line->replace(points[test]);
+        m_chart->addSeries(line);
+        line->attachAxis(time);
+        line->attachAxis(score);
+        connect(line, &QXYSeries::hovered, this,
+                [this, test](const QPointF &point, bool state) { showTip(test, point, state); });
+
+        // Runs with warnings: hollow points over the line's filled ones.
+        auto *hollow = new QScatterSeries;
+        hollow->setObjectName(
+            QStringLiteral("RunHistory_Warned_%1").arg(QLatin1String(TestNames[test])));
+        hollow->setName(QLatin1String(TestNames[test]) + QStringLiteral(" with warnings"));
+        hollow->setMarkerSize(9);
+        hollow->setColor(Qt::white);
+        hollow->setBorderColor(TestColours[test]);
+        hollow->replace(warned[test]);
+        m_chart->addSeries(hollow);
+        hollow->attachAxis(time);
+        hollow->attachAxis(score);
+        connect(hollow, &QXYSeries::hovered, this,
+                [this, test](const QPointF &point, bool state) { showTip(test, point, state); });
+        m_chart->legend()->markers(hollow).first()->setVisible(false);
+    }
+    if (any) {
+        const qint64 day = 12 * 3600 * 1000;
+        time->setRange(QDateTime::fromMSecsSinceEpoch(qint64(first) - day),
+                       QDateTime::fromMSecsSinceEpoch(qint64(last) + day));
+        score->setRange(std::max(1.0, lowest / 2), highest * 2);
+    }
+    int counts[3] = {int(points[0].size()), int(points[1].size()), int(points[2].size())};
+    m_chartView->setAccessibleDescription(
+        QStringLiteral("%1 CPU, %2 DISK and %3 VIDEO scores of the listed runs over time; "
+                       "each run's scores and warnings are in the list below.")
+            .arg(counts[0])
+            .arg(counts[1])
+            .arg(counts[2]));
+}
+
+QString RunHistory::pointTip(int test, int point) const
+{
+    if (test < 0 || test > 2 || point < 0 || point >= m_pointRows[test].size())
+        return QString();
+    return runTip(m_model->runAt(m_pointRows[test].at(point)));
+}
+
+void RunHistory::showTip(int test, const QPointF &point, bool state)
+{
+    if (!state || m_pointRows[test].isEmpty()) {
+        QToolTip::hideText();
+        return;
+    }
+    const auto *line = qobject_cast<QXYSeries *>(m_chart->series().at(test * 2));
+    const QList<QPointF> points = line->points();
+    // The run nearest in time to where the pointer is.
+    const auto after = std::lower_bound(points.begin(), points.end(), point.x(),
+                                        [](const QPointF &p, double x) { return p.x() < x; });
+    qsizetype at = after - points.begin();
+    if (at == points.size() ||
+        (at > 0 && point.x() - points.at(at - 1).x() < points.at(at).x() - point.x()))
+        --at;
+    QToolTip::showText(QCursor::pos(), pointTip(test, int(at)), m_chartView);
+}
+
+QList<qint64> RunHistory::selectedIds() const
+{
+    QList<qint64> ids;
+    for (const QModelIndex &index : m_list->selectionModel()->selectedRows())
+        ids << index.data(HistoryModel::IdRole).toLongLong();
+    return ids;
+}
+
+void RunHistory::updateButtons()
+{
+    const qsizetype selected = m_list->selectionModel()->selectedRows().size();
+    m_loadCurrent->setEnabled(selected == 1);
+    m_loadReference->setEnabled(selected == 1);
+    m_delete->setEnabled(selected > 0);
+    m_export->setEnabled(m_listed->rowCount() > 0);
+}
+
+void RunHistory::loadSelected(int set)
+{
+    const QList<qint64> ids = selectedIds();
+    if (ids.size() != 1)
+        return;
+    loadKeptRun(m_context, ids.first(), set == CURRENT ? CURRENT : REFERENCE);
+}
+
+void RunHistory::deleteSelected()
+{
+    const QList<qint64> ids = selectedIds();
+    HistoryStore *history = m_context.platform.history;
+    if (ids.isEmpty() || !history)
+        return;
+    DialogService &dialogs = m_context.platform.dialogs;
+    const QString what = ids.size() == 1 ? QStringLiteral("the selected run")
+                                         : QStringLiteral("the %1 selected runs").arg(ids.size());
+    if (dialogs.messageBox(QStringLiteral("Delete %1 from the run history?").arg(what),
+                           MsgButtons::OkCancel, MsgIcon::Exclamation,
+                           QStringLiteral("Delete Runs"), this) != MsgAnswer::Ok)
+        return;
+    QString error;
+    if (!history->remove(ids, error))
+        dialogs.message(error, MsgIcon::Exclamation, QStringLiteral("Delete Runs"), this);
+    reload();
+}
+
+void RunHistory::exportListed()
+{
+    DialogService &dialogs = m_context.platform.dialogs;
+    // The listed runs in the list's order, or only the selected ones.
+    const QList<qint64> selected = selectedIds();
+    QList<KeptRun> runs;
+    for (int row = 0; row < m_listed->rowCount(); ++row) {
+        const KeptRun &run = m_model->runAt(m_listed->mapToSource(m_listed->index(row, 0)).row());
+        if (selected.isEmpty() || selected.contains(run.id))
+            runs << run;
+    }
+    const QString name = dialogs
+                             .inputBox(QStringLiteral("Export the runs as CSV to the file:"),
+                                       QStringLiteral("Export CSV"), QStringLiteral("HISTORY.CSV"))
+                             .trimmed()
+                             .toUpper();
+    if (name.isEmpty())
+        return;
+    if (name.contains(QLatin1Char('\\')) || name.contains(QLatin1Char(':')) ||
+        name.contains(QLatin1Char('/')) || name.size() > 12) {
+        dialogs.message(QStringLiteral("Filename to long: '") + name + QLatin1Char('\''),
+                        MsgIcon::Exclamation, QStringLiteral("Export CSV"), this);
+        return;
+    }
+    DosFileSystem &fs = m_context.platform.fs;
+    const QString path = dosJoin(withoutTrailingBackslash(m_context.state.benchmarkDir), name);
+    const int error = fs.writeFileAtomically(path, keptRunsCsv(runs).toUtf8());
+    if (error != DosError::None) {
+        dialogs.beep();
+        dialogs.message(QStringLiteral("Could not save file!"), MsgIcon::Exclamation,
+                        QStringLiteral("Disk Error nr: %1").arg(error), this);
+    }
+}

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <QWidget>
+
+#include <optional>
+
+struct AppContext;
+class HistoryModel;
+class QChart;
+class QChartView;
+class QComboBox;
+class QPushButton;
+class QSortFilterProxyModel;
+class QTableView;
+class QXYSeries;
+struct KeptRun;
+
+// "Run History": the kept runs of this machine and others, a trend line per test above
+// the list; the selected runs load as the current or reference computer, are deleted or
+// exported.
+class RunHistory : public QWidget
+{
+    Q_OBJECT
+
+public:
+    RunHistory(AppContext &context, QWidget *owner);
+
+    // Reads the history again and redraws.
+    void reload();
+    HistoryModel &model() { return *m_model; }
+    QSortFilterProxyModel &listed() { return *m_listed; }
+    QTableView &list() { return *m_list; }
+    QChart &chart() { return *m_chart; }
+    // The machine filter's entry of that key ("" for every machine).
+    bool filterMachine(const QString &key);
+    // The tooltip of a point of a test's trend line, 0 CPU, 1 DISK, 2 VIDEO.
+    QString pointTip(int test, int point) const;
+
+    void loadSelected(int set);
+    void deleteSelected();
+    void exportListed();
+
+private:
+    void drawChart();
+    void showTip(int test, const QPointF &point, bool state);
+    QList<qint64> selectedIds() const;
+    void updateButtons();
+
+    AppContext &m_context;
+    HistoryModel *m_model;
+    QSortFilterProxyModel *m_listed;
+    QChart *m_chart;
+    QChartView *m_chartView;
+    QComboBox *m_machine;
+    QTableView *m_list;
+    QPushButton *m_loadCurrent;
+    QPushButton *m_loadReference;
+    QPushButton *m_delete;
+    QPushButton *m_export;
+    // The source rows behind each test's line points, in the points' order.
+    QList<int> m_pointRows[3];
+};
