@@ -4,10 +4,15 @@
 #include "platform/history/sharedhistorystore.h"
 #include "platform/history/sqlhistorystore.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QProcess>
 #include <QSettings>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QtTest>
+
+#include <unistd.h>
 
 namespace {
 // A run of a lab machine, every field filled, so that what the server gives back shows
@@ -77,6 +82,66 @@ struct LabMachine
     std::unique_ptr<SharedHistoryStore> store;
 };
 
+// A portable program folder of its own: the program beside a WINDOWS folder, linked where
+// the file system allows, so each folder keeps its own history.
+struct ProgramFolder
+{
+    ProgramFolder() : folder(QStringLiteral(TKW_BUILD_DIR) + QStringLiteral("/folder-XXXXXX"))
+    {
+        QDir(folder.path()).mkdir(QStringLiteral("WINDOWS"));
+        const QByteArray from = QFile::encodeName(QStringLiteral(TKW_EXECUTABLE));
+        const QByteArray to = QFile::encodeName(program());
+        if (::link(from.constData(), to.constData()) != 0)
+            QFile::copy(QStringLiteral(TKW_EXECUTABLE), program());
+    }
+    QString program() const { return folder.path() + QStringLiteral("/tkwbench"); }
+    void start(QProcess &process, const QStringList &arguments) const
+    {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        process.setProcessEnvironment(environment);
+        process.setWorkingDirectory(folder.path());
+        process.start(program(), arguments);
+    }
+    // Runs the program to its end: exit status, stdout and stderr.
+    int run(const QStringList &arguments, QByteArray &out, QByteArray &err) const
+    {
+        QProcess process;
+        start(process, arguments);
+        if (!process.waitForFinished(120000))
+            return -1;
+        out = process.readAllStandardOutput();
+        err = process.readAllStandardError();
+        return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    }
+
+    QTemporaryDir folder;
+};
+
+// What the program says on stderr, without what Qt says about the session.
+QStringList programLines(const QByteArray &err)
+{
+    QStringList lines;
+    for (const QString &line : QString::fromUtf8(err).split(QLatin1Char('\n'))) {
+        if (line.startsWith(QLatin1String("tkwbench:")))
+            lines << line;
+    }
+    return lines;
+}
+
+QStringList noticesOf(const QByteArray &err)
+{
+    return programLines(err).filter(QStringLiteral("tkwbench: notice: The run history at"));
+}
+
+QStringList hostsOf(const QJsonArray &runs)
+{
+    QStringList hosts;
+    for (const QJsonValue &run : runs)
+        hosts << run[QLatin1String("host")].toString();
+    return hosts;
+}
+
 QStringList hostsOf(const QList<KeptRun> &runs)
 {
     QStringList hosts;
@@ -105,6 +170,9 @@ private slots:
     void refusingServerIsSaidOnceAndRunsStayHere();
     void passwordComesFromThePasswordFileOnly();
     void settingNamesTheServer();
+    void programFoldersOfTwoMachinesShowInHistory();
+    void programRunWhileServerIsStoppedIsSentOnceWhenBack();
+    void addressWithPasswordEndsTheProgram();
 
 private:
     // A database of its own on the one server of these tests, or a skip.
@@ -482,6 +550,93 @@ void SharedHistoryTest::settingNamesTheServer()
     const QString notice = store->takeNotice();
     QVERIFY2(notice.contains("password") && !notice.contains("Secret1"), qPrintable(notice));
     QCOMPARE(store->runs(false, error).size(), 3);
+}
+
+void SharedHistoryTest::programFoldersOfTwoMachinesShowInHistory()
+{
+    NEEDS_SERVER();
+    const QString url = freshDatabase(QStringLiteral("lab_program"));
+    // One machine of the lab, another identity in another folder.
+    LabMachine alpha(url);
+    QString error;
+    QVERIFY2(alpha.store->record(labRun("a1a1", "alpha", 2210000, 1), error) > 0,
+             qPrintable(error));
+    // This machine, measured by the program in a folder of its own.
+    ProgramFolder here;
+    QByteArray out;
+    QByteArray err;
+    QCOMPARE(here.run({"--run", "cpu", "--json", "--history-db", url}, out, err), 0);
+    QVERIFY2(noticesOf(err).isEmpty(), err.constData());
+    const QString host = QJsonDocument::fromJson(out)[QLatin1String("host")].toString();
+    QVERIFY(!host.isEmpty() && host != QLatin1String("alpha"));
+
+    // A third folder that never ran a test lists the lab.
+    ProgramFolder desk;
+    QCOMPARE(desk.run({"--history", "--json", "--history-db", url}, out, err), 0);
+    const QJsonArray runs = QJsonDocument::fromJson(out).array();
+    QStringList hosts = hostsOf(runs);
+    hosts.sort();
+    QStringList expected{host, "alpha"};
+    expected.sort();
+    QCOMPARE(hosts, expected);
+    // Without the address the folder's own history is empty: the lab's runs are not here.
+    QCOMPARE(desk.run({"--history", "--json"}, out, err), 0);
+    QCOMPARE(QJsonDocument::fromJson(out).array().size(), 0);
+    // The address as a setting of the folder does the same.
+    {
+        QSettings settings(desk.folder.path() + HistorySettingsName, QSettings::IniFormat);
+        settings.setValue(HistoryDatabaseKey, url);
+    }
+    QCOMPARE(desk.run({"--history", "--json"}, out, err), 0);
+    QCOMPARE(QJsonDocument::fromJson(out).array().size(), 2);
+}
+
+void SharedHistoryTest::programRunWhileServerIsStoppedIsSentOnceWhenBack()
+{
+    NEEDS_SERVER();
+    const QString url = freshDatabase(QStringLiteral("lab_program_gone"));
+    ProgramFolder here;
+    QProcess run;
+    here.start(run, {"--run", "cpu", "--history-db", url});
+    QVERIFY(run.waitForStarted());
+    // The test takes seconds; the server goes long before it ends.
+    QString error;
+    QVERIFY2(m_server->stop(error), qPrintable(error));
+    QVERIFY(run.waitForFinished(120000));
+    QCOMPARE(run.exitStatus(), QProcess::NormalExit);
+    // The run is shown as ever; its sending is said once, and the exit status is the run's.
+    QCOMPARE(run.exitCode(), 0);
+    QVERIFY(run.readAllStandardOutput().contains("CPU"));
+    const QByteArray err = run.readAllStandardError();
+    QCOMPARE(noticesOf(err).size(), 1);
+    QVERIFY2(noticesOf(err).first().contains("kept on this machine"), err.constData());
+
+    QVERIFY2(m_server->start(error), qPrintable(error));
+    QCOMPARE(serverRows("lab_program_gone", "SELECT count(*) FROM pg_tables WHERE tablename = "
+                                            "'runs'"),
+             QStringList{"0"});
+    // The next use of the history sends it; later ones find nothing more to send.
+    QByteArray out;
+    QByteArray listErr;
+    for (int use = 0; use < 2; ++use) {
+        QCOMPARE(here.run({"--history", "--json", "--history-db", url}, out, listErr), 0);
+        QVERIFY2(noticesOf(listErr).isEmpty(), listErr.constData());
+        QCOMPARE(QJsonDocument::fromJson(out).array().size(), 1);
+    }
+    QCOMPARE(serverRows("lab_program_gone", "SELECT count(*) FROM runs"), QStringList{"1"});
+}
+
+void SharedHistoryTest::addressWithPasswordEndsTheProgram()
+{
+    QProcess program;
+    program.start(TKW_EXECUTABLE, {"--history", "--history-db", "postgresql://lab:Secret1@h/db"});
+    QVERIFY(program.waitForFinished(60000));
+    QCOMPARE(program.exitCode(), 2);
+    QCOMPARE(program.readAllStandardOutput(), QByteArray());
+    const QStringList lines = programLines(program.readAllStandardError());
+    QCOMPARE(lines.size(), 1);
+    QVERIFY2(lines.first().contains("password") && !lines.first().contains("Secret1"),
+             qPrintable(lines.first()));
 }
 
 QTEST_GUILESS_MAIN(SharedHistoryTest)

@@ -198,5 +198,5 @@ QString SharedHistoryStore::takeNotice()
         if (!shared.isEmpty())
             notices << shared;
     }
-    return notices.join(QLatin1Char('\n'));
+    return notices.join(QLatin1Char(' '));
 }
