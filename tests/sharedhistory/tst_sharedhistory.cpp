@@ -403,6 +403,14 @@ void SharedHistoryTest::runWhileServerIsGoneIsSentOnceWhenItIsBack()
     QCOMPARE(shared.size(), 4);
     QCOMPARE(shared.first().tests.first().median, 2030000);
     QCOMPARE(shared.last().tests.first().median, 2000000);
+
+    // A server that restarted between two runs leaves a dead connection: it is made anew,
+    // without a word.
+    QVERIFY2(m_server->stop(error) && m_server->start(error), qPrintable(error));
+    QVERIFY(alpha.store->record(labRun("a1a1", "alpha", 2040000, 5), error) > 0);
+    QCOMPARE(alpha.store->takeNotice(), QString());
+    QVERIFY(alpha.waiting().isEmpty());
+    QCOMPARE(serverRows("lab_gone", "SELECT count(*) FROM runs"), QStringList{"5"});
 }
 
 void SharedHistoryTest::refusingServerIsSaidOnceAndRunsStayHere_data()

@@ -64,6 +64,19 @@ void SharedHistoryStore::serverFailed(const QString &what, const QString &error)
     m_notices << what.arg(address(), reason(error));
 }
 
+template <class Work> auto SharedHistoryStore::onServer(Work work, QString &error)
+{
+    const bool wasConnected = server().connected();
+    auto result = work(server(), error);
+    if (!error.isEmpty() && wasConnected) {
+        server().closeConnection();
+        error.clear();
+        result = work(server(), error);
+    }
+    m_unreachable = !error.isEmpty() && !server().connected();
+    return result;
+}
+
 bool SharedHistoryStore::keeping()
 {
     return m_local->keeping();
@@ -87,7 +100,9 @@ bool SharedHistoryStore::sendWaiting()
         // Sent, then marked: a run whose mark did not follow is sent again and found
         // there by its name, never kept twice.
         QString sendError;
-        const qint64 sharedId = server().record(*run, sendError);
+        const qint64 sharedId = onServer(
+            [&](SqlHistoryStore &shared, QString &failure) { return shared.record(*run, failure); },
+            sendError);
         if (sharedId == 0) {
             serverFailed(QStringLiteral("The run history at %1 did not take the run (%2). It is "
                                         "kept on this machine and sent when the server takes it."),
@@ -123,10 +138,12 @@ qint64 SharedHistoryStore::record(const KeptRun &run, QString &error)
 
 QList<KeptRun> SharedHistoryStore::runs(bool full, QString &error)
 {
-    if (m_address) {
-        sendWaiting();
+    // Where the sending found no server, reading it would only wait as long again.
+    if (m_address && (sendWaiting() || !m_unreachable)) {
         QString serverError;
-        const QList<KeptRun> shared = server().runs(full, serverError);
+        const QList<KeptRun> shared = onServer(
+            [&](SqlHistoryStore &history, QString &failure) { return history.runs(full, failure); },
+            serverError);
         if (serverError.isEmpty()) {
             m_listedLocal = false;
             return shared;
@@ -144,7 +161,9 @@ std::optional<KeptRun> SharedHistoryStore::run(qint64 id, QString &error)
     if (!m_address || m_listedLocal)
         return m_local->run(id, error);
     QString serverError;
-    std::optional<KeptRun> found = server().run(id, serverError);
+    std::optional<KeptRun> found = onServer(
+        [&](SqlHistoryStore &history, QString &failure) { return history.run(id, failure); },
+        serverError);
     if (!serverError.isEmpty()) {
         serverFailed(QStringLiteral("The run history at %1 cannot be read (%2)."), serverError);
         error = reason(serverError);

@@ -41,6 +41,9 @@ public:
 
 private:
     SqlHistoryStore &server();
+    // Does work on the server; a connection made before that fails is made anew and the
+    // work tried once more, as a server that restarted since leaves a dead one.
+    template <class Work> auto onServer(Work work, QString &error);
     void serverFailed(const QString &what, const QString &error);
 
     std::unique_ptr<SqlHistoryStore> m_local;
@@ -49,6 +52,7 @@ private:
     QString m_settingsPath;
     QStringList m_notices;
     bool m_failureSaid = false;
+    bool m_unreachable = false;     // the last try made no connection
     QHash<qint64, qint64> m_sentAs; // the server's ids of runs sent, by their ids here
     // Where the last list came from: the ids of a list are that history's.
     bool m_listedLocal = false;

@@ -57,6 +57,7 @@ public:
     bool markShared(qint64 id, QString &error);
     // Drops the connection, so the next use makes a new one: after a server went away.
     void closeConnection() { close(); }
+    bool connected() const { return m_open; }
     QString path() const { return m_path; }
 
 private:
