@@ -110,6 +110,8 @@ bool SharedHistoryStore::sendWaiting()
             return false;
         }
         m_sentAs.insert(id, sharedId);
+        // The server takes runs again: the next time it does not is said again.
+        m_failureSaid = false;
         if (!m_local->markShared(id, error))
             break;
     }
