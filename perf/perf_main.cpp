@@ -1,6 +1,6 @@
 // Measures the program's own overhead against bare baselines; prints one table.
 // Arguments name the measures to run (cpu disk video clock startup results filelist
-// repeat); none runs them all.
+// repeat history); none runs them all.
 #include "perfmeasures.h"
 
 #include <QApplication>
@@ -49,6 +49,8 @@ int main(int argc, char *argv[])
         add(measures, measureShowResults());
     if (run("filelist"))
         add(measures, measureFileList());
+    if (run("history"))
+        add(measures, measureHistory(TKW_EXECUTABLE));
     if (run("repeat")) {
         measures.push_back(measureRepeatability());
         measures.push_back(measureSpreadAgainstBare());

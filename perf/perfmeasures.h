@@ -19,3 +19,6 @@ Measure measureRepeatability();
 double bareCpuScore();
 // The spread of five runs of the program's CPU test against five of the bare loop, in turns.
 Measure measureSpreadAgainstBare();
+// The run history of 10,000 runs: keeping a run, the window, --history --json of executable.
+// Need a QApplication.
+std::vector<Measure> measureHistory(const char *executable);

@@ -13,11 +13,12 @@
 #include "records/benchmarkfile.h"
 
 namespace {
-QString problems(ConsoleDialogService &console)
+// The reader's messages, each after the file's name as it was given.
+QString problems(ConsoleDialogService &console, const QString &given)
 {
     QString text;
     for (const QString &error : console.takeErrors())
-        text += QStringLiteral("tkwbench: ") + error + QLatin1Char('\n');
+        text += QStringLiteral("tkwbench: %1: %2\n").arg(given, error);
     return text;
 }
 
@@ -114,7 +115,7 @@ int runHistoryImport(const CommandLine &command, Platform &platform, ScriptedOut
         const QString host = hostFileOf(context, given);
         BenchmarkRecord record;
         if (!readBenchmarkHostRecord(context, host, record)) {
-            output.err += problems(console);
+            output.err += problems(console, given);
             status = 1;
             continue;
         }

@@ -104,6 +104,8 @@ void runTestSelection(AppContext &context, int index)
         results.disk[CURRENT] = 0;
         for (QStringList &warnings : results.currentWarnings)
             warnings.clear();
+        for (QString &departure : results.currentDeparture)
+            departure.clear();
         state.currentFromFile = 0;
     }
 

@@ -60,7 +60,7 @@ RunHistory::RunHistory(AppContext &context, QWidget *owner)
     setObjectName(QStringLiteral("RunHistory"));
     setWindowTitle(QStringLiteral("Run History"));
     setAccessibleName(QStringLiteral("Run History"));
-    resize(760, 600);
+    resize(760, 540);
 
     m_listed->setSourceModel(m_model);
     m_listed->setSortRole(Qt::UserRole);
@@ -89,6 +89,15 @@ RunHistory::RunHistory(AppContext &context, QWidget *owner)
     m_list->setSelectionMode(QAbstractItemView::ExtendedSelection);
     m_list->setTabKeyNavigation(false);
     m_list->verticalHeader()->hide();
+    // One line a run, and no measuring of 10,000 rows for their heights.
+    m_list->setWordWrap(false);
+    m_list->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    m_list->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
+    m_list->horizontalHeader()->resizeSection(
+        HistoryModel::Time, fontMetrics().horizontalAdvance("2027-01-04 15:32:59") + 16);
+    m_list->horizontalHeader()->resizeSection(HistoryModel::Computer, 150);
+    for (int column = HistoryModel::Drive; column < HistoryModel::Warnings; ++column)
+        m_list->horizontalHeader()->resizeSection(column, 70);
     m_list->horizontalHeader()->setStretchLastSection(true);
     m_list->sortByColumn(HistoryModel::Time, Qt::DescendingOrder);
 
@@ -196,8 +205,8 @@ void RunHistory::drawChart()
     auto *score = new QLogValueAxis;
     score->setObjectName(QStringLiteral("RunHistory_ScoreAxis"));
     score->setBase(10);
-    score->setLabelFormat(QStringLiteral("%g"));
-    score->setTitleText(QStringLiteral("Score (486DX-33 = 300)"));
+    score->setLabelFormat(QStringLiteral("%.0f"));
+    score->setTitleText(QStringLiteral("Score"));
     m_chart->addAxis(time, Qt::AlignBottom);
     m_chart->addAxis(score, Qt::AlignLeft);
 
@@ -250,7 +259,8 @@ void RunHistory::drawChart()
             QStringLiteral("RunHistory_Trend_%1").arg(QLatin1String(TestNames[test])));
         line->setName(QLatin1String(TestNames[test]));
         line->setColor(TestColours[test]);
-        line->setPointsVisible(true);
+        // Points a few pixels apart at most; beyond that they only hide the line.
+        line->setPointsVisible(points[test].size() <= 500);
         line->replace(points[test]);
         m_chart->addSeries(line);
         line->attachAxis(time);
@@ -275,9 +285,16 @@ void RunHistory::drawChart()
         m_chart->legend()->markers(hollow).first()->setVisible(false);
     }
     if (any) {
-        const qint64 day = 12 * 3600 * 1000;
-        time->setRange(QDateTime::fromMSecsSinceEpoch(qint64(first) - day),
-                       QDateTime::fromMSecsSinceEpoch(qint64(last) + day));
+        // A margin of a twentieth of the span, at least a minute; the labels as fine as
+        // the span needs.
+        const qint64 span = qint64(last - first);
+        const qint64 margin = std::max<qint64>(span / 20, 60 * 1000);
+        const qint64 day = 24 * 3600 * 1000;
+        time->setFormat(span < day        ? QStringLiteral("HH:mm")
+                        : span < 30 * day ? QStringLiteral("MM-dd HH:mm")
+                                          : QStringLiteral("yyyy-MM-dd"));
+        time->setRange(QDateTime::fromMSecsSinceEpoch(qint64(first) - margin),
+                       QDateTime::fromMSecsSinceEpoch(qint64(last) + margin));
         score->setRange(std::max(1.0, lowest / 2), highest * 2);
     }
     int counts[3] = {int(points[0].size()), int(points[1].size()), int(points[2].size())};

@@ -900,7 +900,7 @@ void TestCli::badCommandLineExitsWithStatusTwo_data()
     QTest::newRow("help") << QStringList{"--help"} << 0 << "Usage: tkwbench [FILE.TKW]";
     QTest::newRow("-h") << QStringList{"-h"} << 0 << "Usage: tkwbench [FILE.TKW]";
     QTest::newRow("-v") << QStringList{"-v"} << 0 << "TKW-Windows-Benchmark 3.0";
-    QTest::newRow("--run=cpu") << QStringList{"--run=cpu"} << 0 << "CPU ";
+    QTest::newRow("--run=cpu") << QStringList{"--run=cpu", "--no-history"} << 0 << "CPU ";
     QTest::newRow("--version --bogus") << QStringList{"--version", "--bogus"} << 2 << "";
     QTest::newRow("-x") << QStringList{"-x"} << 2 << "";
     QTest::newRow("file with an option") << QStringList{"x.tkw", "--json"} << 2 << "";

@@ -1,3 +1,6 @@
+#include "app/commandline.h"
+#include "app/historyrun.h"
+#include "app/scriptedrun.h"
 #include "common/fakeapp.h"
 #include "history/historymodel.h"
 #include "history/keeping.h"
@@ -188,6 +191,12 @@ private slots:
     void windowLoadsDeletesAndExports();
     void trendChartHasAPointPerScoreHollowForWarnings();
     void jsonOfAKeptRunHasTheRunsKeys();
+    void historyCommandLine_data();
+    void historyCommandLine();
+    void scriptedRunIsKeptUnlessNoHistory();
+    void scriptedRunSaysALowerScore();
+    void importKeepsFilesAndRefusesBadOnes();
+    void historyListsAsTextJsonAndCsv();
 };
 
 void TestHistory::verdictSaysWhetherAScoreIsUsual_data()
@@ -306,6 +315,18 @@ void TestHistory::keptRunReadsBackAsItWasKept()
     QCOMPARE(listed.first().tests, expected.tests);
     QVERIFY(listed.first().information.isEmpty());
     QCOMPARE(store.schemaVersion(), SqlHistoryStore::SchemaVersion);
+
+    // A machine that reports nothing: its texts are empty, not missing.
+    KeptRun bare;
+    bare.time = run.time;
+    bare.tests << KeptTest{};
+    const qint64 bareId = store.record(bare, error);
+    QVERIFY2(bareId > 0, qPrintable(error));
+    bare.id = bareId;
+    const std::optional<KeptRun> bareBack = store.run(bareId, error);
+    QVERIFY(bareBack);
+    bare.uid = bareBack->uid;
+    QVERIFY(bareBack == bare);
 }
 
 void TestHistory::keptRunLoadsAsTheSameBenchmarkFile_data()
@@ -525,7 +546,13 @@ void TestHistory::readingMakesNoHistory()
     QVERIFY(store.recentMedians("m", "cpu", "ext4", "xcb", 10, error).isEmpty());
     QVERIFY(!store.run(1, error));
     QVERIFY(error.isEmpty());
+    // Nor does start-up, which does not even read the keep choice.
+    FakePlatform fake;
+    fake.platform().history = &store;
+    FakeApp app(fake);
+    app.startUp();
     QVERIFY(QDir(dir.path()).entryList(QDir::Files).isEmpty());
+    QCOMPARE(store.schemaVersion(), 0);
 }
 
 void TestHistory::aRunOfTheMenuIsKeptWithItsVerdict()
@@ -741,6 +768,176 @@ void TestHistory::jsonOfAKeptRunHasTheRunsKeys()
     QCOMPARE(json["warnings"][0]["tests"].toArray(), QJsonArray{"cpu"});
     QCOMPARE(json["repeat"].toString(), QString("auto"));
     QVERIFY(json["timestamp"].toString().startsWith("2027-01-03T10:30:05+"));
+}
+
+void TestHistory::historyCommandLine_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<CommandLine::Mode>("mode");
+    QTest::addColumn<QString>("detail"); // the files, the output form or the error text
+    using M = CommandLine::Mode;
+    QTest::newRow("list") << QStringList{"--history"} << M::History << "text";
+    QTest::newRow("list as JSON") << QStringList{"--history", "--json"} << M::History << "json";
+    QTest::newRow("list as CSV") << QStringList{"--csv", "--history"} << M::History << "csv";
+    QTest::newRow("import") << QStringList{"--history-import", "A.TKW", "b c.tkw"}
+                            << M::HistoryImport << "A.TKW|b c.tkw";
+    QTest::newRow("run without history")
+        << QStringList{"--run", "cpu", "--no-history"} << M::Run << "no history";
+    QTest::newRow("JSON and CSV") << QStringList{"--history", "--json", "--csv"} << M::Error
+                                  << "--json and --csv do not combine";
+    QTest::newRow("CSV alone") << QStringList{"--csv"} << M::Error << "--csv needs --history";
+    QTest::newRow("CSV of a run") << QStringList{"--run", "cpu", "--csv"} << M::Error
+                                  << "--csv needs --history";
+    QTest::newRow("no history alone")
+        << QStringList{"--no-history"} << M::Error << "these options need --run";
+    QTest::newRow("history of a run")
+        << QStringList{"--history", "--run", "cpu"} << M::Error
+        << "--history and --history-import take no other options but --json or --csv";
+    QTest::newRow("import of nothing")
+        << QStringList{"--history-import"} << M::Error << "--history-import needs benchmark files";
+    QTest::newRow("list with a file")
+        << QStringList{"--history", "A.TKW"} << M::Error << "unexpected argument: A.TKW";
+}
+
+void TestHistory::historyCommandLine()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(CommandLine::Mode, mode);
+    QFETCH(QString, detail);
+    const CommandLine command = parseCommandLine(arguments);
+    QCOMPARE(command.mode, mode);
+    if (mode == CommandLine::Mode::Error)
+        QCOMPARE(command.error, detail);
+    else if (mode == CommandLine::Mode::HistoryImport)
+        QCOMPARE(command.files.join('|'), detail);
+    else if (mode == CommandLine::Mode::Run)
+        QVERIFY(command.noHistory);
+    else
+        QCOMPARE(command.json ? "json" : command.csv ? "csv" : "text", detail);
+}
+
+void TestHistory::scriptedRunIsKeptUnlessNoHistory()
+{
+    FakePlatform fake;
+    FakeHistoryStore store;
+    fake.platform().history = &store;
+    ScriptedOutput none;
+    QCOMPARE(runScripted(parseCommandLine({"--run", "cpu", "--no-history"}), fake.platform(), none),
+             0);
+    QVERIFY(store.stored.isEmpty());
+
+    ScriptedOutput kept;
+    QCOMPARE(runScripted(parseCommandLine({"--run", "all", "--repeat", "3", "--json"}),
+                         fake.platform(), kept),
+             0);
+    QCOMPARE(store.stored.size(), 1);
+    const KeptRun &run = store.stored.first();
+    const QJsonObject json = QJsonDocument::fromJson(kept.out.toUtf8()).object();
+    QCOMPARE(run.tests.size(), 3);
+    QCOMPARE(run.repeat, QString("3"));
+    QCOMPARE(run.test("cpu")->runs.size(), 3);
+    QCOMPARE(qint64(json["total"].toDouble()), *run.total);
+    QCOMPARE(json["scores"]["cpu"]["history"]["verdict"].toString(), QString("unknown"));
+    // What --history --json prints of it has the run's keys, and the same scores.
+    QJsonObject listed = keptRunJson(run);
+    QCOMPARE(listed.value("scores")["disk"]["runs"], json["scores"]["disk"]["runs"]);
+    QCOMPARE(listed.value("conditions"), json["conditions"]);
+    QCOMPARE(listed.value("information"), json["information"]);
+    listed.remove("id");
+    QCOMPARE(listed.keys(), json.keys());
+}
+
+void TestHistory::scriptedRunSaysALowerScore()
+{
+    FakePlatform fake;
+    FakeHistoryStore store;
+    fake.platform().history = &store;
+    ScriptedOutput first;
+    QCOMPARE(runScripted(parseCommandLine({"--run", "cpu"}), fake.platform(), first), 0);
+    KeptRun usual = store.stored.first();
+    const qint64 score = usual.tests.first().median;
+    usual.tests.first().median = score * 10;
+    QString error;
+    for (int i = 0; i < 10; ++i) {
+        usual.time = usual.time.addSecs(-60);
+        store.record(usual, error);
+    }
+    ScriptedOutput lower;
+    QCOMPARE(runScripted(parseCommandLine({"--run", "cpu", "--json"}), fake.platform(), lower), 0);
+    const QString line = QString("tkwbench: notice: CPU is 90 % below this machine's usual %1 "
+                                 "(10 runs)\n")
+                             .arg(QLocale(QLocale::English).toString(score * 10));
+    QVERIFY2(lower.err.contains(line), qPrintable(lower.err));
+    const QJsonObject history = QJsonDocument::fromJson(lower.out.toUtf8())
+                                    .object()
+                                    .value("scores")["cpu"]["history"]
+                                    .toObject();
+    QCOMPARE(history["verdict"].toString(), QString("lower"));
+    QCOMPARE(qint64(history["baselineMedian"].toDouble()), score * 10);
+    QCOMPARE(history["baselineCount"].toInt(), 10);
+}
+
+void TestHistory::importKeepsFilesAndRefusesBadOnes()
+{
+    FakePlatform fake;
+    QTemporaryDir dir;
+    SqlHistoryStore store(dir.filePath("TKWHIST.DB"), dir.filePath("TKWHIST.INI"));
+    fake.platform().history = &store;
+    const double scores[3] = {300, 0, 450};
+    QStringList information;
+    for (int field = 2; field <= 14; ++field)
+        information << QString("line %1").arg(field);
+    // A DOS name found in the program's folder, a host file named by its path, a bad file.
+    fake.writeHostFile("C:\\TKW\\OLD386.TKW",
+                       benchmarkFileBytes(scores, information, "C:", "Old 386\r\nIn the attic"));
+    fake.writeHostFile("D:\\NEW.TKW", benchmarkFileBytes(scores, information, "D:", "New one"));
+    fake.writeHostFile("D:\\BAD.TKW", "Some other file\r\n");
+    const QString hostFile = fake.hostPath("D:\\NEW.TKW");
+    const QString bad = fake.hostPath("D:\\BAD.TKW");
+    {
+        QFile file(hostFile);
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QVERIFY(file.setFileTime(QDateTime(QDate(2026, 5, 1), QTime(8, 0)),
+                                 QFileDevice::FileModificationTime));
+    }
+
+    ScriptedOutput output;
+    QCOMPARE(runHistoryImport(parseCommandLine({"--history-import", "old386.tkw", bad, hostFile}),
+                              fake.platform(), output),
+             1);
+    QCOMPARE(output.err,
+             QString("tkwbench: %1: Error opening file: No TKW-Benchmark file.\n").arg(bad));
+    QString error;
+    const QList<KeptRun> runs = store.runs(true, error);
+    QCOMPARE(runs.size(), 2);
+    const KeptRun &old = runs.at(0).computerName == "Old 386" ? runs.at(0) : runs.at(1);
+    const KeptRun &fresh = runs.at(0).computerName == "Old 386" ? runs.at(1) : runs.at(0);
+    QCOMPARE(old.source, QString("import"));
+    QCOMPARE(old.notes, QString("Old 386\rIn the attic"));
+    QCOMPARE(old.information, information);
+    QCOMPARE(old.tests.size(), 2); // no DISK score: not measured
+    QCOMPARE(old.test("video")->runs, QList<qint64>{450});
+    QCOMPARE(fresh.time, QDateTime(QDate(2026, 5, 1), QTime(8, 0)));
+    QCOMPARE(fresh.driveLetter, QString("D:"));
+}
+
+void TestHistory::historyListsAsTextJsonAndCsv()
+{
+    FakePlatform fake;
+    FakeHistoryStore store;
+    fillHistory(store);
+    fake.platform().history = &store;
+    ScriptedOutput text, json, csv;
+    QCOMPARE(runHistoryList(parseCommandLine({"--history"}), fake.platform(), text), 0);
+    QCOMPARE(runHistoryList(parseCommandLine({"--history", "--json"}), fake.platform(), json), 0);
+    QCOMPARE(runHistoryList(parseCommandLine({"--history", "--csv"}), fake.platform(), csv), 0);
+    QCOMPARE(text.out.count('\n'), 4);
+    QVERIFY(text.out.startsWith("    4  2027-01-04 10:30:05  Old 386  CPU 500\n"));
+    QVERIFY(text.out.contains("CPU 3100  (1 warning)\n"));
+    const QJsonArray array = QJsonDocument::fromJson(json.out.toUtf8()).array();
+    QCOMPARE(array.size(), 4);
+    QCOMPARE(array.at(0)["id"].toInt(), 4);
+    QCOMPARE(csv.out.count("\r\n"), 5);
 }
 
 int main(int argc, char *argv[])

@@ -102,12 +102,20 @@ std::optional<bool> boolOf(const QVariant &value)
     return value.isNull() ? std::nullopt : std::optional<bool>(value.toInt() != 0);
 }
 
+// A text not known is an empty text; the drivers bind a null QString as NULL.
+QVariant notNull(const QVariant &value)
+{
+    if (value.typeId() == QMetaType::QString && value.toString().isNull())
+        return QVariant(QStringLiteral(""));
+    return value;
+}
+
 QString scoresText(const QList<qint64> &scores)
 {
     QStringList words;
     for (qint64 score : scores)
         words << QString::number(score);
-    return words.join(QLatin1Char(' '));
+    return words.isEmpty() ? QStringLiteral("") : words.join(QLatin1Char(' '));
 }
 
 QList<qint64> scoresOf(const QString &text)
@@ -126,10 +134,27 @@ QString linesText(const QStringList &lines)
 
 QStringList linesOf(const QString &text)
 {
+    // Most tests have no warnings: no parse for them.
+    if (text.size() <= 2)
+        return {};
     QStringList lines;
     for (const QJsonValue &value : QJsonDocument::fromJson(text.toUtf8()).array())
         lines << value.toString();
     return lines;
+}
+
+// The kept time from its milliseconds and the offset its text ends with ("+01:00", "Z"):
+// parsing 10,000 texts whole was most of reading the list.
+QDateTime timeOf(const QString &iso, qint64 msecs)
+{
+    int offset = 0;
+    if (iso.size() >= 6 && (iso.at(iso.size() - 6) == u'+' || iso.at(iso.size() - 6) == u'-') &&
+        iso.at(iso.size() - 3) == u':') {
+        offset = iso.mid(iso.size() - 5, 2).toInt() * 3600 + iso.right(2).toInt() * 60;
+        if (iso.at(iso.size() - 6) == u'-')
+            offset = -offset;
+    }
+    return QDateTime::fromMSecsSinceEpoch(msecs, Qt::OffsetFromUTC, offset);
 }
 
 QString isoTime(const QDateTime &time)
@@ -231,7 +256,7 @@ bool SqlHistoryStore::open(bool create, QString &error)
             QSqlDatabase db = QSqlDatabase::addDatabase(m_driver, m_connection);
             db.setDatabaseName(m_path);
             if (sqlite())
-                db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000"));
+                db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
             if (m_server) {
                 // No password is set: the client library then takes one from ~/.pgpass or
                 // PGPASSFILE, and PGSSLMODE, as it would for the server's own tools. A
@@ -286,7 +311,7 @@ bool SqlHistoryStore::open(bool create, QString &error)
                         break;
                     const QString code = query.lastError().nativeErrorCode();
                     if ((code != QLatin1String("5") && code != QLatin1String("6")) ||
-                        tries == 500) {
+                        tries == 250) {
                         error = sqlError(query.lastError());
                         break;
                     }
@@ -501,7 +526,7 @@ qint64 SqlHistoryStore::record(const KeptRun &run, QString &error)
           QVariant(run.notes),
           QVariant(uid),
           m_shareRecorded ? QVariant(1) : QVariant(QMetaType(QMetaType::Int))})
-        insert.addBindValue(value);
+        insert.addBindValue(notNull(value));
     if (!insert.exec())
         return fail(insert);
     step("run");
@@ -512,14 +537,14 @@ qint64 SqlHistoryStore::record(const KeptRun &run, QString &error)
                                 "baseline_count) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
     for (const KeptTest &kept : run.tests) {
         test.addBindValue(id);
-        test.addBindValue(kept.test);
+        test.addBindValue(notNull(kept.test));
         test.addBindValue(scoresText(kept.runs));
         test.addBindValue(kept.median);
         test.addBindValue(orNull(kept.spread));
         test.addBindValue(kept.count);
         test.addBindValue(orNull(kept.settled));
         test.addBindValue(linesText(kept.warnings));
-        test.addBindValue(kept.verdict);
+        test.addBindValue(notNull(kept.verdict));
         test.addBindValue(kept.baselineMedian);
         test.addBindValue(kept.baselineCount);
         if (!test.exec())
@@ -549,7 +574,7 @@ QList<KeptRun> SqlHistoryStore::readRuns(qint64 onlyId, bool full, QString &erro
         "SELECT id, recorded_at, source, program, version, score_version, host, machine_id, "
         "cpu_model, logical_cores, memory_total, kernel, distribution, qt_version, "
         "display_platform, video_driver, drive_letter, drive_host_path, drive_file_system, "
-        "drive_memory_backed, repeat_text, total, run_uid");
+        "drive_memory_backed, repeat_text, total, recorded_utc, run_uid");
     if (onlyId > 0) {
         query.prepare(columns + details + QStringLiteral(" FROM runs WHERE id = ?"));
         query.addBindValue(onlyId);
@@ -562,10 +587,11 @@ QList<KeptRun> SqlHistoryStore::readRuns(qint64 onlyId, bool full, QString &erro
         return runs;
     }
     QHash<qint64, qsizetype> at;
+    at.reserve(1024);
     while (query.next()) {
         KeptRun run;
         run.id = query.value(0).toLongLong();
-        run.time = QDateTime::fromString(query.value(1).toString(), Qt::ISODate);
+        run.time = timeOf(query.value(1).toString(), query.value(22).toLongLong());
         run.source = query.value(2).toString();
         run.program = query.value(3).toString();
         run.version = query.value(4).toString();
@@ -587,14 +613,14 @@ QList<KeptRun> SqlHistoryStore::readRuns(qint64 onlyId, bool full, QString &erro
         run.repeat = query.value(20).toString();
         if (!query.value(21).isNull())
             run.total = query.value(21).toLongLong();
-        run.uid = query.value(22).toString();
+        run.uid = query.value(23).toString();
         if (full) {
-            run.conditions = query.value(23).toString();
-            run.computerName = query.value(24).toString();
-            run.information = linesOf(query.value(25).toString());
-            run.notes = query.value(26).toString();
+            run.conditions = query.value(24).toString();
+            run.computerName = query.value(25).toString();
+            run.information = linesOf(query.value(26).toString());
+            run.notes = query.value(27).toString();
         } else {
-            run.computerName = query.value(23).toString();
+            run.computerName = query.value(24).toString();
         }
         at.insert(run.id, runs.size());
         runs << run;
