@@ -260,11 +260,14 @@ bool SqlHistoryStore::open(bool create, QString &error)
             if (m_server) {
                 // No password is set: the client library then takes one from ~/.pgpass or
                 // PGPASSFILE, and PGSSLMODE, as it would for the server's own tools. A
-                // server that does not answer is given up after a few seconds.
+                // server that does not answer, a lost network and a lock another machine
+                // holds too long are given up after seconds, so the program never hangs.
                 db.setHostName(m_server->host);
                 db.setPort(m_server->port);
                 db.setUserName(m_server->user);
-                db.setConnectOptions(QStringLiteral("connect_timeout=3;application_name=tkwbench"));
+                db.setConnectOptions(
+                    QStringLiteral("connect_timeout=3;application_name=tkwbench;"
+                                   "tcp_user_timeout=15000;options='-c statement_timeout=15000'"));
             }
             if (!db.open()) {
                 error = sqlError(db.lastError());
