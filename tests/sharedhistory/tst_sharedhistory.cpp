@@ -1,4 +1,7 @@
+#include "common/fakeapp.h"
 #include "common/pgserver.h"
+#include "history/historymodel.h"
+#include "history/runhistory.h"
 #include "platform/history/historyserver.h"
 #include "platform/history/runhistorystore.h"
 #include "platform/history/sharedhistorystore.h"
@@ -8,9 +11,13 @@
 #include <QJsonDocument>
 #include <QProcess>
 #include <QSettings>
+#include <QSortFilterProxyModel>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QtTest>
+
+#include <csignal>
+#include <cstdio>
 
 #include <unistd.h>
 
@@ -142,6 +149,35 @@ QStringList hostsOf(const QJsonArray &runs)
     return hosts;
 }
 
+// A writer of its own process straight to the server: count runs of machine, killed at
+// the recording step kill where one is named.
+int serverWriter(const QString &url, const QString &machine, const QString &kill, int count)
+{
+    QString error;
+    const std::optional<HistoryServer> server = parseHistoryServer(url, error);
+    QTemporaryDir folder;
+    SqlHistoryStore store(*server, folder.path() + HistorySettingsName);
+    store.setStepHook([&](const char *step) {
+        if (kill == QLatin1String(step))
+            std::raise(SIGKILL);
+    });
+    for (int i = 0; i < count; ++i) {
+        if (store.record(labRun(machine, machine, 1000000 + i, i % 60), error) == 0) {
+            std::fprintf(stderr, "%s\n", qPrintable(error));
+            return 1;
+        }
+    }
+    return 0;
+}
+
+QProcess *startWriter(const QString &url, const QString &machine, const QString &kill, int count)
+{
+    auto *writer = new QProcess;
+    writer->start(QCoreApplication::applicationFilePath(),
+                  {"--server-writer", url, machine, kill, QString::number(count)});
+    return writer;
+}
+
 QStringList hostsOf(const QList<KeptRun> &runs)
 {
     QStringList hosts;
@@ -173,6 +209,8 @@ private slots:
     void programFoldersOfTwoMachinesShowInHistory();
     void programRunWhileServerIsStoppedIsSentOnceWhenBack();
     void addressWithPasswordEndsTheProgram();
+    void writersOfManyMachinesAllLandAndAKilledOneLeavesNothing();
+    void historyWindowListsEveryMachine();
 
 private:
     // A database of its own on the one server of these tests, or a skip.
@@ -647,5 +685,78 @@ void SharedHistoryTest::addressWithPasswordEndsTheProgram()
              qPrintable(lines.first()));
 }
 
-QTEST_GUILESS_MAIN(SharedHistoryTest)
+void SharedHistoryTest::writersOfManyMachinesAllLandAndAKilledOneLeavesNothing()
+{
+    NEEDS_SERVER();
+    const QString url = freshDatabase(QStringLiteral("lab_writers"));
+    // All start on a database without a history: one makes it, none loses a run.
+    std::vector<std::unique_ptr<QProcess>> writers;
+    for (const char *machine : {"alpha", "beta", "gamma"})
+        writers.emplace_back(startWriter(url, machine, QString(), 15));
+    for (const auto &writer : writers) {
+        QVERIFY(writer->waitForFinished(120000));
+        QVERIFY2(writer->exitStatus() == QProcess::NormalExit && writer->exitCode() == 0,
+                 writer->readAllStandardError().constData());
+    }
+    const QString counts = "SELECT count(*), count(DISTINCT id), count(DISTINCT run_uid), "
+                           "(SELECT count(*) FROM run_tests) FROM runs";
+    QCOMPARE(serverRows("lab_writers", counts), QStringList{"45|45|45|45"});
+    QCOMPARE(
+        serverRows("lab_writers", "SELECT host, count(*) FROM runs GROUP BY host ORDER BY host"),
+        (QStringList{"alpha|15", "beta|15", "gamma|15"}));
+
+    // A writer killed inside its transaction leaves no part of its run, and no lock.
+    for (const char *step : {"run", "tests"}) {
+        std::unique_ptr<QProcess> killed(startWriter(url, "delta", step, 1));
+        QVERIFY(killed->waitForFinished(60000));
+        QCOMPARE(killed->exitStatus(), QProcess::CrashExit);
+    }
+    QCOMPARE(serverRows("lab_writers", counts), QStringList{"45|45|45|45"});
+    std::unique_ptr<QProcess> after(startWriter(url, "delta", QString(), 1));
+    QVERIFY(after->waitForFinished(60000));
+    QCOMPARE(after->exitCode(), 0);
+    QCOMPARE(serverRows("lab_writers", counts), QStringList{"46|46|46|46"});
+}
+
+void SharedHistoryTest::historyWindowListsEveryMachine()
+{
+    NEEDS_SERVER();
+    const QString url = freshDatabase(QStringLiteral("lab_window"));
+    LabMachine alpha(url);
+    LabMachine beta(url);
+    QString error;
+    QVERIFY(alpha.store->record(labRun("a1a1", "alpha", 2210000, 1), error) > 0);
+    QVERIFY(beta.store->record(labRun("b2b2", "beta", 1830000, 2), error) > 0);
+
+    FakePlatform fake;
+    fake.platform().history = alpha.store.get();
+    FakeApp app(fake);
+    app.startUp();
+    app.choose("MNU_Info_History");
+    auto *window = app.findChild<RunHistory *>("RunHistory");
+    QVERIFY(window && window->isVisible());
+    QSortFilterProxyModel &listed = window->listed();
+    QStringList computers;
+    for (int row = 0; row < listed.rowCount(); ++row)
+        computers << listed.index(row, HistoryModel::Computer).data().toString();
+    QCOMPARE(computers, (QStringList{"beta (Bench beta)", "alpha (Bench alpha)"}));
+    QVERIFY(window->filterMachine("b2b2"));
+    QCOMPARE(listed.rowCount(), 1);
+    QCOMPARE(listed.index(0, HistoryModel::Computer).data().toString(),
+             QString("beta (Bench beta)"));
+    QVERIFY(fake.dialogs.boxes.isEmpty());
+}
+
+int main(int argc, char *argv[])
+{
+    if (argc == 6 && qstrcmp(argv[1], "--server-writer") == 0) {
+        QCoreApplication application(argc, argv);
+        return serverWriter(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]),
+                            QString::fromLocal8Bit(argv[4]),
+                            QString::fromLocal8Bit(argv[5]).toInt());
+    }
+    QApplication application(argc, argv);
+    SharedHistoryTest test;
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_sharedhistory.moc"

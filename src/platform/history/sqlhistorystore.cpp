@@ -363,12 +363,15 @@ bool SqlHistoryStore::upToDate(bool create, QString &error)
     // by a read too, as the reads name the newer columns.
     if (m_version == 0 && !create)
         return false;
-    QSqlDatabase db = QSqlDatabase::database(m_connection);
-    if (!migrate(db, m_version, error)) {
-        close();
-        return false;
+    bool moved = false;
+    {
+        QSqlDatabase db = QSqlDatabase::database(m_connection);
+        moved = migrate(db, m_version, error);
     }
-    return true;
+    // Closed only once no handle of it is left, else Qt keeps it.
+    if (!moved)
+        close();
+    return moved;
 }
 
 bool SqlHistoryStore::beginWrite(QSqlDatabase &db, QString &error)
