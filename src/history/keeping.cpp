@@ -148,11 +148,13 @@ KeepOutcome keepRun(AppContext &context, const RunConditions &run, const QList<F
     if (!history)
         return outcome;
     KeptRun kept = keptRunOf(context, run, tests, repeat);
+    // A history that cannot be read gives no verdict; the recording says what is wrong.
+    QString readError;
     QString error;
     for (KeptTest &test : kept.tests) {
         const QList<qint64> baseline =
             history->recentMedians(kept.machineId, test.test, kept.driveFileSystem,
-                                   kept.displayPlatform, VerdictLimits::Runs, error);
+                                   kept.displayPlatform, VerdictLimits::Runs, readError);
         const Verdict verdict = usualVerdict(test.median, baseline);
         test.verdict = verdictName(verdict.kind);
         test.baselineMedian = verdict.baselineMedian;
@@ -170,10 +172,12 @@ KeepOutcome keepRun(AppContext &context, const RunConditions &run, const QList<F
     const QString notice = history->takeNotice();
     if (!notice.isEmpty())
         outcome.notices << notice;
-    if (!error.isEmpty() && context.state.historyFailureSaid == 0) {
+    // A notice of the history's own (a newer version, kept but not written) says why.
+    if (!error.isEmpty()) {
+        if (notice.isEmpty() && context.state.historyFailureSaid == 0)
+            outcome.notices
+                << QStringLiteral("The run could not be kept in the run history: %1").arg(error);
         context.state.historyFailureSaid = 1;
-        outcome.notices
-            << QStringLiteral("The run could not be kept in the run history: %1").arg(error);
     }
     return outcome;
 }

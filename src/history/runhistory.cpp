@@ -70,6 +70,7 @@ RunHistory::RunHistory(AppContext &context, QWidget *owner)
     m_chart->setObjectName(QStringLiteral("RunHistory_TrendChart"));
     m_chart->setAnimationOptions(QChart::NoAnimation);
     m_chart->legend()->setAlignment(Qt::AlignBottom);
+    m_chart->setTitle(QStringLiteral("Scores over time; hollow points: runs with warnings"));
     m_chartView->setObjectName(QStringLiteral("RunHistory_Chart"));
     m_chartView->setAccessibleName(QStringLiteral("Trend of the scores"));
     m_chartView->setRenderHint(QPainter::Antialiasing);
@@ -195,8 +196,11 @@ bool RunHistory::filterMachine(const QString &key)
 void RunHistory::drawChart()
 {
     m_chart->removeAllSeries();
-    for (QAbstractAxis *axis : m_chart->axes())
+    // Removing an axis hands it back; it is not deleted with the chart then.
+    for (QAbstractAxis *axis : m_chart->axes()) {
         m_chart->removeAxis(axis);
+        delete axis;
+    }
 
     auto *time = new QDateTimeAxis;
     time->setObjectName(QStringLiteral("RunHistory_TimeAxis"));

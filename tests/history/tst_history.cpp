@@ -186,6 +186,7 @@ private slots:
     void failureToRecordIsSaidOnceAndTheRunStands();
     void readingMakesNoHistory();
     void aRunOfTheMenuIsKeptWithItsVerdict();
+    void continuousTestIsKeptOnceStopped();
     void keepChoiceTurnsRecordingOff();
     void windowListsSortsAndFilters();
     void windowLoadsDeletesAndExports();
@@ -586,6 +587,35 @@ void TestHistory::aRunOfTheMenuIsKeptWithItsVerdict()
     const QString departure = app.results().currentDeparture[CpuGroup];
     QVERIFY2(departure.startsWith("50 % below this machine's usual"), qPrintable(departure));
     QVERIFY(app.surface().accessibleDescription().contains("CPU: " + departure));
+    bool inTip = false;
+    for (double x = 0; x <= 130 && !inTip; x += 1) {
+        for (double y = 20; y <= 130 && !inTip; y += 2)
+            inTip = app.surface().tipAt(x, y).contains(departure);
+    }
+    QVERIFY(inTip);
+}
+
+void TestHistory::continuousTestIsKeptOnceStopped()
+{
+    FakePlatform fake;
+    FakeHistoryStore store;
+    fake.platform().history = &store;
+    FakeApp app(fake);
+    app.startUp();
+    // Stopped in the pause of the second cycle.
+    fake.dialogs.onProcessEvents = [&] {
+        if (fake.dialogs.processEventsCount == 2)
+            app.state().burnInActive = 0;
+    };
+    app.choose("MNU_Benchselectie(6)");
+    QCOMPARE(store.stored.size(), 1);
+    const KeptRun &run = store.stored.first();
+    QCOMPARE(run.repeat, QString("2"));
+    QCOMPARE(run.tests.size(), 3);
+    for (const KeptTest &test : run.tests)
+        QCOMPARE(test.runs.size(), 2);
+    QCOMPARE(run.test("cpu")->runs.last(), qint64(app.results().cpu[CURRENT]));
+    QVERIFY(run.total);
 }
 
 void TestHistory::keepChoiceTurnsRecordingOff()
