@@ -211,6 +211,7 @@ private slots:
     void addressWithPasswordEndsTheProgram();
     void writersOfManyMachinesAllLandAndAKilledOneLeavesNothing();
     void historyWindowListsEveryMachine();
+    void deletedRunsGoFromServerAndThisMachine();
 
 private:
     // A database of its own on the one server of these tests, or a skip.
@@ -745,6 +746,28 @@ void SharedHistoryTest::historyWindowListsEveryMachine()
     QCOMPARE(listed.index(0, HistoryModel::Computer).data().toString(),
              QString("beta (Bench beta)"));
     QVERIFY(fake.dialogs.boxes.isEmpty());
+}
+
+void SharedHistoryTest::deletedRunsGoFromServerAndThisMachine()
+{
+    NEEDS_SERVER();
+    const QString url = freshDatabase(QStringLiteral("lab_delete"));
+    LabMachine alpha(url);
+    LabMachine beta(url);
+    QString error;
+    QVERIFY(alpha.store->record(labRun("a1a1", "alpha", 2210000, 1), error) > 0);
+    QVERIFY(alpha.store->record(labRun("a1a1", "alpha", 2220000, 2), error) > 0);
+    QVERIFY(beta.store->record(labRun("b2b2", "beta", 1830000, 3), error) > 0);
+    // The ids are the server's, as listed; alpha deletes one run of its own and beta's.
+    const QList<KeptRun> listed = alpha.store->runs(false, error);
+    QCOMPARE(hostsOf(listed), (QStringList{"beta", "alpha", "alpha"}));
+    QVERIFY2(alpha.store->remove({listed.at(0).id, listed.at(1).id}, error), qPrintable(error));
+    QCOMPARE(hostsOf(beta.store->runs(false, error)), QStringList{"alpha"});
+    // This machine's copy went with it: its own list, where the server cannot be read,
+    // does not bring it back.
+    QCOMPARE(hostsOf(alpha.local->runs(false, error)), QStringList{"alpha"});
+    QCOMPARE(alpha.local->runs(false, error).first().tests.first().median, 2210000);
+    QCOMPARE(hostsOf(beta.local->runs(false, error)), QStringList{"beta"});
 }
 
 int main(int argc, char *argv[])
