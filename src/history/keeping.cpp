@@ -1,6 +1,8 @@
 #include "keeping.h"
 
 #include "core/appcontext.h"
+#include "core/windowofkind.h"
+#include "history/runhistory.h"
 #include "platform/dos/dosfilesystem.h"
 #include "platform/history/historystore.h"
 #include "platform/system/systemsource.h"
@@ -169,6 +171,11 @@ KeepOutcome keepRun(AppContext &context, const RunConditions &run, const QList<F
     }
     if (record && history->keeping())
         outcome.id = history->record(kept, error);
+    // An open history window shows the new run at once.
+    if (QWidget *owner = context.windows.owner(); outcome.id > 0 && owner) {
+        if (RunHistory *window = findWindow<RunHistory>(*owner, Counting::Shown))
+            window->reload();
+    }
     const QString notice = history->takeNotice();
     if (!notice.isEmpty())
         outcome.notices << notice;

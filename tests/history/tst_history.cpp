@@ -693,6 +693,9 @@ void TestHistory::windowListsSortsAndFilters()
     QCOMPARE(column(listed, HistoryModel::Computer), QStringList{"Old 386"});
     QVERIFY(window->filterMachine(""));
     QCOMPARE(listed.rowCount(), 4);
+    // A run made while the window is open is listed at once.
+    app.choose("MNU_Benchselectie(2)");
+    QCOMPARE(listed.rowCount(), 5);
     // Every control has a name for a screen reader.
     for (QWidget *control : window->findChildren<QWidget *>()) {
         // A scroll area's viewport is the area's own, named with it.
