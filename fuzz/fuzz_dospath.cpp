@@ -1,6 +1,7 @@
 // Paths typed by users and read from files: the DOS path resolver must never crash,
 // hang or leave the drive table.
 #include "platform/dos/dosfilesystem.h"
+#include "platform/dos/fileoperations.h"
 #include "platform/testing/fakeplatform.h"
 
 #include <QCoreApplication>
@@ -18,7 +19,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     }();
     (void)seeded;
 
-    DosFileSystem fs(drives.drives());
+    static HostFileOperations files;
+    DosFileSystem fs(drives.drives(), QLatin1Char('C'), files);
     const QString path = QString::fromUtf8(reinterpret_cast<const char *>(data), qsizetype(size));
     QString host;
     if (fs.resolveExisting(path, host) == 0 &&

@@ -3,6 +3,7 @@
 
 #include "bench/disktest.h"
 #include "platform/dos/dosfilesystem.h"
+#include "platform/dos/fileoperations.h"
 
 #include <QByteArray>
 #include <QDir>
@@ -91,7 +92,8 @@ std::vector<Measure> measureIn(const QString &what, int entries, const std::vect
         QDir().mkpath(folder);
         fillFolder(folder, entries);
     }
-    DosFileSystem fs({Drive{QLatin1Char('C'), drive, QString()}});
+    HostFileOperations host;
+    DosFileSystem fs({Drive{QLatin1Char('C'), drive, QString()}}, QLatin1Char('C'), host);
     std::vector<Measure> measures;
     for (int phase : phases) {
         // Made ready, leftovers removed, before the clock starts, as the test does.

@@ -2,6 +2,7 @@
 #include "rounds.h"
 
 #include "platform/dos/dosfilesystem.h"
+#include "platform/dos/fileoperations.h"
 #include "platform/ui/fileformlists.h"
 
 #include <QCoreApplication>
@@ -64,6 +65,7 @@ std::vector<Measure> measureFileList()
         QTemporaryDir dir;
         makeBenchmarkFiles(dir.path(), count);
         const QByteArray host = QFile::encodeName(dir.path());
+        HostFileOperations hostFiles;
 
         QListView bare;
         QStringListModel model;
@@ -75,14 +77,16 @@ std::vector<Measure> measureFileList()
         const double bareTime = medianMilliseconds([&] { bareList(bare, model, host); });
 
         const double first = medianMilliseconds([&] {
-            DosFileSystem fs({Drive{QLatin1Char('C'), dir.path(), QString()}});
+            DosFileSystem fs({Drive{QLatin1Char('C'), dir.path(), QString()}}, QLatin1Char('C'),
+                             hostFiles);
             FileList files(fs, nullptr);
             files.resize(164, 119);
             files.show();
             files.setPath(QStringLiteral("C:\\"));
             files.repaint();
         });
-        DosFileSystem fs({Drive{QLatin1Char('C'), dir.path(), QString()}});
+        DosFileSystem fs({Drive{QLatin1Char('C'), dir.path(), QString()}}, QLatin1Char('C'),
+                         hostFiles);
         FileList files(fs, nullptr);
         files.resize(164, 119);
         files.show();

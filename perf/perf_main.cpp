@@ -4,7 +4,6 @@
 #include "perfmeasures.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QFile>
 #include <QString>
 #include <QStringList>
@@ -14,17 +13,18 @@
 int main(int argc, char *argv[])
 {
     const QString mode = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
+    if (mode == QLatin1String("--child-bare-cpu")) {
+        std::printf("%.0f\n", bareCpuScore());
+        return 0;
+    }
     if (mode.startsWith(QLatin1String("--child-")))
         return startUpChild(mode, argc, argv);
 
     QApplication application(argc, argv);
     const QStringList wanted = application.arguments().mid(1);
-    // The DOS view moves the working directory onto its drives, which the disk measure
-    // removes again; the children of the start-up measure are started by absolute path.
-    const QString startDir = QDir::currentPath();
+    // The children of the start-up measure are started by absolute path.
     const QByteArray self = QFile::encodeName(QCoreApplication::applicationFilePath());
     const auto run = [&](const char *name) {
-        QDir::setCurrent(startDir);
         const bool chosen = wanted.isEmpty() || wanted.contains(QLatin1String(name));
         if (chosen)
             std::fprintf(stderr, "tkw_perf: measuring %s\n", name);

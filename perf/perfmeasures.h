@@ -17,7 +17,8 @@ int startUpChild(const QString &mode, int argc, char *argv[]);
 Measure measureRepeatability();
 // The CPU score of the bare loop of measureCpuLoop: its passes in three seconds / 6.5.
 double bareCpuScore();
-// The spread of five runs of the program's CPU test against five of the bare loop, in turns.
+// The spread of five runs of the program's CPU test against five of the bare loop, in turns,
+// as the medians of seven such rounds.
 Measure measureSpreadAgainstBare();
 // The run history of 10,000 runs: keeping a run, the window, --history --json of executable.
 // Need a QApplication.

@@ -1,5 +1,7 @@
 #include "perfmeasures.h"
+#include "rounds.h"
 
+#include <QCoreApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -27,6 +29,17 @@ double oneCpuRun()
     const QJsonObject scores =
         QJsonDocument::fromJson(run.readAllStandardOutput()).object()["scores"].toObject();
     return scores["cpu"].toObject()["score"].toDouble();
+}
+// The score of the bare loop run as a process of its own, as the program's run is: both
+// then start fresh, on whichever processor the machine gives a new process.
+double oneBareRun()
+{
+    QProcess run;
+    run.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    run.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--child-bare-cpu")});
+    if (!run.waitForFinished(60'000) || run.exitCode() != 0)
+        return 0;
+    return run.readAllStandardOutput().trimmed().toDouble();
 }
 } // namespace
 
@@ -57,25 +70,43 @@ Measure measureRepeatability()
 
 Measure measureSpreadAgainstBare()
 {
-    // In turns, so that a busier stretch of the machine falls on both.
-    Measure spread{
-        "CPU score spread vs bare, 5 each", -1, 0, "points of % of median", 2, false, 0, true};
-    QList<double> ours;
-    QList<double> bare;
-    for (int round = 0; round < 5; ++round) {
-        if (round % 2 == 0) {
-            ours << oneCpuRun();
-            bare << bareCpuScore();
-        } else {
-            bare << bareCpuScore();
-            ours << oneCpuRun();
+    // Seven rounds of five runs each, the program's and the bare loop's in turns (ours,
+    // bare, bare, ours, ...) so that a busier stretch of the machine falls on both, each
+    // run a process of its own; the row gives the medians of the rounds' spreads and the
+    // goal is on their difference.
+    constexpr int Rounds = 7;
+    Measure spread{"CPU score spread vs bare, 5 each, median of 7 rounds",
+                   -1,
+                   0,
+                   "points of % of median",
+                   1,
+                   false,
+                   0,
+                   true};
+    std::vector<double> oursSpreads;
+    std::vector<double> bareSpreads;
+    for (int round = 0; round < Rounds; ++round) {
+        QList<double> ours;
+        QList<double> bare;
+        for (int turn = 0; turn < 5; ++turn) {
+            if (turn % 2 == 0) {
+                ours << oneCpuRun();
+                bare << oneBareRun();
+            } else {
+                bare << oneBareRun();
+                ours << oneCpuRun();
+            }
+            if (ours.last() <= 0 || bare.last() <= 0) {
+                std::fprintf(stderr, "tkw_perf: %s --run cpu did not succeed\n", TKW_EXECUTABLE);
+                return spread;
+            }
         }
-        if (ours.last() <= 0) {
-            std::fprintf(stderr, "tkw_perf: %s --run cpu did not succeed\n", TKW_EXECUTABLE);
-            return spread;
-        }
+        oursSpreads.push_back(spreadPercent(ours));
+        bareSpreads.push_back(spreadPercent(bare));
+        std::fprintf(stderr, "tkw_perf: round %d: spread %.1f %% (program), %.1f %% (bare)\n",
+                     round + 1, oursSpreads.back(), bareSpreads.back());
     }
-    spread.ours = spreadPercent(ours);
-    spread.baseline = spreadPercent(bare);
+    spread.ours = median(oursSpreads);
+    spread.baseline = median(bareSpreads);
     return spread;
 }

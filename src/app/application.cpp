@@ -3,6 +3,7 @@
 #include "app/commandline.h"
 #include "app/comparerun.h"
 #include "app/historyrun.h"
+#include "app/machinecheck.h"
 #include "app/scriptedrun.h"
 #include "app/tkwbench.h"
 #include "platform/dos/hostname.h"
@@ -48,6 +49,7 @@ int runApplication(int argc, char *argv[])
     case CommandLine::Mode::HistoryImport:
     case CommandLine::Mode::Run:
     case CommandLine::Mode::Compare:
+    case CommandLine::Mode::Check:
         // The video test still draws in its window: offscreen where there is no display
         // (the JSON's displayPlatform says so).
         if (!chooseReachableDisplay())
@@ -72,6 +74,8 @@ int runApplication(int argc, char *argv[])
         ScriptedOutput output;
         const int status = command.mode == CommandLine::Mode::Run
                                ? runScripted(command, platform.platform(), output)
+                           : command.mode == CommandLine::Mode::Check
+                               ? runCheck(command, platform.platform(), output)
                            : command.mode == CommandLine::Mode::Compare
                                ? runCompare(command, platform.platform(), output)
                            : command.mode == CommandLine::Mode::History

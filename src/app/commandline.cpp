@@ -1,6 +1,5 @@
 #include "commandline.h"
 
-#include "platform/dos/hostname.h"
 #include "platform/history/historyserver.h"
 
 #include <QCommandLineParser>
@@ -69,9 +68,11 @@ CommandLine parseCommandLine(const QStringList &arguments)
     const QCommandLineOption run(QStringLiteral("run"), QString(), QStringLiteral("TESTS"));
     const QCommandLineOption drive(QStringLiteral("drive"), QString(), QStringLiteral("X:"));
     const QCommandLineOption repeat(QStringLiteral("repeat"), QString(), QStringLiteral("N"));
+    const QCommandLineOption warmup(QStringLiteral("warmup"), QString(), QStringLiteral("N"));
     const QCommandLineOption save(QStringLiteral("save"), QString(), QStringLiteral("NAME"));
     const QCommandLineOption json(QStringLiteral("json"));
     const QCommandLineOption compare(QStringLiteral("compare"));
+    const QCommandLineOption check(QStringLiteral("check"));
     const QCommandLineOption history(QStringLiteral("history"));
     const QCommandLineOption historyImport(QStringLiteral("history-import"));
     const QCommandLineOption csv(QStringLiteral("csv"));
@@ -80,14 +81,14 @@ CommandLine parseCommandLine(const QStringList &arguments)
                                        QStringLiteral("URL"));
     const QCommandLineOption help(QStringList{QStringLiteral("h"), QStringLiteral("help")});
     const QCommandLineOption version(QStringList{QStringLiteral("v"), QStringLiteral("version")});
-    parser.addOptions({run, drive, repeat, save, json, compare, help, version, history,
-                       historyImport, csv, noHistory, historyDb});
+    parser.addOptions({run, drive, repeat, warmup, save, json, compare, check, help, version,
+                       history, historyImport, csv, noHistory, historyDb});
     if (!parser.parse(QStringList{QStringLiteral("tkwbench")} + arguments))
         return failure(parserFailure(parser, arguments));
 
     CommandLine result;
     // A value that is itself an option means the option's own value was left out.
-    for (const QCommandLineOption *option : {&run, &drive, &repeat, &save, &historyDb}) {
+    for (const QCommandLineOption *option : {&run, &drive, &repeat, &warmup, &save, &historyDb}) {
         const QString name = option->names().first();
         if (parser.isSet(*option) && parser.value(*option).startsWith(QLatin1String("--")))
             return failure(QStringLiteral("--%1 needs a value").arg(name));
@@ -116,6 +117,14 @@ CommandLine parseCommandLine(const QStringList &arguments)
                 QStringLiteral("--repeat needs a whole number from 1 to 1000 or auto, not %1")
                     .arg(value));
     }
+    if (parser.isSet(warmup)) {
+        const QString value = parser.value(warmup);
+        bool ok = false;
+        result.warmup = value.toInt(&ok);
+        if (!ok || result.warmup < 0 || result.warmup > 100)
+            return failure(
+                QStringLiteral("--warmup needs a whole number from 0 to 100, not %1").arg(value));
+    }
     if (parser.isSet(save)) {
         QString error;
         result.save = saveName(parser.value(save), error);
@@ -136,14 +145,15 @@ CommandLine parseCommandLine(const QStringList &arguments)
         return failure(QStringLiteral("--csv needs --history"));
 
     const QStringList positional = parser.positionalArguments();
-    const bool runOptions = parser.isSet(drive) || parser.isSet(repeat) || parser.isSet(save);
+    const bool runOptions =
+        parser.isSet(drive) || parser.isSet(repeat) || parser.isSet(save) || parser.isSet(warmup);
     if (parser.isSet(help) || parser.isSet(version)) {
         if (!positional.isEmpty())
             return failure(QStringLiteral("unexpected argument: %1").arg(positional.first()));
         result.mode = parser.isSet(help) ? CommandLine::Mode::Help : CommandLine::Mode::Version;
     } else if (parser.isSet(history) || parser.isSet(historyImport)) {
-        if (parser.isSet(run) || parser.isSet(compare) || runOptions || result.noHistory ||
-            (parser.isSet(history) && parser.isSet(historyImport)))
+        if (parser.isSet(run) || parser.isSet(compare) || parser.isSet(check) || runOptions ||
+            result.noHistory || (parser.isSet(history) && parser.isSet(historyImport)))
             return failure(QStringLiteral("--history and --history-import take no other options"
                                           " but --json or --csv"));
         if (result.json && result.csv)
@@ -160,6 +170,15 @@ CommandLine parseCommandLine(const QStringList &arguments)
             result.mode = CommandLine::Mode::HistoryImport;
             result.files = positional;
         }
+    } else if (parser.isSet(check)) {
+        if (parser.isSet(run) || parser.isSet(compare))
+            return failure(QStringLiteral("--check runs no test; it does not combine with --run "
+                                          "or --compare"));
+        if (parser.isSet(repeat) || parser.isSet(save) || parser.isSet(warmup) || result.noHistory)
+            return failure(QStringLiteral("these options need --run"));
+        if (!positional.isEmpty())
+            return failure(QStringLiteral("unexpected argument: %1").arg(positional.first()));
+        result.mode = CommandLine::Mode::Check;
     } else if (parser.isSet(compare)) {
         if (parser.isSet(run))
             return failure(QStringLiteral("--run and --compare do not combine"));
@@ -168,9 +187,8 @@ CommandLine parseCommandLine(const QStringList &arguments)
         if (positional.size() != 2)
             return failure(QStringLiteral("--compare needs two benchmark files"));
         result.mode = CommandLine::Mode::Compare;
-        // Host names, relative to the shell's folder.
-        for (const QString &file : positional)
-            result.files << absoluteHostName(file);
+        // Host names, relative to the shell's folder (made absolute where they are read).
+        result.files = positional;
     } else if (parser.isSet(run)) {
         if (!positional.isEmpty())
             return failure(QStringLiteral("unexpected argument: %1").arg(positional.first()));
@@ -191,10 +209,11 @@ QString commandLineUsage()
     return QStringLiteral(
         "Usage: tkwbench [FILE.TKW]\n"
         "       tkwbench --run all|cpu|disk|video [--drive X:] [--repeat N|auto] [--save NAME.TKW] "
-        "[--json]\n"
+        "[--warmup N] [--json]\n"
         "       tkwbench --compare A.TKW B.TKW [--json]\n"
         "       tkwbench --history [--json|--csv]\n"
         "       tkwbench --history-import FILE.TKW...\n"
+        "       tkwbench --check [--drive X:] [--json]\n"
         "\n"
         "Without options the benchmark window opens; a benchmark file named on the\n"
         "command line is loaded and shown.\n"
@@ -205,6 +224,7 @@ QString commandLineUsage()
         "                     the lower of the two middle runs), printed with the spread\n"
         "                     (interquartile range / median)\n"
         "  --repeat auto      run each test 3 to 15 times, until the spread is at most 3 %\n"
+        "  --warmup N         run each test N times more first and count none of those runs\n"
         "  --save NAME.TKW    write the result as a benchmark file in the program's directory\n"
         "                     (a name of at most 8.3 characters, without drive or folder)\n"
         "  --compare A B      show two benchmark files' scores side by side, with ratios\n"
@@ -212,6 +232,8 @@ QString commandLineUsage()
         "  --history          list the runs kept in the run history, newest first\n"
         "  --csv              with --history: the list as CSV\n"
         "  --history-import F keep benchmark files in the run history, one run each\n"
+        "  --check            say whether the machine is ready for a run, and what to fix;\n"
+        "                     exit status 0 when ready, 2 when not\n"
         "  --json             print the result as one JSON object (--history: an array)\n"
         "  --history-db URL   keep the runs in a lab's history on a PostgreSQL server,\n"
         "                     postgresql://USER@HOST[:PORT]/DB; the password, where the\n"

@@ -5,10 +5,10 @@
 
 // What the process's arguments ask for: the window (with an optional benchmark file
 // to show), a scripted run of tests, a comparison of two benchmark files, or help and
-// version texts.
+// version texts, or a check of whether the machine is ready for a run.
 struct CommandLine
 {
-    enum class Mode { Window, Run, Compare, History, HistoryImport, Help, Version, Error };
+    enum class Mode { Window, Run, Compare, Check, History, HistoryImport, Help, Version, Error };
 
     Mode mode = Mode::Window;
     QString file;            // Window: the command-line text, a benchmark file name
@@ -16,8 +16,9 @@ struct CommandLine
     QString drive;           // Run: "X:" for this run only, empty for the setup's drive
     int repeat = 1;          // Run: times each test runs
     bool repeatAuto = false; // Run: each test runs until its scores settle
+    int warmup = 0;          // Run: discarded runs of each test before the counted ones
     QString save;            // Run: benchmark file to write, a name without drive or folder
-    QStringList files;       // Compare: the two benchmark files, host paths
+    QStringList files;       // Compare: the two benchmark files, host paths as given
                              // HistoryImport: the files as given
     bool json = false;
     bool csv = false;       // History: the list as CSV

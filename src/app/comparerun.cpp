@@ -4,6 +4,7 @@
 #include "app/headlessapp.h"
 #include "app/scriptedrun.h"
 #include "output/fileform.h"
+#include "platform/dos/dosfilesystem.h"
 #include "platform/dos/hostname.h"
 #include "platform/platform.h"
 #include "platform/ui/consoledialogservice.h"
@@ -124,8 +125,9 @@ int runCompare(const CommandLine &command, Platform &platform, ScriptedOutput &o
     // A is the reference and B the current set, so that B ÷ A is the multiple the window
     // shows for B loaded against A.
     Loaded a, b;
-    if (!load(context, console, command.files.at(0), REFERENCE, a, output) ||
-        !load(context, console, command.files.at(1), CURRENT, b, output))
+    DosFileSystem &fs = context.platform.fs;
+    if (!load(context, console, fs.absoluteHostName(command.files.at(0)), REFERENCE, a, output) ||
+        !load(context, console, fs.absoluteHostName(command.files.at(1)), CURRENT, b, output))
         return 1;
     BenchResults &results = context.results;
     deriveTotals(results);

@@ -2,18 +2,11 @@
 
 Platform withDialogs(const Platform &platform, DialogService &dialogs)
 {
-    return {.dialogs = dialogs,
-            .clock = platform.clock,
-            .random = platform.random,
-            .fs = platform.fs,
-            .clipboard = platform.clipboard,
-            .printer = platform.printer,
-            .sound = platform.sound,
-            .system = platform.system,
-            .programDir = platform.programDir,
-            .commandLine = QString(),
-            .runClocked = platform.runClocked,
-            .history = platform.history};
+    Platform scripted = makePlatform(
+        dialogs, platform.clock, platform.random, platform.fs, platform.clipboard, platform.printer,
+        platform.sound, platform.system, platform.programDir, QString(), platform.runClocked);
+    scripted.history = platform.history;
+    return scripted;
 }
 
 HeadlessApp::HeadlessApp(Platform &platform)

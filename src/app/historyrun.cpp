@@ -27,7 +27,7 @@ QString problems(ConsoleDialogService &console, const QString &given)
 QString hostFileOf(AppContext &context, const QString &given)
 {
     DosFileSystem &fs = context.platform.fs;
-    const QString host = absoluteHostName(given);
+    const QString host = fs.absoluteHostName(given);
     if (fs.hostEntryExists(hostNameToBytes(host)))
         return host;
     QString resolved;

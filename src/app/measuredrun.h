@@ -32,7 +32,8 @@ struct Measured
 {
     const TestKind *kind;
     QList<qint64> runs;
-    CpuTimes used;               // summed over the runs
+    CpuTimes used;               // summed over the counted runs
+    QList<qint64> warmup;        // the discarded runs before them
     std::optional<bool> settled; // for --repeat auto
     QStringList warnings;
     Verdict usual; // against this machine's kept runs

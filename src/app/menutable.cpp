@@ -1,5 +1,6 @@
 #include "menutable.h"
 
+#include "app/machinecheck.h"
 #include "bench/testruns.h"
 #include "core/appcontext.h"
 #include "dialogs/drivesel.h"
@@ -97,6 +98,8 @@ constexpr MenuRow Rows[] = {
     item("Only &Video", "MNU_Benchselectie(4)", runSelection<4>, Qt::CTRL | Qt::Key_V),
     separator("MNU_Benchselectie(5)"),
     item("Con&tinuous...", "MNU_Benchselectie(6)", runSelection<6>),
+    separator("MNU_Bench_Separator"),
+    item("Check &Machine...", "MNU_Bench_Check", inContext<showMachineCheck>),
 
     title("&Info", "MNU_Info"),
     item("&System Info", "MNU_Info_Win", inContext<showSystemInfo>),

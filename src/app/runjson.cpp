@@ -27,11 +27,13 @@ QJsonObject conditionsJson(const RunConditions &run, const QList<Measured> &resu
 {
     QJsonObject tests;
     for (const Measured &m : results) {
-        std::optional<double> other = otherProcessesPercent(m.used);
-        if (other)
-            other = std::round(*other * 10) / 10;
-        tests.insert(QLatin1String(m.kind->name),
-                     QJsonObject{{"otherProcessesPercent", orNull(other)}});
+        const auto tenths = [](std::optional<double> percent) {
+            return percent ? std::optional<double>(std::round(*percent * 10) / 10) : percent;
+        };
+        tests.insert(
+            QLatin1String(m.kind->name),
+            QJsonObject{{"otherProcessesPercent", orNull(tenths(otherProcessesPercent(m.used)))},
+                        {"stealPercent", orNull(tenths(stealPercent(m.used)))}});
     }
     const DriveConditions &drive = run.drive;
     return QJsonObject{{"loadAverage", orNull(run.loadAverage)},
@@ -77,10 +79,12 @@ QJsonObject driveJson(AppContext &context)
     const QString letter = context.state.testDrive;
     const Drive *drive = letter.isEmpty() ? nullptr : context.platform.fs.drive(letter.at(0));
     const QString root = drive ? drive->root : QString();
+    const QString folder = scratchFolder(context);
     return QJsonObject{{"letter", letter},
                        {"hostPath", root},
-                       {"fileSystemType",
-                        root.isEmpty() ? QString() : context.platform.system.fileSystemType(root)}};
+                       {"fileSystemType", folder.isEmpty()
+                                              ? QString()
+                                              : context.platform.system.fileSystemType(folder)}};
 }
 } // namespace
 
@@ -101,11 +105,15 @@ QString jsonText(AppContext &context, const CommandLine &command, const RunCondi
         QJsonArray runs;
         for (qint64 score : m.runs)
             runs.append(score);
+        QJsonArray warmup;
+        for (qint64 score : m.warmup)
+            warmup.append(score);
         const bool repeated = m.runs.size() > 1;
         scores.insert(
             QLatin1String(m.kind->name),
             QJsonObject{{"score", m.score()},
                         {"runs", runs},
+                        {"warmup", warmup},
                         {"median", m.score()},
                         {"min", m.min()},
                         {"max", m.max()},
@@ -129,6 +137,7 @@ QString jsonText(AppContext &context, const CommandLine &command, const RunCondi
         {"machine", machineJson(machine)},
         {"drive", driveJson(context)},
         {"repeat", command.repeatAuto ? QJsonValue("auto") : QJsonValue(command.repeat)},
+        {"warmup", command.warmup},
         {"scores", scores},
         {"conditions", conditionsJson(run, results)},
         {"warnings", warningsJson(results)},

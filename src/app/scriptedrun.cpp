@@ -48,7 +48,15 @@ bool measure(AppContext &context, ConsoleDialogService &console, const CommandLi
         return measureOnce(context, console, measured, score, output);
     };
     bool measuredAll = true;
-    if (command.repeatAuto) {
+    for (int i = 0; i < command.warmup && measuredAll; ++i) {
+        qint64 score = 0;
+        measuredAll = once(score);
+        if (measuredAll)
+            measured.warmup << score;
+    }
+    // The conditions are those of the runs that count.
+    measured.used = CpuTimes();
+    if (measuredAll && command.repeatAuto) {
         const RepeatEnd end = repeatUntilSettled(once, measured.runs);
         measuredAll = end != RepeatEnd::Failed;
         measured.settled = end == RepeatEnd::Settled;
@@ -63,9 +71,11 @@ bool measure(AppContext &context, ConsoleDialogService &console, const CommandLi
     if (!measuredAll)
         return false;
     *measured.kind->score(context.results) = double(measured.score());
-    measured.warnings = testWarnings(measured.kind->group, conditions,
-                                     {otherProcessesPercent(measured.used), measured.settled,
-                                      measured.spread(), int(measured.runs.size())});
+    TestConditions test = watchedConditions(measured.used);
+    test.settled = measured.settled;
+    test.spreadPercent = measured.spread();
+    test.runs = int(measured.runs.size());
+    measured.warnings = testWarnings(measured.kind->group, conditions, test);
     return true;
 }
 // Says whether each test is this machine's usual and keeps the run unless --no-history;
@@ -77,11 +87,11 @@ QStringList keepInHistory(AppContext &context, const CommandLine &command,
         return {};
     QList<FinishedTest> finished;
     for (const Measured &m : results)
-        finished << FinishedTest{m.kind->group, m.runs, m.settled, m.warnings,
-                                 otherProcessesPercent(m.used)};
+        finished << FinishedTest{m.kind->group, m.runs, m.settled, m.warnings, m.used};
     const QString repeat =
         command.repeatAuto ? QStringLiteral("auto") : QString::number(command.repeat);
-    const KeepOutcome outcome = keepRun(context, conditions, finished, repeat, !command.noHistory);
+    const KeepOutcome outcome =
+        keepRun(context, conditions, finished, repeat, !command.noHistory, command.warmup);
     QStringList lines = outcome.notices;
     for (Measured &m : results) {
         for (const auto &[group, verdict] : outcome.verdicts) {
@@ -121,7 +131,7 @@ int runScripted(const CommandLine &command, Platform &platform, ScriptedOutput &
     for (const TestKind &kind : TestKinds) {
         if (command.tests != QLatin1String("all") && command.tests != QLatin1String(kind.name))
             continue;
-        Measured measured{&kind, {}, {}, {}, {}, {}};
+        Measured measured{&kind, {}, {}, {}, {}, {}, {}};
         if (!measure(context, console, command, conditions, measured, output)) {
             failed = true;
             break;

@@ -39,7 +39,7 @@ QString commandLineFileName(AppContext &context, const QString &text)
 bool loadCommandLineHostFile(AppContext &context, const QString &text)
 {
     DosFileSystem &fs = context.platform.fs;
-    const QString host = absoluteHostName(text);
+    const QString host = fs.absoluteHostName(text);
     if (!fs.hostEntryExists(hostNameToBytes(host)))
         return false;
     const QString folder = host.left(host.lastIndexOf(QLatin1Char('/')) + 1);

@@ -31,9 +31,13 @@ inline void keepAlive(const char *memory)
     asm volatile("" : : "r"(memory) : "memory");
 }
 
+// The waits before the measured phase rest for most of their second: two seconds of
+// spinning left the measured phase a processor already hot and long busy, and its score
+// lower and more scattered than that of the same loop started fresh.
 void waitOneSecond(Clock &clock)
 {
     const float start = clock.timer();
+    clock.rest(0.9f);
     while (withinSeconds(clock, start, 1)) {
     }
 }

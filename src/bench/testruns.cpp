@@ -35,11 +35,8 @@ void runAndNote(AppContext &context, TestGroup group, void (*test)(AppContext &)
             return;
         }
     }
-    finished << FinishedTest{group,
-                             {score},
-                             std::nullopt,
-                             context.results.currentWarnings[group],
-                             otherProcessesPercent(used)};
+    finished << FinishedTest{
+        group, {score}, std::nullopt, context.results.currentWarnings[group], used};
 }
 
 void runCycle(AppContext &context, QList<FinishedTest> &finished, RunConditions &run);

@@ -1,6 +1,7 @@
 #include "watchedtest.h"
 
 #include "core/appcontext.h"
+#include "platform/dos/doserror.h"
 #include "platform/dos/dosfilesystem.h"
 #include "platform/system/systemsource.h"
 
@@ -13,11 +14,22 @@ double &currentScore(BenchResults &results, TestGroup group)
 }
 } // namespace
 
-RunConditions startConditions(AppContext &context)
+QString scratchFolder(AppContext &context)
 {
     const QString letter = context.state.testDrive;
-    const Drive *drive = letter.isEmpty() ? nullptr : context.platform.fs.drive(letter.at(0));
-    return context.platform.system.runConditions(drive ? drive->root : QString());
+    DosFileSystem &fs = context.platform.fs;
+    const Drive *drive = letter.isEmpty() ? nullptr : fs.drive(letter.at(0));
+    if (!drive)
+        return QString();
+    QString host;
+    if (fs.resolveExisting(fs.currentDirectory(letter.at(0)), host) == DosError::None)
+        return host;
+    return drive->root;
+}
+
+RunConditions startConditions(AppContext &context)
+{
+    return context.platform.system.runConditions(scratchFolder(context));
 }
 
 CpuTimes runWatched(AppContext &context, void (*test)(AppContext &))
@@ -37,7 +49,6 @@ CpuTimes runWithWarnings(AppContext &context, TestGroup group, void (*test)(AppC
     const CpuTimes used = runWatched(context, test);
     // An old score that the acceptance rule kept keeps the warnings of its own run.
     if (score != before)
-        context.results.currentWarnings[group] =
-            testWarnings(group, run, {otherProcessesPercent(used), std::nullopt, 0, 1});
+        context.results.currentWarnings[group] = testWarnings(group, run, watchedConditions(used));
     return used;
 }

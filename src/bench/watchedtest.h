@@ -4,7 +4,11 @@
 
 struct AppContext;
 
-// The conditions the system reports at the start of a run, the test drive's included.
+// The host folder the disk test makes its scratch files in: the test drive's current
+// directory, which may be a mount of its own below the drive's root.
+QString scratchFolder(AppContext &context);
+// The conditions the system reports at the start of a run, those of the scratch folder's
+// file system included.
 RunConditions startConditions(AppContext &context);
 // Runs one test and returns the processor time that all processors and this process
 // used meanwhile.

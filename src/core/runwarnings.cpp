@@ -26,10 +26,21 @@ const Rule Rules[] = {
     {everyTest,
      [](const RunConditions &, const TestConditions &test) -> std::optional<QString> {
          const std::optional<double> other = test.otherProcessesPercent;
-         if (!other || *other <= WarningLimits::OtherProcessesPercent)
+         if (!other || !busyBeyondOwnProcessor(*other, test.processors))
              return std::nullopt;
-         return QStringLiteral("Other programs used %1 % of a processor during this test")
-                    .arg(std::lround(*other)) +
+         return QStringLiteral("Other programs kept every processor busy (%1 of %2) during "
+                               "this test")
+                    .arg(percentText(*other / 100))
+                    .arg(test.processors) +
+                CompareWithCare;
+     }},
+    {everyTest,
+     [](const RunConditions &, const TestConditions &test) -> std::optional<QString> {
+         if (!test.stealPercent || *test.stealPercent <= WarningLimits::StealPercent)
+             return std::nullopt;
+         return QStringLiteral("The hypervisor took %1 % of this machine's processor time "
+                               "during this test")
+                    .arg(percentText(*test.stealPercent)) +
                 CompareWithCare;
      }},
     {everyTest,
@@ -83,6 +94,22 @@ const Rule Rules[] = {
      }},
 };
 } // namespace
+
+TestConditions watchedConditions(const CpuTimes &used)
+{
+    TestConditions conditions;
+    conditions.otherProcessesPercent = otherProcessesPercent(used);
+    conditions.processors = used.processors;
+    conditions.stealPercent = stealPercent(used);
+    return conditions;
+}
+
+bool busyBeyondOwnProcessor(double otherProcessesPercent, int processors)
+{
+    if (processors <= 0)
+        return false;
+    return processors - otherProcessesPercent / 100 < WarningLimits::OwnProcessorShare;
+}
 
 QStringList testWarnings(TestGroup test, const RunConditions &run, const TestConditions &conditions)
 {

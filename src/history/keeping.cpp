@@ -29,10 +29,13 @@ QString conditionsText(const RunConditions &run, const QList<FinishedTest> &test
 {
     QJsonObject perTest;
     for (const FinishedTest &test : tests) {
-        std::optional<double> other = test.otherProcessesPercent;
-        if (other)
-            other = std::round(*other * 10) / 10;
-        perTest.insert(testName(test.group), QJsonObject{{"otherProcessesPercent", orNull(other)}});
+        const auto tenths = [](std::optional<double> percent) {
+            return percent ? std::optional<double>(std::round(*percent * 10) / 10) : percent;
+        };
+        perTest.insert(
+            testName(test.group),
+            QJsonObject{{"otherProcessesPercent", orNull(tenths(otherProcessesPercent(test.used)))},
+                        {"stealPercent", orNull(tenths(stealPercent(test.used)))}});
     }
     const DriveConditions &drive = run.drive;
     const QJsonObject object{{"loadAverage", orNull(run.loadAverage)},
@@ -83,7 +86,7 @@ QString testName(TestGroup group)
 }
 
 KeptRun keptRunOf(AppContext &context, const RunConditions &run, const QList<FinishedTest> &tests,
-                  const QString &repeat)
+                  const QString &repeat, int warmup)
 {
     const MachineIdentity machine = context.platform.system.machine();
     KeptRun kept;
@@ -112,6 +115,7 @@ KeptRun keptRunOf(AppContext &context, const RunConditions &run, const QList<Fin
                                      : context.platform.system.fileSystemType(kept.driveHostPath));
     kept.driveMemoryBacked = run.drive.memoryBacked;
     kept.repeat = repeat;
+    kept.warmup = warmup;
     qint64 sum = 0;
     bool allValid = true;
     for (const FinishedTest &test : tests) {
@@ -143,13 +147,13 @@ KeptRun keptRunOf(AppContext &context, const RunConditions &run, const QList<Fin
 }
 
 KeepOutcome keepRun(AppContext &context, const RunConditions &run, const QList<FinishedTest> &tests,
-                    const QString &repeat, bool record)
+                    const QString &repeat, bool record, int warmup)
 {
     KeepOutcome outcome;
     HistoryStore *history = context.platform.history;
     if (!history)
         return outcome;
-    KeptRun kept = keptRunOf(context, run, tests, repeat);
+    KeptRun kept = keptRunOf(context, run, tests, repeat, warmup);
     // A history that cannot be read gives no verdict; the recording says what is wrong.
     QString readError;
     QString error;

@@ -18,7 +18,7 @@ struct FinishedTest
     QList<qint64> runs;
     std::optional<bool> settled;
     QStringList warnings;
-    std::optional<double> otherProcessesPercent;
+    CpuTimes used; // by every processor and this process during its runs
 };
 
 // What keeping a run came to.
@@ -37,12 +37,12 @@ QString testName(TestGroup group);
 // The run as the history keeps it: now, this machine, the test drive, the tests and the
 // current computer's name, information and notes.
 KeptRun keptRunOf(AppContext &context, const RunConditions &run, const QList<FinishedTest> &tests,
-                  const QString &repeat);
+                  const QString &repeat, int warmup = 0);
 
 // Compares each test with this machine's usual, then keeps the run unless record is false
 // or the user keeps no runs. The departures go to the results' currentDeparture.
 KeepOutcome keepRun(AppContext &context, const RunConditions &run, const QList<FinishedTest> &tests,
-                    const QString &repeat, bool record);
+                    const QString &repeat, bool record, int warmup = 0);
 
 // Shows the outcome's notices in message boxes (a window's run).
 void sayKeepNotices(AppContext &context, const KeepOutcome &outcome);

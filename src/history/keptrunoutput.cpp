@@ -27,6 +27,8 @@ QJsonObject scoresJson(const KeptRun &run)
         scores.insert(test.test,
                       QJsonObject{{"score", test.median},
                                   {"runs", runs},
+                                  // Warm-up runs count in no score and are not kept.
+                                  {"warmup", QJsonArray()},
                                   {"median", test.median},
                                   {"min", min},
                                   {"max", max},
@@ -116,6 +118,7 @@ QJsonObject keptRunJson(const KeptRun &run)
                               {"fileSystemType", run.driveFileSystem}}},
         {"repeat", run.repeat == QLatin1String("auto") ? QJsonValue(run.repeat)
                                                        : QJsonValue(run.repeat.toInt())},
+        {"warmup", run.warmup},
         {"scores", scoresJson(run)},
         {"conditions", run.conditions.isEmpty()
                            ? QJsonValue(QJsonObject())
@@ -129,10 +132,23 @@ QJsonObject keptRunJson(const KeptRun &run)
 
 QString keptRunsJson(const QList<KeptRun> &runs)
 {
-    QJsonArray array;
-    for (const KeptRun &run : runs)
-        array.append(keptRunJson(run));
-    return QString::fromUtf8(QJsonDocument(array).toJson(QJsonDocument::Indented));
+    // An array with one run a line. The kept conditions are already the JSON they print
+    // as: spliced in as "conditions", the first key in order, instead of parsed again.
+    QByteArray text = "[";
+    for (const KeptRun &run : runs) {
+        KeptRun without = run;
+        const QByteArray conditions = run.conditions.toUtf8();
+        const bool object = conditions.startsWith('{') && conditions.endsWith('}');
+        if (object)
+            without.conditions.clear();
+        QByteArray line = QJsonDocument(keptRunJson(without)).toJson(QJsonDocument::Compact);
+        if (object)
+            line.replace(0, qstrlen("{\"conditions\":{}"), "{\"conditions\":" + conditions);
+        text += text.size() == 1 ? "\n" : ",\n";
+        text += line;
+    }
+    text += runs.isEmpty() ? "]\n" : "\n]\n";
+    return QString::fromUtf8(text);
 }
 
 QString keptRunsCsv(const QList<KeptRun> &runs)

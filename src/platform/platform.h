@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/time/clockedloop.h"
+
 #include <QString>
 
 #include <functional>
@@ -38,3 +40,21 @@ struct Platform
 
 // The loop run by platform.runClocked, or over the interfaces where that is empty.
 qint64 runClockedLoop(Platform &platform, ClockedLoop &loop);
+
+// The one place a Platform is put together from its services.
+Platform makePlatform(DialogService &dialogs, Clock &clock, Random &random, DosFileSystem &fs,
+                      Clipboard &clipboard, Printer &printer, Sound &sound, SystemSource &system,
+                      const QString &programDir, const QString &commandLine,
+                      std::function<qint64(ClockedLoop &)> runClocked);
+
+// The same with the timing loops run on clock and random as the types they are, so that
+// a loop on the real ones pays no virtual call per pass.
+template <class ClockType, class RandomType>
+Platform makePlatform(DialogService &dialogs, ClockType &clock, RandomType &random,
+                      DosFileSystem &fs, Clipboard &clipboard, Printer &printer, Sound &sound,
+                      SystemSource &system, const QString &programDir, const QString &commandLine)
+{
+    return makePlatform(dialogs, clock, random, fs, clipboard, printer, sound, system, programDir,
+                        commandLine,
+                        [&clock, &random](ClockedLoop &loop) { return loop.run(clock, random); });
+}

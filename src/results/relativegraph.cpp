@@ -1,9 +1,11 @@
-#include "core/appcontext.h"
+#include "core/benchresults.h"
 #include "graphparts.h"
 #include "platform/ui/drawingsurface.h"
 #include "resultstexts.h"
 #include "scorewarnings.h"
 #include "showresults.h"
+
+#include <QLocale>
 
 #include <algorithm>
 #include <cmath>
@@ -53,35 +55,77 @@ QString timesText(double multiple)
     return ratioText(multiple) + QStringLiteral("\u00d7");
 }
 
-// The decade marks, right of their ticks as in the horizontal graph, or left of the
-// tick where that would pass the window's edge. A mark that would touch the one before is
-// left out; the highest and 1× are always kept.
+// A decade mark as its exact power of ten: 1×, 10,000×, 0.001×; beyond 10^15 1e18×.
+QString decadeText(int decade)
+{
+    if (std::abs(decade) > 15)
+        return QStringLiteral("1e%1\u00d7").arg(decade);
+    if (decade >= 0) {
+        qint64 power = 1;
+        for (int i = 0; i < decade; ++i)
+            power *= 10;
+        return QLocale(QLocale::English, QLocale::UnitedStates).toString(power) +
+               QStringLiteral("\u00d7");
+    }
+    return QStringLiteral("0.") + QString(-decade - 1, QLatin1Char('0')) +
+           QStringLiteral("1\u00d7");
+}
+
+// Least room between two labels, and between a label and the red line, in pixels.
+constexpr double LabelGapPixels = 4;
+
+double pixelsToX(const DrawingSurface &surface, double pixels)
+{
+    return pixels * std::abs(surface.scaleWidth()) / std::max(1, surface.width());
+}
+
+// The decade marks: a tick for every decade, a label right of its tick as in the horizontal
+// graph (moved left where it would pass the window's edge). Where the labels crowd, only
+// every second, third, ... decade counted from 1× keeps its label, the fewest left out
+// that keeps every two labels and the red line apart; 1× always keeps its own.
 void drawScale(DrawingSurface &surface, const Decades &decades, QList<TextBox> &taken)
 {
     struct Mark
     {
-        int decade;
         QString text;
         double left;
         double right;
     };
     const double windowRight = surface.scaleLeft() + surface.scaleWidth();
-    QList<Mark> marks;
+    const double gap = pixelsToX(surface, LabelGapPixels);
+    const double one = decades.x(1);
+    const auto markOf = [&](int decade) {
+        const double x = decades.x(std::pow(10.0, decade));
+        const QString text = decadeText(decade);
+        const double width = surface.textWidth(text, surface.bold());
+        // Moved left only as far as the window's edge asks, to stay nearest its tick.
+        const double left = std::min(x + 1.5, windowRight - gap - width);
+        return Mark{text, left, left + width};
+    };
+    const auto clearOfLine = [&](const Mark &mark) {
+        return mark.right + gap <= one || mark.left - gap >= one;
+    };
+    QList<Mark> marks{markOf(0)};
+    for (int step = 1; step <= decades.high - decades.low; ++step) {
+        QList<Mark> tried;
+        bool fits = true;
+        for (int decade = decades.low; decade <= decades.high && fits; ++decade) {
+            if (decade % step != 0)
+                continue;
+            const Mark mark = markOf(decade);
+            fits = (decade == 0 || clearOfLine(mark)) &&
+                   (tried.isEmpty() || tried.last().right + gap <= mark.left);
+            tried << mark;
+        }
+        if (fits) {
+            marks = tried;
+            break;
+        }
+    }
     for (int decade = decades.low; decade <= decades.high; ++decade) {
         const double x = decades.x(std::pow(10.0, decade));
         surface.drawLine(x, 20, x, AxisY);
         taken << TextBox{x, AxisY, x, 20};
-        const QString text = timesText(std::pow(10.0, decade));
-        const double width = surface.textWidth(text, surface.bold());
-        const double left = x + 1.5 + width > windowRight ? x - 1.5 - width : x + 1.5;
-        const bool kept = decade == 0 || decade == decades.high;
-        if (!marks.isEmpty() && left <= marks.last().right) {
-            if (!kept)
-                continue;
-            if (marks.last().decade != 0)
-                marks.removeLast();
-        }
-        marks.append({decade, text, left, left + width});
     }
     for (const Mark &mark : marks) {
         printAt(surface, mark.left, AxisY, mark.text);
@@ -92,16 +136,46 @@ void drawScale(DrawingSurface &surface, const Decades &decades, QList<TextBox> &
     taken << TextBox{AxisLeft, 120, AxisLeft, AxisY} << TextBox{AxisLeft, AxisY, AxisRight, AxisY};
 }
 
+// A bar's multiple at the bar's end: beyond it, or inside it in white where beyond has no
+// room; where neither has, on the other side of the 1× line in the bar's row.
+void printMultiple(DrawingSurface &surface, NumberPlacement &numbers, double one, double end,
+                   double top, const QString &text, qsizetype bar)
+{
+    const double width = surface.textWidth(text, surface.bold());
+    const double gap = pixelsToX(surface, 2);
+    const bool rightwards = end >= one;
+    const auto boxAt = [&](double left) { return textBox(surface, left, top, text); };
+    const TextBox beyond = boxAt(rightwards ? end + gap : end - gap - width);
+    // Left of the axis stand the names.
+    if (beyond.left >= AxisLeft && numbers.takeIfClear(beyond, -1)) {
+        printAt(surface, beyond.left, top, text);
+        return;
+    }
+    const TextBox inside = boxAt(rightwards ? end - gap - width : end + gap);
+    const bool roomInside = rightwards ? inside.left >= one + gap : inside.right <= one - gap;
+    if (roomInside && numbers.takeIfClear(inside, bar)) {
+        const Colour drawingColour = surface.foreColour();
+        surface.setForeColour(palette16(15));
+        printAt(surface, inside.left, top, text);
+        surface.setForeColour(drawingColour);
+        return;
+    }
+    const TextBox across = boxAt(rightwards ? one - gap - width : one + gap);
+    if (across.left >= AxisLeft && numbers.takeIfClear(across, -1)) {
+        printAt(surface, across.left, top, text);
+        return;
+    }
+    printAt(surface, beyond.left, top, text);
+}
+
 void sayInstead(DrawingSurface &surface, const QString &text)
 {
     printAt(surface, 10, 100, text);
 }
 } // namespace
 
-void drawRelativeGraph(AppContext &context)
+void drawRelativeGraph(DrawingSurface &surface, const BenchResults &results)
 {
-    DrawingSurface &surface = context.windows.resultsSurface();
-    const BenchResults &results = context.results;
     if (results.validCount[REFERENCE] == 0) {
         sayInstead(surface, QStringLiteral("No reference loaded: nothing to compare with"));
         return;
@@ -148,14 +222,12 @@ void drawRelativeGraph(AppContext &context)
         }
         const double end = ends[group];
         surface.fillBox(one, Bars[group][0], end, top, SetColour[CURRENT]);
-        surface.addTip(
-            one, Bars[group][0], end, top,
-            (group == TotalGroup ? overallTip(results) : barTip(results, group, CURRENT)) +
-                barWarnings(results, group, CURRENT));
-        const QString text = timesText(*multiples[group]);
-        const double width = surface.textWidth(text, surface.bold());
-        printNumber(surface, numbers, textBox(surface, end >= one ? end : end - width, top, text),
-                    text, barIndex[group]);
+        surface.addTip(one, Bars[group][0], end, top,
+                       group == TotalGroup ? overallTip(results) + overallWarnings(results)
+                                           : barTip(results, group, CURRENT) +
+                                                 barWarnings(results, group, CURRENT));
+        printMultiple(surface, numbers, one, end, top, timesText(*multiples[group]),
+                      barIndex[group]);
     }
     // The reference is the 1× line, over the bars' feet.
     surface.drawLine(one, 120, one, AxisY, SetColour[REFERENCE]);

@@ -113,16 +113,14 @@ QString ratioText(double ratio)
     if (!std::isfinite(ratio) || ratio <= 0)
         return QStringLiteral("\u2013");
     // Rounded first, so that 999.7 counts its digits as the 1,000 it becomes.
-    const double rounded = QString::number(ratio, 'g', 3).toDouble();
-    const int decimals = std::clamp(2 - int(std::floor(std::log10(rounded))), 0, 340);
-    QString text = grouping().toString(rounded, 'f', decimals);
-    if (text.contains(QLatin1Char('.'))) {
-        while (text.endsWith(QLatin1Char('0')))
-            text.chop(1);
-        if (text.endsWith(QLatin1Char('.')))
-            text.chop(1);
-    }
-    return text;
+    const QString scientific = QString::number(ratio, 'e', 2);
+    const qsizetype e = scientific.indexOf(QLatin1Char('e'));
+    const int exponent = scientific.mid(e + 1).toInt();
+    const double rounded = scientific.toDouble();
+    // Beyond 10^15 either way the digits are past reading: 1.23e18, 4.56e-17.
+    if (rounded > 1e15 || rounded < 1e-15)
+        return scientific.left(e) + QLatin1Char('e') + QString::number(exponent);
+    return grouping().toString(rounded, 'f', std::max(0, 2 - exponent));
 }
 
 QString barTip(const BenchResults &results, int group, int set)

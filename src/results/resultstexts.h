@@ -28,8 +28,9 @@ std::optional<double> multiple(const BenchResults &results, int group, int set);
 std::optional<double> overallMultiple(const BenchResults &results);
 // A score exactly, with digit grouping: 1,018,993 or 5.99.
 QString scoreText(double score);
-// A multiple as the program shows it: three significant figures with digit grouping and
-// no trailing zeros, 5,000 or 1.03 or 0.0002.
+// A multiple as the program shows it everywhere: three significant figures with their
+// trailing zeros and digit grouping, 5,000 or 1.00 or 0.00150; beyond 10^15 (or below
+// 10^-15) in scientific form, 1.23e18. Never inf or nan: those give a dash.
 QString ratioText(double ratio);
 
 // A drawn bar in words, for the pointer over it: test, set, exact score and, when the

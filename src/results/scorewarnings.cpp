@@ -2,21 +2,37 @@
 
 #include "resultstexts.h"
 
+#include <algorithm>
+#include <utility>
+
 namespace {
+// Each warning once, after the names of the tests it is for: "CPU, DISK: ...".
+QStringList labelledWarnings(const BenchResults &results, const QList<int> &groups)
+{
+    QList<std::pair<QString, QStringList>> warnings;
+    for (int group : groups) {
+        for (const QString &warning : results.currentWarnings[group]) {
+            auto found = std::find_if(warnings.begin(), warnings.end(),
+                                      [&](const auto &seen) { return seen.first == warning; });
+            if (found == warnings.end())
+                warnings.append({warning, {groupName(group)}});
+            else
+                found->second << groupName(group);
+        }
+    }
+    QStringList lines;
+    for (const auto &[warning, tests] : warnings)
+        lines << tests.join(QStringLiteral(", ")) + QStringLiteral(": ") + warning;
+    return lines;
+}
+
 QStringList warningsOf(const BenchResults &results, int group, int set)
 {
     if (set != CURRENT)
         return {};
     if (group != TotalGroup)
         return results.currentWarnings[group];
-    QStringList all;
-    for (const QStringList &warnings : results.currentWarnings) {
-        for (const QString &warning : warnings) {
-            if (!all.contains(warning))
-                all << warning;
-        }
-    }
-    return all;
+    return labelledWarnings(results, {0, 1, 2});
 }
 
 QString afterLineBreaks(const QStringList &lines)
@@ -36,6 +52,16 @@ QString barWarnings(const BenchResults &results, int group, int set)
     if (set == CURRENT && group != TotalGroup && !results.currentDeparture[group].isEmpty())
         lines << results.currentDeparture[group];
     return afterLineBreaks(lines);
+}
+
+QString overallWarnings(const BenchResults &results)
+{
+    QList<int> common;
+    for (int group = 0; group < TotalGroup; ++group) {
+        if (multiple(results, group, CURRENT))
+            common << group;
+    }
+    return afterLineBreaks(labelledWarnings(results, common));
 }
 
 QString warningsDescription(const BenchResults &results)

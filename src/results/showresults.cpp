@@ -129,11 +129,11 @@ void showResults(AppContext &context)
     drawLegend(surface, context.results);
 
     if (state.graphType == 2)
-        drawVerticalGraph(context);
+        drawVerticalGraph(surface, context.results);
     else if (state.graphType == 3)
-        drawHorizontalGraph(context);
+        drawHorizontalGraph(surface, context.results);
     else if (state.graphType == 4)
-        drawRelativeGraph(context);
+        drawRelativeGraph(surface, context.results);
     // The picture is pixels only; screen readers get the drawn scores in words.
     surface.setAccessibleName(QStringLiteral("Benchmark results"));
     surface.setAccessibleDescription(
@@ -146,10 +146,8 @@ void showResults(AppContext &context)
     state.resultsOnScreen = 1;
 }
 
-void drawVerticalGraph(AppContext &context)
+void drawVerticalGraph(DrawingSurface &surface, const BenchResults &results)
 {
-    DrawingSurface &surface = context.windows.resultsSurface();
-    const BenchResults &results = context.results;
     // The base line is drawn over the bars' foot: a bar far below the other set's is
     // three pixels high, which leaves a row or two above the line whichever way the
     // corners round.
@@ -168,28 +166,34 @@ void drawVerticalGraph(AppContext &context)
     }
     taken << TextBox{0, 20, 130, 20};
     takeGroupNames(taken, surface, GroupNames, NamesAt);
-    double heights[4][2] = {};
+    // Each bar and its shadow: the shadow from shadowLeft, the bar one unit right of it,
+    // both to right; height 0 where the set has no score.
+    struct Bar
+    {
+        double shadowLeft = 0;
+        double right = 0;
+        double height = 0;
+    };
+    Bar bars[4][2] = {};
     for (int group = 0; group < 4; ++group) {
         for (int set : {CURRENT, REFERENCE}) {
-            const std::optional<double> bar = barHeight(results, group, set);
-            if (!bar)
+            const std::optional<double> score = barHeight(results, group, set);
+            if (!score)
                 continue;
-            heights[group][set] = std::max(*bar, hairline);
-            const double shadowLeft = 10 + 30 * group + 11 * set;
-            const double right = 20 + 30 * group + 10 * set;
-            taken << TextBox{shadowLeft, std::max(20.0, 18 + heights[group][set]), right, 20}
-                  << TextBox{shadowLeft + 1, 20 + heights[group][set], right, 20};
+            Bar &bar = bars[group][set];
+            bar = {10 + 30.0 * group + 11 * set, 20 + 30.0 * group + 10 * set,
+                   std::max(*score, hairline)};
+            taken << TextBox{bar.shadowLeft, std::max(20.0, 18 + bar.height), bar.right, 20}
+                  << TextBox{bar.shadowLeft + 1, 20 + bar.height, bar.right, 20};
         }
     }
     NumberPlacement numbers(surface, taken);
 
     for (int group = 0; group < 4; ++group) {
         for (int set : {CURRENT, REFERENCE}) {
-            const double height = heights[group][set];
+            const auto [shadowLeft, right, height] = bars[group][set];
             if (height == 0)
                 continue;
-            const double shadowLeft = 10 + 30 * group + 11 * set;
-            const double right = 20 + 30 * group + 10 * set;
             // A shadow lower than the base line would hang below it.
             if (18 + height > 20)
                 surface.fillBox(shadowLeft, 20, right, 18 + height, BarShadow);
@@ -217,7 +221,7 @@ void drawVerticalGraph(AppContext &context)
     drawGroupNames(surface, GroupNames, NamesAt);
 }
 
-void drawHorizontalGraph(AppContext &context)
+void drawHorizontalGraph(DrawingSurface &surface, const BenchResults &results)
 {
     // Bottom and top of each bar, by group and set.
     static constexpr double Bars[4][2][2] = {
@@ -228,8 +232,6 @@ void drawHorizontalGraph(AppContext &context)
     };
     static constexpr QPointF NamesAt[4] = {{2, 114}, {2, 95}, {2, 70}, {1, 40}};
 
-    DrawingSurface &surface = context.windows.resultsSurface();
-    const BenchResults &results = context.results;
     const double hairline = hairlineX(surface);
     QList<TextBox> taken = takenBeforeGraph(surface);
     for (int x = 20; x <= 120; x += 10)

@@ -204,7 +204,8 @@ void TestApp::startUpWritesOnNoDrive()
                                  "41 22 8:33 / " +
                                  QFile::encodeName(e) + " rw,relatime - vfat /dev/sdc1 rw\n";
     HostFileOperations files;
-    fake.fs = DosFileSystem(DosFileSystem::drivesFromMountInfo(files, mountInfo, c));
+    fake.fs = DosFileSystem(DosFileSystem::drivesFromMountInfo(files, mountInfo, c),
+                            QLatin1Char('C'), fake.files);
     QCOMPARE(fake.fs.drives().size(), 4); // C:, D:, E: and Z:, the root
     fake.writeHostFile("C:\\PRECIOUS.TXT", "precious");
     QVERIFY(QFile::link(c + "/PRECIOUS.TXT", c + "/-c-d-r-m.300"));
@@ -439,6 +440,7 @@ void TestApp::everyMenuItemDoesSomething_data()
         {"MNU_Benchselectie(3)", "drawing"},
         {"MNU_Benchselectie(4)", "drawing"},
         {"MNU_Benchselectie(6)", "box \"Burn In test\""},
+        {"MNU_Bench_Check", "box \"Check Machine\""},
         {"MNU_Info_Win", "window frmMenus \"SysInfo about this computer\""},
         {"MNU_Info_Huidig", "box \"Current Computer Form\""},
         {"MNU_Info_Referentie", "box \"Reference computer\""},

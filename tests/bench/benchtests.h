@@ -2,8 +2,6 @@
 
 #include "common/testrun.h"
 
-#include <QObject>
-
 #include <functional>
 
 // The started program over fake services whose clock moves 10 ms a read.
@@ -19,51 +17,3 @@ struct Bench : TestRun<>
 // What the test window shows: "cpu", "disk", "scan", "video" (a background other than
 // white), "hidden", "not on screen" (shown but not yet mapped), or empty between tests.
 QString testWindowActivity(FakeApp &app);
-
-class TestBench : public QObject
-{
-    Q_OBJECT
-
-private slots:
-    void acceptScoreRule_data();
-    void acceptScoreRule();
-    void testWindowLayout();
-    void cpuScoreFromPasses_data();
-    void cpuScoreFromPasses();
-    void videoCountsPassesOnScreen();
-    void videoCountsNoPassWhileIconified();
-
-    void diskScoreWeighsThePhases();
-    void plantedScratchNameStays_data();
-    void plantedScratchNameStays();
-    void twoDiskTestsOnOneDrive();
-    void diskCycleMakesOnlyItsFileCalls_data();
-    void diskCycleMakesOnlyItsFileCalls();
-    void scratchFileHoldsItsLine_data();
-    void scratchFileHoldsItsLine();
-    void diskErrorLeavesTheScore_data();
-    void diskErrorLeavesTheScore();
-    void readOnlyScan_data();
-    void readOnlyScan();
-    void unreadableDevice();
-    void diskTestNeedsNoMainWindow();
-
-    void testOrders_data();
-    void testOrders();
-    void currentComputerAfterARun_data();
-    void currentComputerAfterARun();
-    void continuousStopsOnKeyDuringPause_data();
-    void continuousStopsOnKeyDuringPause();
-    void cancelledBurnInChangesNothing();
-    void phaseAcrossMidnightEnds_data();
-    void phaseAcrossMidnightEnds();
-    void allOnTheRealClock();
-
-    void repeatedScoreIsAMeasuredRun_data();
-    void repeatedScoreIsAMeasuredRun();
-    void autoRepeatStopsOnceSettled_data();
-    void autoRepeatStopsOnceSettled();
-    void warningRules_data();
-    void warningRules();
-    void warningsJoinTheBarsTooltipAndDescription();
-};

@@ -1,7 +1,9 @@
 #include "benchtests.h"
+#include "common/testclasses.h"
 
 #include "bench/disktest.h"
 #include "bench/test_video.h"
+#include "bench/testruns.h"
 #include "common/fakewindows.h"
 #include "platform/dos/dosfilesystem.h"
 #include "platform/testing/countingfileoperations.h"
@@ -36,7 +38,32 @@ QStringList printedLines(Windows &windows)
 }
 } // namespace
 
-void TestBench::diskScoreWeighsThePhases()
+// The disk test: its phases, its scratch file and the calls a cycle makes, other
+// programs on the same drive, disk errors, read-only devices.
+class TestDiskTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void diskScoreWeighsThePhases();
+    void plantedScratchNameStays_data();
+    void plantedScratchNameStays();
+    void twoDiskTestsOnOneDrive();
+    void diskCycleMakesOnlyItsFileCalls_data();
+    void diskCycleMakesOnlyItsFileCalls();
+    void scratchFileHoldsItsLine_data();
+    void scratchFileHoldsItsLine();
+    void diskErrorLeavesTheScore_data();
+    void diskErrorLeavesTheScore();
+    void readOnlyScan_data();
+    void readOnlyScan();
+    void unreadableDevice();
+    void diskTestNeedsNoMainWindow();
+    void conditionsAreThoseOfTheScratchFolder_data();
+    void conditionsAreThoseOfTheScratchFolder();
+};
+
+void TestDiskTest::diskScoreWeighsThePhases()
 {
     Bench b;
     b.app.state().testDrive = "D:";
@@ -79,7 +106,7 @@ void TestBench::diskScoreWeighsThePhases()
     QCOMPARE(printedLines(b.app).last(), QString("Read/Write 20kb blocks..."));
 }
 
-void TestBench::diskCycleMakesOnlyItsFileCalls_data()
+void TestDiskTest::diskCycleMakesOnlyItsFileCalls_data()
 {
     QTest::addColumn<int>("phase");
     QTest::addColumn<bool>("otherSpelling"); // another program makes "tkw&# N" meanwhile
@@ -94,7 +121,7 @@ void TestBench::diskCycleMakesOnlyItsFileCalls_data()
 }
 
 // A cycle is the bare file work whatever the folder holds: no listing, no status query.
-void TestBench::diskCycleMakesOnlyItsFileCalls()
+void TestDiskTest::diskCycleMakesOnlyItsFileCalls()
 {
     QFETCH(int, phase);
     QFETCH(bool, otherSpelling);
@@ -106,7 +133,7 @@ void TestBench::diskCycleMakesOnlyItsFileCalls()
     const QString leftover = drives.root('C') + QString("/Tkw&# %1").arg(phase);
     QFile(leftover).open(QIODevice::WriteOnly);
     CountingFileOperations files;
-    DosFileSystem fs(drives.drives(), 'C', &files);
+    DosFileSystem fs(drives.drives(), 'C', files);
     ScratchFile scratch;
     QCOMPARE(fs.openScratch(QString("C:\\TKW&# %1").arg(phase), scratch), 0);
     QVERIFY(!QFile::exists(leftover));
@@ -125,7 +152,7 @@ void TestBench::diskCycleMakesOnlyItsFileCalls()
     QCOMPARE(QDir(drives.root('C')).count(), 1000u + 2 + (otherSpelling ? 1 : 0));
 }
 
-void TestBench::scratchFileHoldsItsLine_data()
+void TestDiskTest::scratchFileHoldsItsLine_data()
 {
     QTest::addColumn<QString>("heading");
     QTest::addColumn<int>("phase");
@@ -137,7 +164,7 @@ void TestBench::scratchFileHoldsItsLine_data()
 }
 
 // A drive that fails to delete keeps the phase's file as its cycle wrote it.
-void TestBench::scratchFileHoldsItsLine()
+void TestDiskTest::scratchFileHoldsItsLine()
 {
     QFETCH(QString, heading);
     QFETCH(int, phase);
@@ -163,7 +190,7 @@ void TestBench::scratchFileHoldsItsLine()
     QCOMPARE(hostFile(b.fake.hostPath(QString("D:\\TKW&# %1").arg(phase))), line);
 }
 
-void TestBench::plantedScratchNameStays_data()
+void TestDiskTest::plantedScratchNameStays_data()
 {
     QTest::addColumn<QString>("kind");
 
@@ -176,7 +203,7 @@ void TestBench::plantedScratchNameStays_data()
 
 // Whatever holds a scratch name but a plain file stays as it is, and nothing is written
 // where it points; a plain file there is removed first (a killed run's).
-void TestBench::plantedScratchNameStays()
+void TestDiskTest::plantedScratchNameStays()
 {
     QFETCH(QString, kind);
 
@@ -218,13 +245,13 @@ void TestBench::plantedScratchNameStays()
     QCOMPARE(b.filesOn("D:\\", "TKW&# 1"), QStringList());
 }
 
-void TestBench::twoDiskTestsOnOneDrive()
+void TestDiskTest::twoDiskTestsOnOneDrive()
 {
     Bench first;
     first.app.state().testDrive = "D:";
     // A second program over the same drives, started while the first one's test runs.
     FakePlatform other;
-    other.fs = DosFileSystem(first.fake.drives.drives());
+    other.fs = DosFileSystem(first.fake.drives.drives(), QLatin1Char('C'), other.files);
     FakeApp second(other);
     second.startUp();
     second.state().testDrive = "D:";
@@ -254,7 +281,7 @@ void TestBench::twoDiskTestsOnOneDrive()
     QVERIFY(second.results().disk[CURRENT] > 200);
 }
 
-void TestBench::diskErrorLeavesTheScore_data()
+void TestDiskTest::diskErrorLeavesTheScore_data()
 {
     QTest::addColumn<bool>("readOnly");
     QTest::addColumn<bool>("notReady");
@@ -270,7 +297,7 @@ void TestBench::diskErrorLeavesTheScore_data()
         << "Diskdrive D: is write-protected!";
 }
 
-void TestBench::diskErrorLeavesTheScore()
+void TestDiskTest::diskErrorLeavesTheScore()
 {
     QFETCH(bool, readOnly);
     QFETCH(bool, notReady);
@@ -304,7 +331,7 @@ void TestBench::diskErrorLeavesTheScore()
     QCOMPARE(b.filesOn("D:\\", "TKW&#*"), QStringList());
 }
 
-void TestBench::readOnlyScan_data()
+void TestDiskTest::readOnlyScan_data()
 {
     QTest::addColumn<double>("seconds");
     QTest::addColumn<bool>("flagged");
@@ -318,7 +345,7 @@ void TestBench::readOnlyScan_data()
     QTest::newRow("writable device named as the read-only one") << 2.0 << false << 30.0;
 }
 
-void TestBench::readOnlyScan()
+void TestDiskTest::readOnlyScan()
 {
     QFETCH(double, seconds);
     QFETCH(bool, flagged);
@@ -359,7 +386,7 @@ void TestBench::readOnlyScan()
     QCOMPARE(printedLines(b.app), score == 0 ? QStringList() : expectedLines);
 }
 
-void TestBench::unreadableDevice()
+void TestDiskTest::unreadableDevice()
 {
     Bench b;
     b.fake.fs.setDriveFlags('D', true, true);
@@ -379,7 +406,7 @@ void TestBench::unreadableDevice()
 
 // The disk test needs only its context: it draws in its own test window and no main
 // window is made for it.
-void TestBench::diskTestNeedsNoMainWindow()
+void TestDiskTest::diskTestNeedsNoMainWindow()
 {
     FakePlatform fake;
     FakeContext c(fake);
@@ -407,3 +434,43 @@ void TestBench::diskTestNeedsNoMainWindow()
     fake.fs.listFiles("D:\\", "TKW&#*", left);
     QCOMPARE(left, QStringList());
 }
+
+void TestDiskTest::conditionsAreThoseOfTheScratchFolder_data()
+{
+    QTest::addColumn<QString>("drive");
+    QTest::addColumn<QString>("folder"); // the drive's current directory, made first
+
+    QTest::newRow("C: in the program's folder") << "C:"
+                                                << "C:\\TKW";
+    QTest::newRow("D: at its root") << "D:"
+                                    << "D:\\";
+    QTest::newRow("D: in a folder below the root") << "D:"
+                                                   << "D:\\RAM\\TKW";
+}
+
+// The drive conditions a run notes are those of the folder the disk test makes its scratch
+// files in, which may be a mount of its own below the drive's root.
+void TestDiskTest::conditionsAreThoseOfTheScratchFolder()
+{
+    QFETCH(QString, drive);
+    QFETCH(QString, folder);
+
+    Bench bench;
+    // A killed run's scratch file: the test removes the one in the folder it writes in.
+    const QString inFolder = folder + (folder.endsWith('\\') ? "" : "\\") + "TKW&# 1";
+    const QString atRoot = drive + "\\TKW&# 1";
+    bench.fake.writeHostFile(atRoot, "left at the root");
+    bench.fake.writeHostFile(inFolder, "left in the folder");
+    QCOMPARE(bench.fake.fs.changeDirectory(folder), 0);
+    bench.app.state().testDrive = drive;
+    runTestSelection(bench.app.context(), 3);
+
+    QVERIFY(!QFile::exists(bench.fake.hostPath(inFolder)));
+    QCOMPARE(QFile::exists(bench.fake.hostPath(atRoot)), inFolder != atRoot);
+    QCOMPARE(QDir(bench.fake.system.conditionsAskedFor).canonicalPath(),
+             QDir(bench.fake.hostPath(folder)).canonicalPath());
+}
+
+TKW_TEST_CLASS(TestDiskTest)
+
+#include "disktests.moc"

@@ -1,4 +1,5 @@
 #include "benchtests.h"
+#include "common/testclasses.h"
 
 #include "bench/cputest.h"
 #include "bench/disktest.h"
@@ -50,7 +51,26 @@ void pressKeyIn(FakeApp &app)
 }
 } // namespace
 
-void TestBench::testOrders_data()
+// Test runs from the menu: their orders, the current computer after a run, burn-in,
+// midnight, and a run on the real clock.
+class TestTestRuns : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void testOrders_data();
+    void testOrders();
+    void currentComputerAfterARun_data();
+    void currentComputerAfterARun();
+    void continuousStopsOnKeyDuringPause_data();
+    void continuousStopsOnKeyDuringPause();
+    void cancelledBurnInChangesNothing();
+    void phaseAcrossMidnightEnds_data();
+    void phaseAcrossMidnightEnds();
+    void allOnTheRealClock();
+};
+
+void TestTestRuns::testOrders_data()
 {
     QTest::addColumn<int>("index");
     QTest::addColumn<QStringList>("activities");
@@ -64,7 +84,7 @@ void TestBench::testOrders_data()
     QTest::newRow("Con&tinuous...") << 6 << QStringList({"cpu", "disk", "video", "hidden"}) << "";
 }
 
-void TestBench::testOrders()
+void TestTestRuns::testOrders()
 {
     QFETCH(int, index);
     QFETCH(QStringList, activities);
@@ -86,7 +106,7 @@ void TestBench::testOrders()
     QCOMPARE(results.video[CURRENT] > 2, activities.contains("video"));
 }
 
-void TestBench::currentComputerAfterARun_data()
+void TestTestRuns::currentComputerAfterARun_data()
 {
     QTest::addColumn<int>("fromFile");
     QTest::addColumn<int>("noteEntered");
@@ -103,7 +123,7 @@ void TestBench::currentComputerAfterARun_data()
     QTest::newRow("measured set without a note") << 0 << 0 << true << "Office PC" << noForm;
 }
 
-void TestBench::currentComputerAfterARun()
+void TestTestRuns::currentComputerAfterARun()
 {
     QFETCH(int, fromFile);
     QFETCH(int, noteEntered);
@@ -141,7 +161,7 @@ void TestBench::currentComputerAfterARun()
     QCOMPARE(b.app.state().currentFromFile, 0);
 }
 
-void TestBench::continuousStopsOnKeyDuringPause_data()
+void TestTestRuns::continuousStopsOnKeyDuringPause_data()
 {
     QTest::addColumn<QString>("where");
     QTest::newRow("main window") << "main window";
@@ -149,7 +169,7 @@ void TestBench::continuousStopsOnKeyDuringPause_data()
     QTest::newRow("test window") << "test window";
 }
 
-void TestBench::continuousStopsOnKeyDuringPause()
+void TestTestRuns::continuousStopsOnKeyDuringPause()
 {
     QFETCH(QString, where);
     Bench b;
@@ -177,7 +197,7 @@ void TestBench::continuousStopsOnKeyDuringPause()
     QVERIFY(totalBarDrawn(b.app));
 }
 
-void TestBench::cancelledBurnInChangesNothing()
+void TestTestRuns::cancelledBurnInChangesNothing()
 {
     Bench b;
     b.app.results().graphScale = 5;
@@ -201,7 +221,7 @@ void TestBench::cancelledBurnInChangesNothing()
     QVERIFY(!b.app.findChild<Test_Video *>() || !b.app.testVideo().isVisible());
 }
 
-void TestBench::phaseAcrossMidnightEnds_data()
+void TestTestRuns::phaseAcrossMidnightEnds_data()
 {
     QTest::addColumn<QString>("run");
     QTest::addColumn<double>("start");
@@ -213,7 +233,7 @@ void TestBench::phaseAcrossMidnightEnds_data()
     QTest::newRow("continuous pause") << "continuous" << 86380.7;
 }
 
-void TestBench::phaseAcrossMidnightEnds()
+void TestTestRuns::phaseAcrossMidnightEnds()
 {
     QFETCH(QString, run);
     QFETCH(double, start);
@@ -243,23 +263,15 @@ void TestBench::phaseAcrossMidnightEnds()
     QVERIFY(b.fake.clock.now() < 60);
 }
 
-void TestBench::allOnTheRealClock()
+void TestTestRuns::allOnTheRealClock()
 {
     FakePlatform fake;
     SystemClock clock;
     FastRandom random;
     const Platform &base = fake.platform();
-    Platform platform{.dialogs = base.dialogs,
-                      .clock = clock,
-                      .random = random,
-                      .fs = base.fs,
-                      .clipboard = base.clipboard,
-                      .printer = base.printer,
-                      .sound = base.sound,
-                      .system = base.system,
-                      .programDir = base.programDir,
-                      .commandLine = QString(),
-                      .runClocked = [&](ClockedLoop &loop) { return loop.run(clock, random); }};
+    Platform platform =
+        makePlatform(base.dialogs, clock, random, base.fs, base.clipboard, base.printer, base.sound,
+                     base.system, base.programDir, QString());
     FakeApp app(platform);
     app.startUp();
     app.show();
@@ -279,3 +291,7 @@ void TestBench::allOnTheRealClock()
     fake.fs.listFiles("C:\\TKW", "TKW&#*", scratch);
     QCOMPARE(scratch, QStringList());
 }
+
+TKW_TEST_CLASS(TestTestRuns)
+
+#include "runtests.moc"

@@ -1,4 +1,5 @@
 #include "benchtests.h"
+#include "common/testclasses.h"
 
 #include "bench/acceptscore.h"
 #include "bench/cputest.h"
@@ -6,10 +7,27 @@
 #include "bench/videotest.h"
 #include "platform/ui/drawingsurface.h"
 
+#include <QApplication>
 #include <QSet>
 #include <QTest>
 
 #include <cmath>
+
+// The deciding rules and the test window: acceptScore, the CPU score from its passes, and
+// the video test's passes on screen.
+class TestBench : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void acceptScoreRule_data();
+    void acceptScoreRule();
+    void testWindowLayout();
+    void cpuScoreFromPasses_data();
+    void cpuScoreFromPasses();
+    void videoCountsPassesOnScreen();
+    void videoCountsNoPassWhileIconified();
+};
 
 void TestBench::acceptScoreRule_data()
 {
@@ -188,4 +206,7 @@ void TestBench::videoCountsNoPassWhileIconified()
     QVERIFY(!window.isMinimized());
 }
 
-QTEST_MAIN(TestBench)
+TKW_TEST_CLASS(TestBench)
+TKW_TEST_CLASSES_MAIN(QApplication)
+
+#include "tst_bench.moc"

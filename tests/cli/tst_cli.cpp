@@ -1,10 +1,12 @@
 #include "app/commandline.h"
 #include "app/comparerun.h"
+#include "app/machinecheck.h"
 #include "app/scriptedrun.h"
 #include "common/fakeapp.h"
 #include "output/fileform.h"
 #include "platform/dos/dosfilesystem.h"
 #include "platform/dos/hostname.h"
+#include "platform/system/runconditions.h"
 #include "platform/testing/fakeplatform.h"
 #include "platform/ui/drawingsurface.h"
 #include "records/benchmarkfile.h"
@@ -12,6 +14,8 @@
 
 #include <QApplication>
 #include <QDateTime>
+#include <QDir>
+#include <QDirIterator>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -20,6 +24,7 @@
 #include <QMainWindow>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <cmath>
@@ -41,6 +46,9 @@ private slots:
     void savedRunLoadsBackWithTheSameScores();
     void evenRepeatGivesTheLowerMiddleRun_data();
     void evenRepeatGivesTheLowerMiddleRun();
+    void warmupRunsCountInNoScore();
+    void checkSaysWhatToFix_data();
+    void checkSaysWhatToFix();
     void autoRepeatRunsUntilSettled_data();
     void autoRepeatRunsUntilSettled();
     void conditionsAndWarningsOfARun();
@@ -171,6 +179,24 @@ void TestCli::parse_data()
     QTest::newRow("compare with run") << QStringList{"--compare", "a", "b", "--run", "cpu"}
                                       << M::Error << "--run and --compare do not combine"
                                       << "" << 1 << "" << false;
+    QTest::newRow("check") << QStringList{"--check", "--drive", "e:", "--json"} << M::Check << ""
+                           << "E:" << 1 << "" << true;
+    QTest::newRow("check with run") << QStringList{"--check", "--run", "cpu"} << M::Error
+                                    << "--check runs no test; it does not combine with --run or "
+                                       "--compare"
+                                    << "" << 1 << "" << false;
+    QTest::newRow("check with repeat")
+        << QStringList{"--check", "--repeat", "3"} << M::Error << "these options need --run"
+        << "" << 1 << "" << false;
+    QTest::newRow("warmup without run")
+        << QStringList{"--warmup", "2"} << M::Error << "these options need --run"
+        << "" << 1 << "" << false;
+    QTest::newRow("warmup text") << QStringList{"--run", "cpu", "--warmup", "x"} << M::Error
+                                 << "--warmup needs a whole number from 0 to 100, not x"
+                                 << "" << 1 << "" << false;
+    QTest::newRow("warmup negative") << QStringList{"--run", "cpu", "--warmup=-1"} << M::Error
+                                     << "--warmup needs a whole number from 0 to 100, not -1"
+                                     << "" << 1 << "" << false;
 }
 
 void TestCli::parse()
@@ -313,6 +339,163 @@ void TestCli::evenRepeatGivesTheLowerMiddleRun()
     app.fileForm().setWindowTitle("Load");
     QVERIFY(loadBenchmarkFile(app.context(), "EVEN.TKW"));
     QCOMPARE(app.results().cpu[CURRENT], double(lowerMiddle));
+}
+
+// Warm-up runs are listed apart and counted in no score, spread, saved file or condition.
+void TestCli::warmupRunsCountInNoScore()
+{
+    // The first run, the warm-up, goes at twice the pace of the two counted runs.
+    const auto step = [](long long read) { return read < 5500 ? 0.0005 : 0.001; };
+    FakePlatform fake;
+    fake.clock.setStepFunction(step);
+    ScriptedOutput json;
+    QCOMPARE(runScripted(parseCommandLine({"--run", "cpu", "--warmup", "1", "--repeat", "2",
+                                           "--json", "--save", "WARM"}),
+                         fake.platform(), json),
+             0);
+    const QJsonObject root = QJsonDocument::fromJson(json.out.toUtf8()).object();
+    QCOMPARE(root["warmup"].toInt(), 1);
+    const QJsonObject cpu = root["scores"]["cpu"].toObject();
+    const QJsonArray warmup = cpu["warmup"].toArray();
+    const QJsonArray runs = cpu["runs"].toArray();
+    QCOMPARE(warmup.size(), 1);
+    QCOMPARE(runs.size(), 2);
+    QCOMPARE(cpu["count"].toInt(), 2);
+    QCOMPARE(runs.at(0).toInteger(), runs.at(1).toInteger());
+    QVERIFY(warmup.at(0).toInteger() > runs.at(0).toInteger());
+    QCOMPARE(cpu["score"].toInteger(), runs.at(0).toInteger());
+    QCOMPARE(cpu["max"].toInteger(), runs.at(0).toInteger());
+    QCOMPARE(cpu["spread"].toDouble(), 0.0);
+
+    FakeApp app(fake);
+    app.startUp();
+    app.fileForm().setWindowTitle("Load");
+    QVERIFY(loadBenchmarkFile(app.context(), "WARM.TKW"));
+    QCOMPARE(app.results().cpu[CURRENT], runs.at(0).toDouble());
+}
+
+namespace {
+// Copies trees of the check's fixtures over one another into dir, the later ones winning.
+void layTrees(const QTemporaryDir &dir, const QStringList &trees)
+{
+    for (const QString &tree : trees) {
+        const QString root = TKW_TEST_DATA "/check/" + tree;
+        for (QDirIterator it(root, QDir::Files, QDirIterator::Subdirectories); it.hasNext();) {
+            const QString from = it.next();
+            const QString to = dir.path() + from.mid(root.size());
+            QDir().mkpath(QFileInfo(to).path());
+            QFile::remove(to);
+            QFile::copy(from, to);
+        }
+    }
+}
+} // namespace
+
+void TestCli::checkSaysWhatToFix_data()
+{
+    QTest::addColumn<QString>("start");     // laid over "ready" for both readings
+    QTest::addColumn<QString>("later");     // laid over that for the second reading
+    QTest::addColumn<QString>("drivePath"); // the folder the disk test would write in
+    QTest::addColumn<QStringList>("wrong"); // the lines that are not ok
+    QTest::addColumn<int>("status");
+
+    QTest::newRow("ready") << ""
+                           << "later"
+                           << "/home/user/tkw" << QStringList() << 0;
+    QTest::newRow("tmpfs drive")
+        << ""
+        << "later"
+        << "/run/ram/tkw"
+        << QStringList{"Drive: the drive C: is tmpfs: choose a disk drive with --drive or "
+                       "Options > Other TestDrive"}
+        << 2;
+    QTest::newRow("powersave") << "powersave"
+                               << "later"
+                               << "/home/user/tkw"
+                               << QStringList{"Governor: the processor runs in the governor "
+                                              "\"powersave\": choose \"performance\" (cpupower "
+                                              "frequency-set -g performance)"}
+                               << 2;
+    QTest::newRow("battery")
+        << "battery"
+        << "later"
+        << "/home/user/tkw"
+        << QStringList{"Power: the computer runs on battery: connect it to the mains"} << 2;
+    QTest::newRow("busy") << "busy"
+                          << "busy-later"
+                          << "/home/user/tkw"
+                          << QStringList{"Load: the load average is 4.60 on 4 processors, which "
+                                         "leaves a test no processor of its own: wait until "
+                                         "other programs finish",
+                                         "Other programs: they keep every processor busy (3.9 of "
+                                         "4): close them or wait until they finish"}
+                          << 2;
+    QTest::newRow("stolen time")
+        << ""
+        << "stolen-later"
+        << "/home/user/tkw"
+        << QStringList{"Stolen time: the hypervisor takes 5.0 % of this machine's processor "
+                       "time: run when its host is quieter, or on a machine of its own"}
+        << 2;
+}
+
+// --check against fixture trees: one line per condition, the verdict and the exit status,
+// and the same as JSON.
+void TestCli::checkSaysWhatToFix()
+{
+    QFETCH(QString, start);
+    QFETCH(QString, later);
+    QFETCH(QString, drivePath);
+    QFETCH(QStringList, wrong);
+    QFETCH(int, status);
+
+    QTemporaryDir first;
+    QTemporaryDir second;
+    layTrees(first, {"ready", start});
+    layTrees(second, {"ready", start, later});
+    const ConditionReader before(first.path());
+    FakePlatform fake;
+    fake.system.conditions = before.read(drivePath, 1, "xcb", ":0");
+    fake.system.cpuStep = ConditionReader(second.path()).cpuTimes() - before.cpuTimes();
+
+    ScriptedOutput text;
+    QCOMPARE(runCheck(parseCommandLine({"--check", "--drive", "C:"}), fake.platform(), text),
+             status);
+    QStringList lines = text.out.split('\n');
+    QCOMPARE(lines.size(), 10);
+    QCOMPARE(lines.takeLast(), QString());
+    QCOMPARE(lines.takeLast(), status == 0 ? QString("The machine is ready for benchmarking.")
+                                           : QString("The machine is not ready for benchmarking: "
+                                                     "fix what is said above."));
+    QStringList notOk;
+    for (const QString &line : lines) {
+        if (!line.section(": ", 1).startsWith("ok"))
+            notOk << line;
+    }
+    QCOMPARE(notOk, wrong);
+    if (status == 0) {
+        QCOMPARE(lines, (QStringList{"Load: ok (0.40 over the last minute on 4 processors)",
+                                     "Other programs: ok (0.1 of 4 processors busy)",
+                                     "Stolen time: ok (0.0 %)", "Governor: ok (performance)",
+                                     "Power: ok (mains)", "Drive: ok (C: is ext4 on /dev/sda2)",
+                                     "Display: ok (xcb)", "X server: ok (Xorg)"}));
+    }
+
+    ScriptedOutput json;
+    QCOMPARE(
+        runCheck(parseCommandLine({"--check", "--drive", "C:", "--json"}), fake.platform(), json),
+        status);
+    const QJsonObject root = QJsonDocument::fromJson(json.out.toUtf8()).object();
+    QCOMPARE(root["ready"].toBool(), status == 0);
+    const QJsonArray checks = root["checks"].toArray();
+    QCOMPARE(checks.size(), lines.size());
+    QStringList jsonNotOk;
+    for (int i = 0; i < checks.size(); ++i) {
+        QCOMPARE(checks.at(i)["text"].toString(), lines.at(i).section(": ", 1));
+        if (!checks.at(i)["ok"].toBool())
+            jsonNotOk << lines.at(i);
+    }
+    QCOMPARE(jsonNotOk, wrong);
 }
 
 void TestCli::autoRepeatRunsUntilSettled_data()
@@ -635,7 +818,7 @@ void TestCli::compareShowsBothFilesAsATable_data()
         << Near << QByteArray("Near") << Modern << QByteArray("Modern")
         << QStringList{"Test        Near     Modern   B \u00f7 A",
                        "CPU    1,450,000  1,500,000   1.03\u00d7",
-                       "DISK     250,000    240,000   0.96\u00d7",
+                       "DISK     250,000    240,000  0.960\u00d7",
                        "VIDEO     60,000     13,000  0.217\u00d7",
                        "TOTAL    586,666    584,333  0.996\u00d7"}
         << QList<double>{1500000 / 1450000.0, 0.96, 13000 / 60000.0, 584333 / 586666.0};
@@ -692,7 +875,14 @@ void TestCli::ratioIsTheSameInEveryOutput_data()
     QTest::addColumn<double>("current");
     QTest::addColumn<QString>("shown");
 
-    QTest::newRow("0.0002") << 1500000.0 << 300.0 << "0.0002";
+    QTest::newRow("1") << 300.0 << 300.0 << "1.00";
+    QTest::newRow("0.0015") << 200000.0 << 300.0 << "0.00150";
+    QTest::newRow("0.00125") << 240000.0 << 300.0 << "0.00125";
+    QTest::newRow("43.33") << 300.0 << 13000.0 << "43.3";
+    QTest::newRow("1e-6") << 3e8 << 300.0 << "0.00000100";
+    QTest::newRow("1e6") << 300.0 << 3e8 << "1,000,000";
+    QTest::newRow("1.23e18, beyond 10^15") << 300.0 << 3.69e20 << "1.23e18";
+    QTest::newRow("0.0002") << 1500000.0 << 300.0 << "0.000200";
     QTest::newRow("0.2167") << 60000.0 << 13000.0 << "0.217";
     QTest::newRow("1.034") << 1450000.0 << 1500000.0 << "1.03";
     QTest::newRow("5000") << 300.0 << 1500000.0 << "5,000";
@@ -721,7 +911,8 @@ void TestCli::ratioIsTheSameInEveryOutput()
     QCOMPARE(window.surface().tipAt(15.5, 20.2).section('\n', 3), times);
     QVERIFY2(window.surface().accessibleDescription().startsWith(
                  "CPU, This computer (Current): " +
-                 QLocale(QLocale::English).toString(qint64(current)) + ", " + times + "\n"),
+                 QLocale(QLocale::English).toString(current, 'f', QLocale::FloatingPointShortest) +
+                 ", " + times + "\n"),
              qPrintable(window.surface().accessibleDescription()));
 
     window.state().graphType = 4;
@@ -766,7 +957,7 @@ void TestCli::compareTakesNamesFromTheShellsFolder()
     QVERIFY(program.waitForFinished(30000));
     QCOMPARE(program.exitCode(), 0);
     QVERIFY(QString::fromUtf8(program.readAllStandardOutput())
-                .contains(QRegularExpression("\nCPU +300 +300 +1\u00d7\n")));
+                .contains(QRegularExpression("\nCPU +300 +300 +1.00\u00d7\n")));
 }
 
 namespace {

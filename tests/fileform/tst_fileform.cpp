@@ -80,6 +80,7 @@ private slots:
     void worksUnderExec();
     void keepsDirectoryAndPatternBetweenUses();
     void driveListChangesDrive();
+    void notReadyDriveInTheDriveList_data();
     void notReadyDriveInTheDriveList();
     void crdResetsThePattern_data();
     void crdResetsThePattern();
@@ -436,13 +437,29 @@ void TestFileForm::driveListChangesDrive()
     QCOMPARE(b.form().currentDirLabel(), QString("C:\\TKW"));
 }
 
+void TestFileForm::notReadyDriveInTheDriveList_data()
+{
+    QTest::addColumn<bool>("failsPartWay"); // else the drive is flagged not ready
+
+    QTest::newRow("drive not ready") << false;
+    // A network or FUSE drive that returns EIO in the middle of its listing.
+    QTest::newRow("listing fails part way") << true;
+}
+
 void TestFileForm::notReadyDriveInTheDriveList()
 {
+    QFETCH(bool, failsPartWay);
+
     Bench b;
-    b.fake.fs.setDriveFlags('D', false, true);
+    FileFaults faults;
+    faults.entriesBeforeListFault = 2; // "." and ".." read, the rest of D:\ not
+    if (!failsPartWay)
+        b.fake.fs.setDriveFlags('D', false, true);
     b.form().show();
     const QStringList filesBefore = b.fileNames();
     const int dirCount = b.dirs()->count();
+    if (failsPartWay)
+        b.fake.files.setFaults(&faults);
 
     b.drives()->setFocus();
     QTest::keyClick(b.drives(), Qt::Key_Down);
@@ -458,6 +475,7 @@ void TestFileForm::notReadyDriveInTheDriveList()
     QCOMPARE(b.form().currentDirLabel(), QString("C:\\TKW"));
     QCOMPARE(b.drives()->drive(), QChar('C'));
     QCOMPARE(b.fake.fs.currentDrive(), QChar('C'));
+    b.fake.files.setFaults(nullptr);
 }
 
 void TestFileForm::crdResetsThePattern_data()

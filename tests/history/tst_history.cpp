@@ -313,7 +313,17 @@ void TestHistory::keptRunReadsBackAsItWasKept()
     // The list's summary has the scores but not the details.
     const QList<KeptRun> listed = store.runs(false, error);
     QCOMPARE(listed.size(), 1);
-    QCOMPARE(listed.first().tests, expected.tests);
+    QCOMPARE(listed.first().tests.size(), 3);
+    for (int i = 0; i < 3; ++i) {
+        const KeptTest &shown = listed.first().tests.at(i);
+        const KeptTest &kept = expected.tests.at(i);
+        QCOMPARE(shown.test, kept.test);
+        QCOMPARE(shown.median, kept.median);
+        QCOMPARE(shown.count, kept.count);
+        QCOMPARE(shown.warnings, kept.warnings);
+    }
+    QCOMPARE(listed.first().machineId, expected.machineId);
+    QCOMPARE(listed.first().total, expected.total);
     QVERIFY(listed.first().information.isEmpty());
     QCOMPARE(store.schemaVersion(), SqlHistoryStore::SchemaVersion);
 
@@ -878,6 +888,8 @@ void TestHistory::scriptedRunIsKeptUnlessNoHistory()
     QCOMPARE(listed.value("information"), json["information"]);
     listed.remove("id");
     QCOMPARE(listed.keys(), json.keys());
+    QCOMPARE(listed.value("scores")["cpu"].toObject().keys(),
+             json["scores"]["cpu"].toObject().keys());
 }
 
 void TestHistory::scriptedRunSaysALowerScore()
@@ -970,6 +982,8 @@ void TestHistory::historyListsAsTextJsonAndCsv()
     const QJsonArray array = QJsonDocument::fromJson(json.out.toUtf8()).array();
     QCOMPARE(array.size(), 4);
     QCOMPARE(array.at(0)["id"].toInt(), 4);
+    QCOMPARE(array.at(0)["conditions"]["loadAverage"].toDouble(), 0.05);
+    QCOMPARE(array.at(1)["scores"]["disk"]["runs"], QJsonValue(QJsonArray{800}));
     QCOMPARE(csv.out.count("\r\n"), 5);
 }
 

@@ -1,6 +1,7 @@
-#include "moretests.h"
+#include "common/testclasses.h"
 
 #include "platform/dos/directoryindex.h"
+#include "platform/dos/doserror.h"
 #include "platform/dos/dosfilesystem.h"
 #include "platform/testing/countingfileoperations.h"
 #include "platform/testing/fakeplatform.h"
@@ -24,6 +25,7 @@ private slots:
     void changeInTheSameTickIsSeen_data();
     void changeInTheSameTickIsSeen();
     void lookupsThroughTheDosView();
+    void listingThatFailsPartWay();
 };
 
 void touch(const QString &path)
@@ -144,7 +146,7 @@ void TestDirectoryIndex::lookupsThroughTheDosView()
     touch(drives.root('C') + "/Data/Report.Txt");
     CountingFileOperations files;
     files.countedDirectoryTimes = true;
-    DosFileSystem fs(drives.drives(), 'C', &files);
+    DosFileSystem fs(drives.drives(), 'C', files);
     QString host;
     for (int i = 0; i < 10; ++i) {
         QCOMPARE(fs.resolveExisting("C:\\DATA\\REPORT.TXT", host), 0);
@@ -164,11 +166,33 @@ void TestDirectoryIndex::lookupsThroughTheDosView()
     QCOMPARE(files.calls.value("openDirectory"), 4);
 }
 
+// A folder whose listing fails part way (EIO from a network or FUSE drive) is a drive
+// that cannot be read, 71, and nothing of the part read is kept: once the folder reads
+// again, every name is found.
+void TestDirectoryIndex::listingThatFailsPartWay()
+{
+    TempDrives drives(QStringLiteral("C"));
+    const QString data = drives.root('C') + "/Data";
+    QVERIFY(QDir().mkpath(data));
+    for (const char *name : {"Alpha.Txt", "Beta.Txt", "Gamma.Txt", "Delta.Txt"})
+        touch(data + "/" + name);
+    FaultyFileOperations files;
+    FileFaults faults;
+    faults.entriesBeforeListFault = 3;
+    files.setFaults(&faults);
+    DosFileSystem fs(drives.drives(), 'C', files);
+    QString host;
+    QCOMPARE(fs.resolveExisting("C:\\Data\\GAMMA.TXT", host), int(DosError::DiskNotReady));
+
+    files.setFaults(nullptr);
+    for (const char *name : {"ALPHA.TXT", "BETA.TXT", "GAMMA.TXT", "DELTA.TXT"}) {
+        QCOMPARE(fs.resolveExisting("C:\\Data\\" + QString::fromLatin1(name), host), 0);
+        QCOMPARE(host.toUpper(), (data + "/" + name).toUpper());
+    }
+}
+
 } // namespace
 
-namespace {
-const bool Added =
-    addPlatformTestClass([] { return std::unique_ptr<QObject>(new TestDirectoryIndex); });
-} // namespace
+TKW_TEST_CLASS(TestDirectoryIndex)
 
 #include "directoryindextests.moc"

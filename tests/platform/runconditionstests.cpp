@@ -1,4 +1,4 @@
-#include "moretests.h"
+#include "common/testclasses.h"
 #include "platform/system/runconditions.h"
 
 #include <QTest>
@@ -117,11 +117,15 @@ void TestRunConditions::busyPairGivesTheOtherProcessesShare()
     QCOMPARE(before.total, 9600);
     QCOMPARE(before.busy, 1500);
     QCOMPARE(before.own, 150);
-    // 1400 ticks over four processors, 900 of them busy, 400 this program's: others used
-    // 500 ticks, 1.43 of the 350 ticks one processor had.
+    // 1400 ticks over four processors, 100 of them stolen, 800 busy, 400 this program's:
+    // others used 400 ticks, 1.14 of the 350 ticks one processor had; the hypervisor took
+    // 7.1 % of the time, which no process of this machine used.
     const std::optional<double> other = otherProcessesPercent(after - before);
     QVERIFY(other);
-    QVERIFY2(std::abs(*other - 142.857) < 0.001, qPrintable(QString::number(*other)));
+    QVERIFY2(std::abs(*other - 114.286) < 0.001, qPrintable(QString::number(*other)));
+    const std::optional<double> steal = stealPercent(after - before);
+    QVERIFY(steal);
+    QVERIFY2(std::abs(*steal - 7.143) < 0.001, qPrintable(QString::number(*steal)));
 
     // A quiet stretch: only this program ran.
     CpuTimes quiet = after - before;
@@ -130,11 +134,9 @@ void TestRunConditions::busyPairGivesTheOtherProcessesShare()
     // Unknown readings stay unknown.
     QVERIFY(!ConditionReader(Trees + "bare").cpuTimes().known());
     QCOMPARE(otherProcessesPercent(ConditionReader(Trees + "bare").cpuTimes()), std::nullopt);
+    QCOMPARE(stealPercent(ConditionReader(Trees + "bare").cpuTimes()), std::nullopt);
 }
 
-namespace {
-const bool Added =
-    addPlatformTestClass([] { return std::unique_ptr<QObject>(new TestRunConditions); });
-} // namespace
+TKW_TEST_CLASS(TestRunConditions)
 
 #include "runconditionstests.moc"

@@ -1,6 +1,6 @@
 #include "savetests.h"
 
-#include "moretests.h"
+#include "common/testclasses.h"
 
 #include "hostfiles.h"
 #include "platform/dos/dosfilesystem.h"
@@ -176,7 +176,7 @@ void TestSaves::liveTemporariesOfOneProcessStay()
     FileFaults otherFaults;
     otherFaults.noUnnamed = true;
     otherFiles.setFaults(&otherFaults);
-    DosFileSystem other(fake.drives.drives(), QLatin1Char('C'), &otherFiles);
+    DosFileSystem other(fake.drives.drives(), QLatin1Char('C'), otherFiles);
 
     FileFaults faults;
     faults.noUnnamed = true;
@@ -227,6 +227,4 @@ void TestSaves::folderIsSyncedAfterTheRename()
     QCOMPARE(faults.calls, calls);
 }
 
-namespace {
-const bool Added = addPlatformTestClass([] { return std::unique_ptr<QObject>(new TestSaves); });
-} // namespace
+TKW_TEST_CLASS(TestSaves)

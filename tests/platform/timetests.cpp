@@ -1,4 +1,4 @@
-#include "moretests.h"
+#include "common/testclasses.h"
 #include "platform/time/clock.h"
 #include "platform/time/random.h"
 
@@ -57,8 +57,6 @@ void TestTime::fastRandomStaysInRange()
     QVERIFY(zeroSeed.next() != zeroSeed.next());
 }
 
-namespace {
-const bool Added = addPlatformTestClass([] { return std::unique_ptr<QObject>(new TestTime); });
-} // namespace
+TKW_TEST_CLASS(TestTime)
 
 #include "timetests.moc"

@@ -1,6 +1,6 @@
+#include "common/testclasses.h"
 #include "core/dostextfile.h"
 #include "hostfiles.h"
-#include "moretests.h"
 #include "platform/dos/doserror.h"
 #include "platform/dos/dosfilesystem.h"
 #include "platform/dos/fileoperations.h"
@@ -391,7 +391,8 @@ void TestDosView::createSeesOtherProgramsAtOnce()
         QVERIFY(fd >= 0);
         ::close(fd);
     };
-    DosFileSystem second(fake.drives.drives());
+    HostFileOperations host;
+    DosFileSystem second(fake.drives.drives(), QLatin1Char('C'), host);
     for (int round = 0; round < 5; ++round) {
         if (held)
             put(theirs);
@@ -430,8 +431,9 @@ void TestDosView::rootDriveOverSlash()
 {
     QTemporaryDir temp;
     QDir().mkpath(temp.path() + "/Sub");
+    HostFileOperations host;
     DosFileSystem fs({{QLatin1Char('Z'), QStringLiteral("/"), QStringLiteral("ROOT")}},
-                     QLatin1Char('Z'));
+                     QLatin1Char('Z'), host);
     QString dos = fs.toDosPath(temp.path() + "/Sub");
     QCOMPARE(dos, "Z:" + QString(temp.path() + "/Sub").replace('/', '\\'));
     QCOMPARE(fs.changeDirectory(dos.toUpper()), 0);
@@ -472,9 +474,11 @@ void TestDosView::toDosPath()
     QFETCH(QString, dos);
 
     QTemporaryDir temp;
+    HostFileOperations files;
     DosFileSystem fs({{QLatin1Char('C'), temp.path() + "/home", QStringLiteral("HOME")},
                       {QLatin1Char('D'), temp.path() + "/home/media/disk", QStringLiteral("D")},
-                      {QLatin1Char('Z'), temp.path(), QStringLiteral("ROOT")}});
+                      {QLatin1Char('Z'), temp.path(), QStringLiteral("ROOT")}},
+                     QLatin1Char('C'), files);
     QCOMPARE(fs.toDosPath(temp.path() + "/" + host), dos);
 }
 
@@ -827,7 +831,7 @@ void TestDosView::killedSaveLeavesNoTemporary()
 
     KillingFileOperations files;
     files.noUnnamed = noUnnamed;
-    DosFileSystem killed(fake.fs.drives(), QLatin1Char('C'), &files);
+    DosFileSystem killed(fake.fs.drives(), QLatin1Char('C'), files);
     QCOMPARE(killed.writeFileAtomically(target, old), 0);
     const int steps = files.calls;
     QVERIFY(steps > 3);
@@ -951,7 +955,7 @@ void TestDosView::hostDrivesOfThisMachine()
         }
     }
     // Every host path has a DOS name.
-    DosFileSystem fs(drives);
+    DosFileSystem fs(drives, QLatin1Char('C'), files);
     QVERIFY(fs.toDosPath(QStringLiteral("/proc/self")).startsWith(QLatin1String("Z:\\")));
     QCOMPARE(fs.toDosPath(QDir::homePath()), QStringLiteral("C:\\"));
 }
@@ -1074,13 +1078,29 @@ void TestDosView::drivesWhereTheHostFails()
     QCOMPARE(shown(DosFileSystem::hostDrives(files)),
              "C:" + QDir::cleanPath(QDir::homePath()) + "[HOME] | Z:/[ROOT]");
     QCOMPARE(unreadable.hits, 1);
+
+    // The label links: the first by name of those that lead to the volume's device. A
+    // folder of links that fails part way (EIO) gives the name the drive has without them.
+    QVERIFY(QDir().mkpath(temp.path() + "/dev") && QDir().mkpath(temp.path() + "/labels"));
+    QVERIFY(QFile(temp.path() + "/dev/sdb1").open(QIODevice::WriteOnly));
+    for (const char *label : {"BETA", "ALPHA"})
+        QVERIFY(QFile::link(temp.path() + "/dev/sdb1", temp.path() + "/labels/" + label));
+    const QByteArray labelled = "28 1 8:0 / / rw - ext4 /dev/vda rw\n40 28 8:17 / " + t +
+                                "/mnt/data rw - ext4 " + t + "/dev/sdb1 rw\n";
+    files.setFaults(nullptr);
+    QCOMPARE(shown(DosFileSystem::drivesFromMountInfo(files, labelled, temp.path() + "/home/user",
+                                                      t + "/labels")),
+             QStringLiteral("C:T/home/user[HOME] | D:T/mnt/data[ALPHA] | Z:/[ROOT]"));
+    FileFaults partWay;
+    partWay.entriesBeforeListFault = 2; // "." and "..", then EIO
+    files.setFaults(&partWay);
+    QCOMPARE(shown(DosFileSystem::drivesFromMountInfo(files, labelled, temp.path() + "/home/user",
+                                                      t + "/labels")),
+             QStringLiteral("C:T/home/user[HOME] | D:T/mnt/data[data] | Z:/[ROOT]"));
+    files.setFaults(nullptr);
 }
+
+TKW_TEST_CLASS(TestDosView)
+TKW_TEST_CLASSES_MAIN(QCoreApplication)
 
 #include "tst_platform.moc"
-
-int main(int argc, char **argv)
-{
-    QCoreApplication app(argc, argv);
-    TestDosView tests;
-    return runPlatformTests(tests, argc, argv);
-}

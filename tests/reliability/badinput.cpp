@@ -1,5 +1,6 @@
 #include "reliability.h"
 
+#include "common/testclasses.h"
 #include "output/fileform.h"
 #include "platform/ui/drawingsurface.h"
 #include "sysinfo/frmmenus.h"
@@ -68,7 +69,26 @@ bool screenUsable(Machine &m)
 }
 } // namespace
 
-void TestReliability::badBenchmarkFiles_data()
+// Hostile and broken input: benchmark, setup, system and configuration files, and typed
+// names.
+class TestBadInput : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void badBenchmarkFiles_data();
+    void badBenchmarkFiles();
+    void badSetupFiles_data();
+    void badSetupFiles();
+    void badSystemIni_data();
+    void badSystemIni();
+    void badConfigFiles_data();
+    void badConfigFiles();
+    void badTypedNames_data();
+    void badTypedNames();
+};
+
+void TestBadInput::badBenchmarkFiles_data()
 {
     QTest::addColumn<QByteArray>("content"); // null: a directory
     QTest::addColumn<QString>("typed");
@@ -128,7 +148,7 @@ void TestReliability::badBenchmarkFiles_data()
 }
 
 // "&Load..." of a bad file: the command's message or what is valid, and a usable screen.
-void TestReliability::badBenchmarkFiles()
+void TestBadInput::badBenchmarkFiles()
 {
     QFETCH(QByteArray, content);
     QFETCH(QString, typed);
@@ -151,7 +171,7 @@ void TestReliability::badBenchmarkFiles()
     QVERIFY(screenUsable(m));
 }
 
-void TestReliability::badSetupFiles_data()
+void TestBadInput::badSetupFiles_data()
 {
     QTest::addColumn<QByteArray>("content");
     QTest::addColumn<bool>("complete");
@@ -213,7 +233,7 @@ void TestReliability::badSetupFiles_data()
 
 // The setup file at start: what is valid is taken, a failure beeps once, and the
 // window starts usable in every case.
-void TestReliability::badSetupFiles()
+void TestBadInput::badSetupFiles()
 {
     QFETCH(QByteArray, content);
     QFETCH(bool, complete);
@@ -235,7 +255,7 @@ void TestReliability::badSetupFiles()
     QVERIFY(screenUsable(m));
 }
 
-void TestReliability::badSystemIni_data()
+void TestBadInput::badSystemIni_data()
 {
     QTest::addColumn<QByteArray>("content");
     QTest::addColumn<QString>("value");
@@ -263,7 +283,7 @@ void TestReliability::badSystemIni_data()
 
 // System.ini's values reach the system information window as they are, cut to the
 // buffer, or "unknown".
-void TestReliability::badSystemIni()
+void TestBadInput::badSystemIni()
 {
     QFETCH(QByteArray, content);
     QFETCH(QString, value);
@@ -277,7 +297,7 @@ void TestReliability::badSystemIni()
     QVERIFY(screenUsable(m));
 }
 
-void TestReliability::badConfigFiles_data()
+void TestBadInput::badConfigFiles_data()
 {
     QTest::addColumn<QByteArray>("content");
     QTest::addColumn<int>("lines"); // in the viewer; -1: no viewer
@@ -298,7 +318,7 @@ void TestReliability::badConfigFiles_data()
 
 // The viewer opens what it can read and saves it back; what it cannot read gives the
 // command's message and no window.
-void TestReliability::badConfigFiles()
+void TestBadInput::badConfigFiles()
 {
     QFETCH(QByteArray, content);
     QFETCH(int, lines);
@@ -325,7 +345,7 @@ void TestReliability::badConfigFiles()
     QVERIFY(screenUsable(m));
 }
 
-void TestReliability::badTypedNames_data()
+void TestBadInput::badTypedNames_data()
 {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("box");       // the last one of the command
@@ -368,7 +388,7 @@ void TestReliability::badTypedNames_data()
 
 // Whatever is typed, "&Load..." ends with the dialog's or the reader's message, or
 // the file, and the dialog stays in a directory that exists.
-void TestReliability::badTypedNames()
+void TestBadInput::badTypedNames()
 {
     QFETCH(QString, typed);
     QFETCH(QString, box);
@@ -385,3 +405,7 @@ void TestReliability::badTypedNames()
     QVERIFY(m.fake.fs.isDirectory(m.fake.fs.currentDirectory()));
     QVERIFY(screenUsable(m));
 }
+
+TKW_TEST_CLASS(TestBadInput)
+
+#include "badinput.moc"

@@ -1,6 +1,7 @@
 #include "reliability.h"
 
 #include "bench/disktest.h"
+#include "common/testclasses.h"
 #include "output/fileform.h"
 #include "records/computerform.h"
 #include "sysinfo/systemquery.h"
@@ -163,7 +164,23 @@ QString directoryOf(const QString &dosPath)
 
 Q_DECLARE_METATYPE(Fault)
 
-void TestReliability::failedSaveKeepsTheOldFile_data()
+// The disk failing under the program: a failed save keeps the old file, a failed read
+// changes nothing, an unlistable directory and faults in the middle of the disk test.
+class TestFaults : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void failedSaveKeepsTheOldFile_data();
+    void failedSaveKeepsTheOldFile();
+    void failedReadChangesNothing_data();
+    void failedReadChangesNothing();
+    void unlistableDirectory();
+    void diskTestFaults_data();
+    void diskTestFaults();
+};
+
+void TestFaults::failedSaveKeepsTheOldFile_data()
 {
     QTest::addColumn<QString>("writer");
     QTest::addColumn<Fault>("fault");
@@ -207,7 +224,7 @@ void TestReliability::failedSaveKeepsTheOldFile_data()
     }
 }
 
-void TestReliability::failedSaveKeepsTheOldFile()
+void TestFaults::failedSaveKeepsTheOldFile()
 {
     QFETCH(QString, writer);
     QFETCH(Fault, fault);
@@ -240,7 +257,7 @@ void TestReliability::failedSaveKeepsTheOldFile()
         QVERIFY(faults.hits > 0);
 }
 
-void TestReliability::failedReadChangesNothing_data()
+void TestFaults::failedReadChangesNothing_data()
 {
     QTest::addColumn<QString>("reader");
     QTest::addColumn<Fault>("fault");
@@ -266,7 +283,7 @@ void TestReliability::failedReadChangesNothing_data()
 
 // A failed read gives the command's message and leaves the state as a missing file
 // leaves it; the same read without the fault does change it.
-void TestReliability::failedReadChangesNothing()
+void TestFaults::failedReadChangesNothing()
 {
     QFETCH(QString, reader);
     QFETCH(Fault, fault);
@@ -316,7 +333,7 @@ void TestReliability::failedReadChangesNothing()
 }
 
 // A directory that cannot be listed leaves the lists empty, not the commands lost.
-void TestReliability::unlistableDirectory()
+void TestFaults::unlistableDirectory()
 {
     Machine m;
     m.fake.writeHostFile("C:\\TKW\\OLD.TKW", benchmarkFile(" 310  220  130 ", "Old PC\r\n"));
@@ -347,7 +364,7 @@ void TestReliability::unlistableDirectory()
     m.fake.files.setFaults(nullptr);
 }
 
-void TestReliability::diskTestFaults_data()
+void TestFaults::diskTestFaults_data()
 {
     QTest::addColumn<Fault>("fault");
     QTest::addColumn<QString>("text");
@@ -365,7 +382,7 @@ void TestReliability::diskTestFaults_data()
 
 // The disk test on a failing disk: its message, the old score, and no scratch file,
 // not even one written in part.
-void TestReliability::diskTestFaults()
+void TestFaults::diskTestFaults()
 {
     QFETCH(Fault, fault);
     QFETCH(QString, text);
@@ -386,3 +403,7 @@ void TestReliability::diskTestFaults()
     m.fake.fs.listFiles("C:\\TKW", "TKW&#*", scratch);
     QCOMPARE(scratch, QStringList());
 }
+
+TKW_TEST_CLASS(TestFaults)
+
+#include "faulttests.moc"

@@ -2,6 +2,7 @@
 
 #include "bench/test_video.h"
 #include "bench/testruns.h"
+#include "common/testclasses.h"
 #include "platform/ui/drawingsurface.h"
 
 #include <QDir>
@@ -43,7 +44,16 @@ QStringList openDescriptors()
 
 // A thousand cycles of the continuous test, stopped by a key: memory stays flat, no
 // descriptor is left open and no scratch file is left on the test drive.
-void TestReliability::longContinuousRun()
+// A long continuous run leaks neither memory nor descriptors.
+class TestLongRun : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void longContinuousRun();
+};
+
+void TestLongRun::longContinuousRun()
 {
     constexpr int Cycles = 1000;
     Machine m;
@@ -80,3 +90,7 @@ void TestReliability::longContinuousRun()
     QVERIFY(!m.app.testVideo().isVisible());
     QVERIFY(m.drawnTexts().contains("TOTAL"));
 }
+
+TKW_TEST_CLASS(TestLongRun)
+
+#include "longrun.moc"

@@ -3,8 +3,6 @@
 #include "app/tkwbench.h"
 #include "common/testrun.h"
 
-#include <QObject>
-
 #include <functional>
 
 class QDialog;
@@ -29,30 +27,3 @@ struct Machine : TestRun<TKWBench>
 std::function<void(QDialog *)> typeFileName(const QString &text);
 // A benchmark file with thirteen information lines, the drive and the notes.
 QByteArray benchmarkFile(const QByteArray &scores, const QByteArray &notes);
-
-class TestReliability : public QObject
-{
-    Q_OBJECT
-
-private slots:
-    void failedSaveKeepsTheOldFile_data();
-    void failedSaveKeepsTheOldFile();
-    void failedReadChangesNothing_data();
-    void failedReadChangesNothing();
-    void unlistableDirectory();
-    void diskTestFaults_data();
-    void diskTestFaults();
-
-    void longContinuousRun();
-
-    void badBenchmarkFiles_data();
-    void badBenchmarkFiles();
-    void badSetupFiles_data();
-    void badSetupFiles();
-    void badSystemIni_data();
-    void badSystemIni();
-    void badConfigFiles_data();
-    void badConfigFiles();
-    void badTypedNames_data();
-    void badTypedNames();
-};

@@ -1,8 +1,10 @@
 #include "reliability.h"
 
+#include "common/testclasses.h"
 #include "platform/ui/drawingsurface.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDialog>
 #include <QDir>
 #include <QFile>
@@ -60,4 +62,4 @@ QByteArray benchmarkFile(const QByteArray &scores, const QByteArray &notes)
     return text + "D:\r\n" + notes;
 }
 
-QTEST_MAIN(TestReliability)
+TKW_TEST_CLASSES_MAIN(QApplication)

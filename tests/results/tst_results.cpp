@@ -2,6 +2,7 @@
 #include "platform/testing/fakeplatform.h"
 #include "platform/ui/drawingsurface.h"
 #include "records/benchmarkfile.h"
+#include "results/resultstexts.h"
 #include "results/showresults.h"
 
 #include <QApplication>
@@ -12,6 +13,7 @@
 #include <QTest>
 #include <QToolTip>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -539,12 +541,12 @@ void TestResults::barsTellTheirScoresInWords_data()
         << 2 << Scores{1000000, 240000, 13000} << Scores{300, 300, 300}
         << QList<QVariantList>{{15.5, 70,
                                 "CPU\nThis computer (Current)\n1,000,000\n3,330 \u00d7 " + ref},
-                               {26, 20, "CPU\n" + ref + "\n300\n0.0003 \u00d7 This computer"},
+                               {26, 20, "CPU\n" + ref + "\n300\n0.000300 \u00d7 This computer"},
                                {106, 30,
                                 "TOTAL\nThis computer (Current)\n417,666\n1,390 \u00d7 " + ref},
                                {35, 70, ""}}
         << "CPU, This computer (Current): 1,000,000, 3,330 \u00d7 " + ref + "\nCPU, " + ref +
-               ": 300, 0.0003 \u00d7 This computer\nDISK, This computer (Current): 240,000, "
+               ": 300, 0.000300 \u00d7 This computer\nDISK, This computer (Current): 240,000, "
                "800 \u00d7 " +
                ref + "\nDISK, " + ref +
                ": 300, 0.00125 \u00d7 This computer\nVIDEO, This computer (Current): 13,000, "
@@ -556,13 +558,13 @@ void TestResults::barsTellTheirScoresInWords_data()
     QTest::newRow("no ratio without the other's score, horizontal")
         << 3 << Scores{300, 250, 250} << Scores{150, 0, 120}
         << QList<QVariantList>{{60, 92, "DISK\nThis computer (Current)\n250"},
-                               {50, 58, "VIDEO\n" + ref + "\n120\n0.48 \u00d7 This computer"},
+                               {50, 58, "VIDEO\n" + ref + "\n120\n0.480 \u00d7 This computer"},
                                {40, 30, ""}}
-        << "CPU, This computer (Current): 300, 2 \u00d7 " + ref + "\nCPU, " + ref +
-               ": 150, 0.5 \u00d7 This computer\nDISK, This computer (Current): 250\nVIDEO, "
+        << "CPU, This computer (Current): 300, 2.00 \u00d7 " + ref + "\nCPU, " + ref +
+               ": 150, 0.500 \u00d7 This computer\nDISK, This computer (Current): 250\nVIDEO, "
                "This computer (Current): 250, 2.08 \u00d7 " +
                ref + "\nVIDEO, " + ref +
-               ": 120, 0.48 \u00d7 This computer\nTOTAL, This computer (Current): 266";
+               ": 120, 0.480 \u00d7 This computer\nTOTAL, This computer (Current): 266";
 }
 
 void TestResults::barsTellTheirScoresInWords()
@@ -714,7 +716,7 @@ void TestResults::relativeGraph_data()
         << "OVERALL\nGeometric mean of CPU, DISK, VIDEO\n558 \u00d7 " + ref;
     QTest::newRow("modern against a near machine")
         << modern << Scores{1450000, 250000, 60000}
-        << Labels{"1.03\u00d7", "0.96\u00d7", "0.217\u00d7", "0.599\u00d7"}
+        << Labels{"1.03\u00d7", "0.960\u00d7", "0.217\u00d7", "0.599\u00d7"}
         << Labels{"0.1\u00d7", "1\u00d7", "10\u00d7"} << ""
         << "OVERALL\nGeometric mean of CPU, DISK, VIDEO\n0.599 \u00d7 " + ref;
     QTest::newRow("reference without disk")
@@ -804,21 +806,44 @@ void TestResults::relativeGraph()
 void TestResults::relativeGraphTextsStayClear_data()
 {
     QTest::addColumn<QSize>("size"); // empty: the start-up size
+    QTest::addColumn<Scores>("current");
     QTest::addColumn<Scores>("reference");
+    QTest::addColumn<Labels>("decades"); // the decade labels expected, empty: not checked
 
+    const Scores modern{1500000, 240000, 13000};
+    const Labels wideAll{"0.000001\u00d7", "0.00001\u00d7", "0.0001\u00d7", "0.001\u00d7",
+                         "0.01\u00d7",     "0.1\u00d7",     "1\u00d7",      "10\u00d7",
+                         "100\u00d7",      "1,000\u00d7",   "10,000\u00d7", "100,000\u00d7",
+                         "1,000,000\u00d7"};
     for (const QSize &size : {QSize(), QSize(1920, 1080)}) {
-        const char *at = size.isEmpty() ? "start-up size" : "1920x1080";
-        QTest::addRow("%s, 486 reference", at) << size << Scores{300, 300, 300};
-        QTest::addRow("%s, near machine", at) << size << Scores{1450000, 250000, 60000};
-        QTest::addRow("%s, reference without disk", at) << size << Scores{1450000, 0, 60000};
+        const bool large = !size.isEmpty();
+        const char *at = large ? "1920x1080" : "start-up size";
+        QTest::addRow("%s, 486 reference", at)
+            << size << modern << Scores{300, 300, 300}
+            << Labels{"1\u00d7", "10\u00d7", "100\u00d7", "1,000\u00d7", "10,000\u00d7"};
+        QTest::addRow("%s, near machine", at) << size << modern << Scores{1450000, 250000, 60000}
+                                              << Labels{"0.1\u00d7", "1\u00d7", "10\u00d7"};
+        QTest::addRow("%s, reference without disk", at)
+            << size << modern << Scores{1450000, 0, 60000} << Labels();
+        // From a millionth to a million: thirteen decades.
+        QTest::addRow("%s, 0.000001 to 1,000,000", at)
+            << size << Scores{3e14, 300, 3e8} << Scores{3e8, 3e8, 3e8}
+            << (large ? wideAll : Labels());
+        QTest::addRow("%s, reference faster", at)
+            << size << Scores{1450000, 300, 60000} << modern
+            << Labels{"0.001\u00d7", "0.01\u00d7", "0.1\u00d7", "1\u00d7", "10\u00d7"};
     }
 }
 
-// The multiples, dashes, decade marks and legend cross neither one another nor the edge.
+// The multiples, dashes, decade marks and legend cross neither one another, nor the red
+// line, nor the edge; the decade labels are every one that has room, or else every second,
+// third, ... counted from 1×, and 1× always; each multiple stands at its bar's end.
 void TestResults::relativeGraphTextsStayClear()
 {
     QFETCH(QSize, size);
+    QFETCH(Scores, current);
     QFETCH(Scores, reference);
+    QFETCH(Labels, decades);
 
     FakePlatform fake;
     FakeApp app(fake);
@@ -827,7 +852,7 @@ void TestResults::relativeGraphTextsStayClear()
         app.resize(size);
     app.show();
     QVERIFY(QTest::qWaitForWindowExposed(&app));
-    Window::setScores(app.results(), {1500000, 240000, 13000}, reference);
+    Window::setScores(app.results(), current, reference);
     app.results().computerName[CURRENT] = "This computer";
     app.results().computerName[REFERENCE] = "Standard 486DX 33 MHz";
     showResults(app.context());
@@ -837,16 +862,79 @@ void TestResults::relativeGraphTextsStayClear()
     // The group names, drawn twice for their shadow, come last.
     const QList<DrawingSurface::PrintedText> texts = printed.mid(0, printed.size() - 8);
     const QRectF window(0, -180, 130, 180);
+    // The axis runs from 20 to 120 over the decades of the multiples, 1 among them.
+    double least = 1;
+    double largest = 1;
+    double logSum = 0;
+    int common = 0;
+    for (int group = 0; group < 3; ++group) {
+        if (current[group] > 2 && reference[group] > 2) {
+            const double multiple = current[group] / reference[group];
+            least = std::min(least, multiple);
+            largest = std::max(largest, multiple);
+            logSum += std::log10(multiple);
+            ++common;
+        }
+    }
+    const double low = std::floor(std::log10(least));
+    const double high = std::max(low + 1, std::ceil(std::log10(largest)));
+    const double pixel = 130.0 / surface.width();
+    const double one = 20 + 100 * -low / (high - low);
     QList<QRectF> rects;
+    Labels labels;
     for (const DrawingSurface::PrintedText &p : texts) {
         const QRectF rect(p.x, -p.y, surface.textWidth(p.text, p.bold), surface.textHeight());
         QVERIFY2(window.contains(rect), qPrintable(p.text + " leaves the window"));
         // The legend's two lines stand nine units apart and may touch at small sizes.
         for (int i = rects.size() < 2 ? 2 : 0; i < rects.size(); ++i)
             QVERIFY2(!rect.intersects(rects[i]), qPrintable(p.text + " overlaps " + texts[i].text));
+        // Below the legend nothing comes within a pixel of the red line.
+        if (p.y < 140)
+            QVERIFY2(rect.right() + pixel < one || rect.left() - pixel > one,
+                     qPrintable(p.text + " touches the red line"));
+        if (p.y == 22)
+            labels << p.text;
         rects << rect;
     }
     QVERIFY(texts.size() >= 2 + 4 + 3);
+
+    QVERIFY2(labels.contains("1\u00d7"), qPrintable(labels.join(' ')));
+    if (!decades.isEmpty())
+        QCOMPARE(labels, decades);
+    // Left out evenly: the labelled decades step alike from 1×.
+    QList<int> labelled;
+    for (const QString &label : labels)
+        labelled << int(std::lround(std::log10(QString(label).remove(',').chopped(1).toDouble())));
+    const int step = labelled.size() > 1 ? labelled[1] - labelled[0] : 1;
+    for (qsizetype i = 0; i < labelled.size(); ++i) {
+        QVERIFY2(labelled[i] % step == 0, qPrintable(labels.join(' ')));
+        if (i > 0)
+            QCOMPARE(labelled[i] - labelled[i - 1], step);
+    }
+    QVERIFY(labelled.first() - step < low && labelled.last() + step > high);
+
+    // Each multiple at its own bar's end, in its row: the bars' tops are 116, 97, 72, 42.
+    const double tops[4] = {116, 97, 72, 42};
+    for (int group = 0; group < 4; ++group) {
+        const double multiple =
+            group == 3 ? std::pow(10.0, logSum / common) : current[group] / reference[group];
+        if (group < 3 && (current[group] <= 2 || reference[group] <= 2))
+            continue;
+        const double end = 20 + 100 * (std::log10(multiple) - low) / (high - low);
+        const QString text = ratioText(multiple) + "\u00d7";
+        const auto found =
+            std::find_if(texts.begin(), texts.end(), [&](const DrawingSurface::PrintedText &p) {
+                return p.text == text && p.y == tops[group];
+            });
+        QVERIFY2(found != texts.end(), qPrintable(text + " is not in its bar's row"));
+        const double left = found->x;
+        const double right = left + surface.textWidth(text, found->bold);
+        const double nearest = std::min({std::abs(left - end), std::abs(right - end),
+                                         std::abs(left - one), std::abs(right - one)});
+        // A bar is at least three pixels long; the number keeps two pixels from its end.
+        QVERIFY2(nearest < 6 * pixel, qPrintable(text + " stands away from its bar"));
+        QVERIFY2(left >= 20, qPrintable(text + " stands among the names"));
+    }
 }
 
 void TestResults::relativeGraphSavedAsBitmapIsTheScreen()

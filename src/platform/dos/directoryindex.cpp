@@ -95,13 +95,18 @@ int DirectoryIndex::read(const QByteArray &path, Directory &directory)
         return errno;
     const int error = directoryStamp(m_files, ::dirfd(d), nullptr, directory.stamp);
     directory.names.clear();
-    if (error == 0) {
-        while (const dirent *entry = ::readdir(d)) {
-            const QByteArray name(entry->d_name);
-            directory.names[folded(name)].append(name);
-        }
+    int readError = 0;
+    const dirent *entry = nullptr;
+    while (error == 0 && (readError = m_files.readDirectory(d, entry)) == 0 && entry) {
+        const QByteArray name(entry->d_name);
+        directory.names[folded(name)].append(name);
     }
     m_files.closeDirectory(d);
+    if (error == 0 && readError != 0) {
+        // Read in part: the folder must not be taken for what its part holds.
+        directory.names.clear();
+        return UnreadFolder;
+    }
     return error;
 }
 

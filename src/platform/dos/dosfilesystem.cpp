@@ -3,10 +3,10 @@
 #include "platform/dos/directoryindex.h"
 #include "platform/dos/doserror.h"
 #include "platform/dos/fileoperations.h"
+#include "platform/dos/hostname.h"
 
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 
 #include <algorithm>
 #include <cerrno>
@@ -40,20 +40,23 @@ bool isMissing(int hostErrno)
     return hostErrno == ENOENT || hostErrno == ENOTDIR;
 }
 
+// path made absolute against the working directory, and cleaned.
+QString absolutePath(FileOperations &files, const QString &path)
+{
+    if (path.startsWith(Slash))
+        return QDir::cleanPath(path);
+    return QDir::cleanPath(QFile::decodeName(files.currentDirectory()) + Slash + path);
+}
+
 } // namespace
 
-DosFileSystem::DosFileSystem(QList<Drive> drives, QChar currentDrive, FileOperations *files)
-    : m_drives(std::move(drives)), m_currentDrive(currentDrive.toUpper())
+DosFileSystem::DosFileSystem(QList<Drive> drives, QChar currentDrive, FileOperations &files)
+    : m_drives(std::move(drives)), m_currentDrive(currentDrive.toUpper()), m_files(&files)
 {
-    if (!files) {
-        m_hostFiles = std::make_shared<HostFileOperations>();
-        files = m_hostFiles.get();
-    }
-    m_files = files;
-    m_index = std::make_shared<DirectoryIndex>(*files);
+    m_index = std::make_shared<DirectoryIndex>(files);
     for (Drive &d : m_drives) {
         d.letter = d.letter.toUpper();
-        d.root = QDir::cleanPath(QFileInfo(d.root).absoluteFilePath());
+        d.root = absolutePath(files, d.root);
         m_hostRoots.append(d.root == QLatin1String("/") ? QByteArray() : QFile::encodeName(d.root));
     }
     m_hostDirs = m_hostRoots;
@@ -352,9 +355,14 @@ int DosFileSystem::resolveForCreate(const QString &path, QString &hostPath) cons
     return error;
 }
 
+QString DosFileSystem::absoluteHostName(const QString &name) const
+{
+    return ::absoluteHostName(name, *m_files);
+}
+
 QString DosFileSystem::toDosPath(const QString &hostPath) const
 {
-    const QString path = QDir::cleanPath(QFileInfo(hostPath).absoluteFilePath());
+    const QString path = absolutePath(*m_files, hostPath);
     const Drive *best = nullptr;
     for (const Drive &d : m_drives) {
         const bool inside =

@@ -81,18 +81,20 @@ struct Drive
 class DosFileSystem : public FolderListing
 {
 public:
-    // files: the host's file calls, which tests replace by a faulty disk.
-    explicit DosFileSystem(QList<Drive> drives, QChar currentDrive = QLatin1Char('C'),
-                           FileOperations *files = nullptr);
+    // files: the host's file calls, which tests replace by a faulty disk; the caller keeps
+    // them alive while the view and its copies live.
+    DosFileSystem(QList<Drive> drives, QChar currentDrive, FileOperations &files);
 
     // The drives of this machine, asked through files: C: the home directory, then the
     // other mounted volumes in mount-point order (no pseudo file systems, package images,
     // mount points that are no directory or cannot be asked, or the volume holding the
     // home directory), Z: the whole file system.
     static QList<Drive> hostDrives(FileOperations &files);
-    // The same from a given mount table (the text of /proc/self/mountinfo).
+    // The same from a given mount table (the text of /proc/self/mountinfo), the volume
+    // labels from the udev label links in labelFolder.
     static QList<Drive> drivesFromMountInfo(FileOperations &files, const QByteArray &mountInfo,
-                                            const QString &home);
+                                            const QString &home,
+                                            const QByteArray &labelFolder = "/dev/disk/by-label");
 
     const QList<Drive> &drives() const { return m_drives; }
     const Drive *drive(QChar letter) const;
@@ -114,6 +116,8 @@ public:
     int resolveForCreate(const QString &path, QString &hostPath) const;
     // The DOS name of a host path (the drive with the longest matching root).
     QString toDosPath(const QString &hostPath) const;
+    // A host name as the shell gives it, made absolute against the working directory.
+    QString absoluteHostName(const QString &name) const;
 
     bool isDirectory(const QString &path) const;
     bool fileExists(const QString &path) const;
@@ -226,6 +230,5 @@ private:
         qsizetype nameAt = -1;
     };
     mutable LiteralPath m_lastLiteral;
-    std::shared_ptr<FileOperations> m_hostFiles; // the host's calls, where none were given
     FileOperations *m_files;
 };

@@ -47,7 +47,9 @@ int listEntries(FileOperations &files, const QString &dir, bool wantDirs, const 
     if (!d)
         return errno;
     const int fd = ::dirfd(d);
-    while (const dirent *entry = ::readdir(d)) {
+    int readError = 0;
+    const dirent *entry = nullptr;
+    while ((readError = files.readDirectory(d, entry)) == 0 && entry) {
         if (!isListable(entry->d_name))
             continue;
         bool isDir = entry->d_type == DT_DIR;
@@ -66,6 +68,11 @@ int listEntries(FileOperations &files, const QString &dir, bool wantDirs, const 
             names.append(std::move(name));
     }
     files.closeDirectory(d);
+    if (readError != 0) {
+        // Read in part: no listing rather than a short one, and the lists keep theirs.
+        names.clear();
+        return UnreadFolder;
+    }
     sortCaseBlind(names);
     return 0;
 }

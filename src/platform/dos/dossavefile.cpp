@@ -155,7 +155,9 @@ void removeUnheldTemporaries(FileOperations &files, int dir, QByteArrayView name
     DIR *d = files.openDirectoryAt(dir, ".");
     if (!d)
         return;
-    while (const dirent *entry = ::readdir(d)) {
+    // A folder that fails part way leaves the rest for the next save.
+    const dirent *entry = nullptr;
+    while (files.readDirectory(d, entry) == 0 && entry) {
         if (!isTemporaryOf(QByteArrayView(entry->d_name), name))
             continue;
         const int fd = files.open(dir, entry->d_name,

@@ -1,6 +1,7 @@
 #include "fileoperations.h"
 
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -75,6 +76,19 @@ DIR *HostFileOperations::openDirectoryAt(int dir, const char *path)
 int HostFileOperations::closeDirectory(DIR *d)
 {
     return ::closedir(d);
+}
+
+int HostFileOperations::readDirectory(DIR *d, const dirent *&entry)
+{
+    errno = 0;
+    entry = ::readdir(d);
+    return entry ? 0 : errno;
+}
+
+QByteArray HostFileOperations::currentDirectory()
+{
+    char buffer[PATH_MAX];
+    return ::getcwd(buffer, sizeof buffer) ? QByteArray(buffer) : QByteArray();
 }
 
 int HostFileOperations::status(int dir, const char *path, struct stat *st, int flags)

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <QByteArray>
 #include <QByteArrayView>
 
+#include <cerrno>
 #include <dirent.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
@@ -27,6 +29,11 @@ public:
     // The directory path names, relative to dir, for listing (openat, fdopendir).
     virtual DIR *openDirectoryAt(int dir, const char *path) = 0;
     virtual int closeDirectory(DIR *d) = 0;
+    // readdir: entry is the next entry of d, nullptr at the end of the folder; the errno
+    // value of a failed read, or 0 (readdir itself tells the two apart only by errno).
+    virtual int readDirectory(DIR *d, const dirent *&entry) = 0;
+    // getcwd: the process's working directory, empty with errno set where it fails.
+    virtual QByteArray currentDirectory() = 0;
     // fstatat: flags AT_SYMLINK_NOFOLLOW for lstat's answer.
     virtual int status(int dir, const char *path, struct stat *st, int flags) = 0;
     virtual int status(int fd, struct stat *st) = 0;
@@ -63,6 +70,8 @@ public:
     DIR *openDirectory(const char *path) override;
     DIR *openDirectoryAt(int dir, const char *path) override;
     int closeDirectory(DIR *d) override;
+    int readDirectory(DIR *d, const dirent *&entry) override;
+    QByteArray currentDirectory() override;
     int status(int dir, const char *path, struct stat *st, int flags) override;
     int status(int fd, struct stat *st) override;
     int volumeStatus(const char *path, struct statvfs *volume) override;
@@ -77,3 +86,8 @@ public:
     uid_t effectiveUser() override;
     timespec fileClock() override;
 };
+
+// What a listing that fails part way through reports, whatever errno the read gave: a
+// folder read only in part is a drive that cannot be read, which DOS calls not ready
+// (DosError::fromErrno gives 71).
+constexpr int UnreadFolder = ENODEV;

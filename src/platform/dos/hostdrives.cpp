@@ -4,7 +4,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QMap>
 #include <QSet>
 #include <QStringList>
@@ -131,17 +130,19 @@ bool sameEntry(const struct stat &a, const struct stat &b)
 
 // The label of the volume behind a device node, from the udev label links: the first by
 // name of the visible links that lead to the same node.
-QString volumeLabel(FileOperations &files, const QString &source)
+QString volumeLabel(FileOperations &files, const QString &source, const QByteArray &labelFolder)
 {
     struct stat device;
     if (source.isEmpty() ||
         files.status(AT_FDCWD, QFile::encodeName(source).constData(), &device, 0) != 0)
         return QString();
-    DIR *labels = files.openDirectory("/dev/disk/by-label");
+    DIR *labels = files.openDirectory(labelFolder.constData());
     if (!labels)
         return QString();
     QByteArray label;
-    while (const dirent *entry = ::readdir(labels)) {
+    int readError = 0;
+    const dirent *entry = nullptr;
+    while ((readError = files.readDirectory(labels, entry)) == 0 && entry) {
         const QByteArray name(entry->d_name);
         struct stat st;
         if (name.startsWith('.') || (!label.isEmpty() && name >= label) ||
@@ -151,6 +152,10 @@ QString volumeLabel(FileOperations &files, const QString &source)
         label = name;
     }
     files.closeDirectory(labels);
+    // Read in part, the first label by name may be among the rest: none, as where the
+    // folder cannot be opened, so the drive keeps the name it has without labels.
+    if (readError != 0)
+        return QString();
     return unescapeUdev(QFile::decodeName(label));
 }
 
@@ -183,7 +188,8 @@ QList<Drive> DosFileSystem::hostDrives(FileOperations &files)
 }
 
 QList<Drive> DosFileSystem::drivesFromMountInfo(FileOperations &files, const QByteArray &mountInfo,
-                                                const QString &homePath)
+                                                const QString &homePath,
+                                                const QByteArray &labelFolder)
 {
     const QString home = QDir::cleanPath(homePath);
     QMap<QString, Mount> byMountPoint; // a later mount over the same point hides the earlier
@@ -212,14 +218,14 @@ QList<Drive> DosFileSystem::drivesFromMountInfo(FileOperations &files, const QBy
         if (letter == QLatin1Char('Z'))
             break;
         devicesSeen.insert(m.device);
-        QString label = volumeLabel(files, m.source);
+        QString label = volumeLabel(files, m.source, labelFolder);
         if (label.isEmpty())
-            label = QFileInfo(m.mountPoint).fileName();
+            label = m.mountPoint.section(QLatin1Char('/'), -1);
         drives.append({letter, m.mountPoint, label, m.readOnly, false});
         letter = QChar(letter.unicode() + 1);
     }
 
-    QString rootLabel = volumeLabel(files, rootMount.source);
+    QString rootLabel = volumeLabel(files, rootMount.source, labelFolder);
     if (rootLabel.isEmpty())
         rootLabel = QStringLiteral("ROOT");
     drives.append({QLatin1Char('Z'), QStringLiteral("/"), rootLabel, rootMount.readOnly, false});

@@ -1,7 +1,6 @@
 #include "hostname.h"
 
-#include <climits>
-#include <unistd.h>
+#include "fileoperations.h"
 
 namespace {
 
@@ -109,14 +108,14 @@ QString upperHostName(QStringView name)
     return upper;
 }
 
-QString absoluteHostName(const QString &name)
+QString absoluteHostName(const QString &name, FileOperations &files)
 {
     if (name.startsWith(QLatin1Char('/')))
         return name;
-    char buffer[PATH_MAX];
-    if (!::getcwd(buffer, sizeof buffer))
+    const QByteArray current = files.currentDirectory();
+    if (current.isEmpty())
         return name;
-    QString dir = hostNameFromBytes(QByteArrayView(buffer));
+    QString dir = hostNameFromBytes(current);
     if (!dir.endsWith(QLatin1Char('/')))
         dir += QLatin1Char('/');
     return dir + name;

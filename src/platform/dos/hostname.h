@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringView>
 
+class FileOperations;
+
 // A Linux file name is bytes, not text: one given on the command line may hold a "\" (a
 // plain character there) or bytes that are no UTF-8. These carry such a name in a QString
 // without loss: UTF-8 is decoded, and each byte that is not part of valid UTF-8 becomes
@@ -16,5 +18,6 @@ QByteArray hostNameToBytes(QStringView name);
 QString shownHostName(QStringView name);
 // The name in upper case, bytes that were no UTF-8 kept as they are.
 QString upperHostName(QStringView name);
-// name made absolute against the process's working directory, if it is not.
-QString absoluteHostName(const QString &name);
+// name made absolute against the process's working directory (asked through files), if
+// it is not.
+QString absoluteHostName(const QString &name, FileOperations &files);

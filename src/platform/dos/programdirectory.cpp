@@ -95,7 +95,9 @@ void seedFolder(FileOperations &files, const QByteArray &source, const QByteArra
     DIR *d = files.openDirectory(source.constData());
     if (!d)
         return;
-    while (const dirent *entry = ::readdir(d)) {
+    // A folder that fails part way is seeded as far as it was read.
+    const dirent *entry = nullptr;
+    while (files.readDirectory(d, entry) == 0 && entry) {
         const QByteArray name(entry->d_name);
         struct stat st;
         if (name.startsWith('.') || files.status(::dirfd(d), name.constData(), &st, 0) != 0)

@@ -21,8 +21,9 @@ public:
 
     // Keeps run, its tests and all, in one transaction: its id, or 0 with error set.
     virtual qint64 record(const KeptRun &run, QString &error) = 0;
-    // Every kept run, newest first; without information, notes and conditions unless
-    // full, as a list needs none of them.
+    // Every kept run, newest first; unless full only what a list shows: the time, source,
+    // host, machine, processor, display, drive, computer, total and each test's median,
+    // count and warnings.
     virtual QList<KeptRun> runs(bool full, QString &error) = 0;
     // One kept run, complete, with every test's runs.
     virtual std::optional<KeptRun> run(qint64 id, QString &error) = 0;

@@ -51,6 +51,7 @@ struct KeptRun
     QString driveFileSystem;
     std::optional<bool> driveMemoryBacked;
     QString repeat; // "1", "5", "auto"
+    int warmup = 0; // runs of each test counted in no score, not kept
     QList<KeptTest> tests;
     std::optional<qint64> total;
     QString conditions; // the run's conditions, a JSON object as --run --json prints them

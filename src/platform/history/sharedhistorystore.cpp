@@ -191,9 +191,9 @@ bool SharedHistoryStore::remove(const QList<qint64> &ids, QString &error)
     }
     // This machine's copies go too, so a list read here later does not bring them back.
     QList<qint64> copies;
-    for (const KeptRun &run : m_local->runs(false, error)) {
-        if (!run.uid.isEmpty() && uids.contains(run.uid))
-            copies << run.id;
+    for (const QString &uid : uids) {
+        if (const qint64 copy = m_local->idOf(uid, error))
+            copies << copy;
     }
     return copies.isEmpty() || m_local->remove(copies, error);
 }

@@ -46,6 +46,7 @@ const QList<QStringList> Migrations = {
                     "drive_file_system TEXT NOT NULL,"
                     "drive_memory_backed INTEGER,"
                     "repeat_text TEXT NOT NULL,"
+                    "warmup_runs INTEGER NOT NULL,"
                     "total BIGINT,"
                     "conditions TEXT NOT NULL,"
                     "computer_name TEXT NOT NULL,"
@@ -155,6 +156,16 @@ QDateTime timeOf(const QString &iso, qint64 msecs)
             offset = -offset;
     }
     return QDateTime::fromMSecsSinceEpoch(msecs, Qt::OffsetFromUTC, offset);
+}
+
+// In the order the tests are named everywhere: CPU, DISK, VIDEO.
+void sortTests(KeptRun &run)
+{
+    std::sort(run.tests.begin(), run.tests.end(), [](const KeptTest &a, const KeptTest &b) {
+        static const QStringList order{QStringLiteral("cpu"), QStringLiteral("disk"),
+                                       QStringLiteral("video")};
+        return order.indexOf(a.test) < order.indexOf(b.test);
+    });
 }
 
 QString isoTime(const QDateTime &time)
@@ -499,9 +510,10 @@ qint64 SqlHistoryStore::record(const KeptRun &run, QString &error)
         "INSERT INTO runs (id, recorded_at, recorded_utc, source, program, version, "
         "score_version, host, machine_id, cpu_model, logical_cores, memory_total, kernel, "
         "distribution, qt_version, display_platform, video_driver, drive_letter, "
-        "drive_host_path, drive_file_system, drive_memory_backed, repeat_text, total, "
-        "conditions, computer_name, information, notes, run_uid, share_pending) VALUES (?, ?, "
-        "?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+        "drive_host_path, drive_file_system, drive_memory_backed, repeat_text, warmup_runs, "
+        "total, conditions, computer_name, information, notes, run_uid, share_pending) VALUES "
+        "(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
+        "?)"));
     for (const QVariant &value :
          {QVariant(id),
           QVariant(isoTime(run.time)),
@@ -525,6 +537,7 @@ qint64 SqlHistoryStore::record(const KeptRun &run, QString &error)
           QVariant(run.driveFileSystem),
           orNull(run.driveMemoryBacked),
           QVariant(run.repeat),
+          QVariant(run.warmup),
           orNull(run.total),
           QVariant(run.conditions),
           QVariant(run.computerName),
@@ -580,7 +593,7 @@ QList<KeptRun> SqlHistoryStore::readRuns(qint64 onlyId, bool full, QString &erro
         "SELECT id, recorded_at, source, program, version, score_version, host, machine_id, "
         "cpu_model, logical_cores, memory_total, kernel, distribution, qt_version, "
         "display_platform, video_driver, drive_letter, drive_host_path, drive_file_system, "
-        "drive_memory_backed, repeat_text, total, recorded_utc, run_uid");
+        "drive_memory_backed, repeat_text, total, recorded_utc, warmup_runs, run_uid");
     if (onlyId > 0) {
         query.prepare(columns + details + QStringLiteral(" FROM runs WHERE id = ?"));
         query.addBindValue(onlyId);
@@ -594,6 +607,8 @@ QList<KeptRun> SqlHistoryStore::readRuns(qint64 onlyId, bool full, QString &erro
     }
     QHash<qint64, qsizetype> at;
     at.reserve(1024);
+    if (!full && onlyId <= 0)
+        return readSummaries(db, error);
     while (query.next()) {
         KeptRun run;
         run.id = query.value(0).toLongLong();
@@ -619,14 +634,15 @@ QList<KeptRun> SqlHistoryStore::readRuns(qint64 onlyId, bool full, QString &erro
         run.repeat = query.value(20).toString();
         if (!query.value(21).isNull())
             run.total = query.value(21).toLongLong();
-        run.uid = query.value(23).toString();
+        run.warmup = query.value(23).toInt();
+        run.uid = query.value(24).toString();
         if (full) {
-            run.conditions = query.value(24).toString();
-            run.computerName = query.value(25).toString();
-            run.information = linesOf(query.value(26).toString());
-            run.notes = query.value(27).toString();
+            run.conditions = query.value(25).toString();
+            run.computerName = query.value(26).toString();
+            run.information = linesOf(query.value(27).toString());
+            run.notes = query.value(28).toString();
         } else {
-            run.computerName = query.value(24).toString();
+            run.computerName = query.value(25).toString();
         }
         at.insert(run.id, runs.size());
         runs << run;
@@ -664,14 +680,65 @@ QList<KeptRun> SqlHistoryStore::readRuns(qint64 onlyId, bool full, QString &erro
         kept.baselineCount = tests.value(10).toInt();
         runs[*found].tests << kept;
     }
-    // In the order the tests are named everywhere: CPU, DISK, VIDEO.
-    for (KeptRun &run : runs) {
-        std::sort(run.tests.begin(), run.tests.end(), [](const KeptTest &a, const KeptTest &b) {
-            static const QStringList order{QStringLiteral("cpu"), QStringLiteral("disk"),
-                                           QStringLiteral("video")};
-            return order.indexOf(a.test) < order.indexOf(b.test);
-        });
+    for (KeptRun &run : runs)
+        sortTests(run);
+    return runs;
+}
+
+// What a list shows of every run, and no more: reading each value is most of the time.
+QList<KeptRun> SqlHistoryStore::readSummaries(QSqlDatabase &db, QString &error)
+{
+    QList<KeptRun> runs;
+    QSqlQuery query(db);
+    query.setForwardOnly(true);
+    query.prepare(QStringLiteral(
+        "SELECT id, recorded_at, recorded_utc, source, host, machine_id, cpu_model, "
+        "display_platform, drive_letter, drive_file_system, total, computer_name FROM runs "
+        "ORDER BY recorded_utc DESC, id DESC"));
+    if (!query.exec()) {
+        error = sqlError(query.lastError());
+        return runs;
     }
+    QHash<qint64, qsizetype> at;
+    at.reserve(1024);
+    while (query.next()) {
+        KeptRun run;
+        run.id = query.value(0).toLongLong();
+        run.time = timeOf(query.value(1).toString(), query.value(2).toLongLong());
+        run.source = query.value(3).toString();
+        run.host = query.value(4).toString();
+        run.machineId = query.value(5).toString();
+        run.cpuModel = query.value(6).toString();
+        run.displayPlatform = query.value(7).toString();
+        run.driveLetter = query.value(8).toString();
+        run.driveFileSystem = query.value(9).toString();
+        if (!query.value(10).isNull())
+            run.total = query.value(10).toLongLong();
+        run.computerName = query.value(11).toString();
+        at.insert(run.id, runs.size());
+        runs << run;
+    }
+    QSqlQuery tests(db);
+    tests.setForwardOnly(true);
+    tests.prepare(QStringLiteral(
+        "SELECT run_id, test, median, run_count, warnings FROM run_tests ORDER BY run_id, test"));
+    if (!tests.exec()) {
+        error = sqlError(tests.lastError());
+        return {};
+    }
+    while (tests.next()) {
+        const auto found = at.constFind(tests.value(0).toLongLong());
+        if (found == at.constEnd())
+            continue;
+        KeptTest kept;
+        kept.test = tests.value(1).toString();
+        kept.median = tests.value(2).toLongLong();
+        kept.count = tests.value(3).toInt();
+        kept.warnings = linesOf(tests.value(4).toString());
+        runs[*found].tests << kept;
+    }
+    for (KeptRun &run : runs)
+        sortTests(run);
     return runs;
 }
 
@@ -787,4 +854,19 @@ bool SqlHistoryStore::markShared(qint64 id, QString &error)
         return false;
     }
     return true;
+}
+
+qint64 SqlHistoryStore::idOf(const QString &uid, QString &error)
+{
+    if (uid.isEmpty() || !open(false, error))
+        return 0;
+    QSqlQuery query(QSqlDatabase::database(m_connection));
+    query.setForwardOnly(true);
+    query.prepare(QStringLiteral("SELECT id FROM runs WHERE run_uid = ?"));
+    query.addBindValue(uid);
+    if (!query.exec()) {
+        error = sqlError(query.lastError());
+        return 0;
+    }
+    return query.next() ? query.value(0).toLongLong() : 0;
 }

@@ -55,6 +55,8 @@ public:
     // The runs that wait, oldest first.
     QList<qint64> waitingToShare(QString &error);
     bool markShared(qint64 id, QString &error);
+    // The id here of the run of that name, 0 where none.
+    qint64 idOf(const QString &uid, QString &error);
     // Drops the connection, so the next use makes a new one: after a server went away.
     void closeConnection() { close(); }
     bool connected() const { return m_open; }
@@ -71,6 +73,7 @@ private:
     void moveAside(const QString &why);
     void step(const char *name) const;
     QList<KeptRun> readRuns(qint64 onlyId, bool full, QString &error);
+    QList<KeptRun> readSummaries(QSqlDatabase &db, QString &error);
 
     QString m_path;
     QString m_settingsPath;

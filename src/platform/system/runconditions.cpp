@@ -52,6 +52,13 @@ std::optional<double> otherProcessesPercent(const CpuTimes &used)
     return std::max(0.0, 100.0 * double(used.busy - used.own) / perProcessor);
 }
 
+std::optional<double> stealPercent(const CpuTimes &used)
+{
+    if (!used.known() || !used.stealReported || used.total <= 0)
+        return std::nullopt;
+    return std::max(0.0, 100.0 * double(used.steal) / double(used.total));
+}
+
 ConditionReader::ConditionReader(const QString &root) : m_root(root) {}
 
 QByteArray ConditionReader::file(const QString &path) const
@@ -96,13 +103,17 @@ CpuTimes ConditionReader::cpuTimes() const
     for (const QByteArray &line : file(QStringLiteral("proc/stat")).split('\n')) {
         if (line.startsWith("cpu ")) {
             // user nice system idle iowait irq softirq steal; guest time is inside user.
+            // Kernels before 2.6.11 end before steal.
             const QList<QByteArray> fields = line.simplified().split(' ');
             for (int i = 1; i <= 8 && i < fields.size(); ++i) {
                 const qint64 ticks = fields.at(i).toLongLong();
                 times.total += ticks;
-                if (i != 4 && i != 5)
+                if (i == 8)
+                    times.steal = ticks;
+                else if (i != 4 && i != 5)
                     times.busy += ticks;
             }
+            times.stealReported = fields.size() > 8;
         } else if (line.startsWith("cpu") && line.size() > 3 && std::isdigit(line.at(3))) {
             ++times.processors;
         }

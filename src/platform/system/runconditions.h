@@ -36,21 +36,27 @@ struct RunConditions
 // count them; a difference of two readings tells who used the processors in between.
 struct CpuTimes
 {
-    qint64 total = 0; // every processor's ticks, idle ones included
-    qint64 busy = 0;  // of those, the ticks not idle or waiting for input
+    qint64 total = 0; // every processor's ticks, idle and stolen ones included
+    qint64 busy = 0;  // of those, the ticks not idle, waiting for input or stolen
     qint64 own = 0;   // this process's user and system ticks
     int processors = 0;
+    qint64 steal = 0; // the ticks the hypervisor gave to other machines
+    bool stealReported = false;
 
     bool known() const { return processors > 0; }
     CpuTimes operator-(const CpuTimes &earlier) const
     {
-        return {total - earlier.total, busy - earlier.busy, own - earlier.own, processors};
+        return {total - earlier.total, busy - earlier.busy,
+                own - earlier.own,     processors,
+                steal - earlier.steal, stealReported && earlier.stealReported};
     }
     CpuTimes &operator+=(const CpuTimes &more)
     {
+        stealReported = (stealReported || total == 0) && more.stealReported;
         total += more.total;
         busy += more.busy;
         own += more.own;
+        steal += more.steal;
         processors = more.processors;
         return *this;
     }
@@ -59,6 +65,9 @@ struct CpuTimes
 // The busy time of other processes within a difference of two readings, in percent of
 // one processor; empty when the readings are not known or span no time.
 std::optional<double> otherProcessesPercent(const CpuTimes &used);
+// The share of all processors' time the hypervisor took away within a difference of two
+// readings, in percent; empty where the kernel does not count stolen time.
+std::optional<double> stealPercent(const CpuTimes &used);
 
 // Reads the conditions from a /proc and /sys tree below root ("/" for this machine).
 class ConditionReader

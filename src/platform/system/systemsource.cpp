@@ -407,3 +407,11 @@ CpuTimes LinuxSystemSource::cpuTimes() const
 {
     return ConditionReader().cpuTimes();
 }
+
+CpuTimes LinuxSystemSource::cpuTimesOver(int milliseconds) const
+{
+    const CpuTimes before = cpuTimes();
+    QThread::msleep(milliseconds);
+    const CpuTimes after = cpuTimes();
+    return before.known() && after.known() ? after - before : CpuTimes();
+}

@@ -62,6 +62,8 @@ public:
     // The conditions a run starts under, the drive's those of the host path given.
     virtual RunConditions runConditions(const QString &driveHostPath) const = 0;
     virtual CpuTimes cpuTimes() const = 0;
+    // What the processors did over the next milliseconds: two readings that far apart.
+    virtual CpuTimes cpuTimesOver(int milliseconds) const = 0;
 };
 
 enum : int { DeviceCapsBitsPixel = 12, DeviceCapsPlanes = 14 };
@@ -90,4 +92,5 @@ public:
     QString fileSystemType(const QString &hostPath) const override;
     RunConditions runConditions(const QString &driveHostPath) const override;
     CpuTimes cpuTimes() const override;
+    CpuTimes cpuTimesOver(int milliseconds) const override;
 };

@@ -26,20 +26,10 @@ QString TempDrives::root(QChar letter) const
 }
 
 FakePlatform::FakePlatform(const QString &driveLetters)
-    : drives(driveLetters),
-      fs(drives.drives(), QLatin1Char('C'), &files), m_platform{.dialogs = dialogs,
-                                                                .clock = clock,
-                                                                .random = random,
-                                                                .fs = fs,
-                                                                .clipboard = clipboard,
-                                                                .printer = printer,
-                                                                .sound = sound,
-                                                                .system = system,
-                                                                .programDir = QString(),
-                                                                .commandLine = QString(),
-                                                                .runClocked = {}}
+    : drives(driveLetters), fs(drives.drives(), QLatin1Char('C'), files),
+      m_platform(makePlatform(dialogs, clock, random, fs, clipboard, printer, sound, system,
+                              QString(), QString()))
 {
-    m_platform.runClocked = [this](ClockedLoop &loop) { return loop.run(clock, random); };
     const QString programDir = drives.root(QLatin1Char('C')) + QStringLiteral("/TKW");
     QDir().mkpath(programDir + QStringLiteral("/WINDOWS"));
     m_platform.programDir = programDir;

@@ -29,13 +29,23 @@ public:
     QLocale locale() const override { return regional; }
     MachineIdentity machine() const override { return identity; }
     QString fileSystemType(const QString &) const override { return QStringLiteral("fakefs"); }
-    RunConditions runConditions(const QString &) const override { return conditions; }
+    RunConditions runConditions(const QString &driveHostPath) const override
+    {
+        conditionsAskedFor = driveHostPath;
+        return conditions;
+    }
     // Each reading adds one step to the last; a quiet machine whose own process uses
     // one of two processors unless a test sets another step.
     CpuTimes cpuTimes() const override
     {
         times += cpuStep;
         return times;
+    }
+    // One step, at once.
+    CpuTimes cpuTimesOver(int) const override
+    {
+        const CpuTimes before = cpuTimes();
+        return cpuTimes() - before;
     }
 
     quint32 versionValue = 0x06160A03;
@@ -70,8 +80,10 @@ public:
                              QStringLiteral("xcb"),
                              QStringLiteral("Xorg"),
                              {QStringLiteral("ext4"), QStringLiteral("/dev/sda1"), false}};
-    CpuTimes cpuStep{200, 100, 100, 2};
-    mutable CpuTimes times{0, 0, 0, 2};
+    CpuTimes cpuStep{200, 100, 100, 2, 0, true};
+    mutable CpuTimes times{0, 0, 0, 2, 0, true};
+    // The host folder whose file system the last runConditions asked for.
+    mutable QString conditionsAskedFor;
     // The device-caps indices in the order they were asked.
     mutable QList<int> deviceCapsAsked;
 };

@@ -135,6 +135,19 @@ int FaultyFileOperations::closeDirectory(DIR *d)
     return m_host.closeDirectory(d);
 }
 
+int FaultyFileOperations::readDirectory(DIR *d, const dirent *&entry)
+{
+    entry = nullptr;
+    if (m_faults && m_faults->entriesBeforeListFault == 0) {
+        strikeErrno(EIO);
+        return EIO;
+    }
+    const int error = m_host.readDirectory(d, entry);
+    if (entry && m_faults && m_faults->entriesBeforeListFault > 0)
+        --m_faults->entriesBeforeListFault;
+    return error;
+}
+
 int FaultyFileOperations::status(int dir, const char *path, struct stat *st, int flags)
 {
     if (m_faults && !m_faults->failingStatusPath.isEmpty() && m_faults->failingStatusPath == path)

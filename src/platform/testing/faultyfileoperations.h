@@ -29,6 +29,9 @@ struct FileFaults
     bool removeBeforeRead = false;
     // Listing a directory fails.
     int listError = 0;
+    // Reading a directory's entries fails with EIO (a network or FUSE drive failing in
+    // the middle of a listing) once this many more entries were read; -1: never.
+    qint64 entriesBeforeListFault = -1;
     // Renaming fails, and syncing a file (not a directory) to the disk fails.
     int renameError = 0;
     int syncError = 0;
@@ -72,6 +75,8 @@ public:
     DIR *openDirectory(const char *path) override;
     DIR *openDirectoryAt(int dir, const char *path) override;
     int closeDirectory(DIR *d) override;
+    int readDirectory(DIR *d, const dirent *&entry) override;
+    QByteArray currentDirectory() override { return m_host.currentDirectory(); }
     int status(int dir, const char *path, struct stat *st, int flags) override;
     int status(int fd, struct stat *st) override;
     int volumeStatus(const char *path, struct statvfs *volume) override;

@@ -8,6 +8,10 @@ class Clock
 public:
     virtual ~Clock() = default;
     virtual float timer() = 0;
+    // Gives the processor up for about seconds, where this is the machine's clock; a wait
+    // on the clock that rests first leaves a following measurement a processor as cool
+    // and as free as a fresh program's. Other clocks do not pass time by resting.
+    virtual void rest(float seconds) { (void)seconds; }
 };
 
 // Seconds from start to now, across the wrap at midnight. Inline, because the tests'
@@ -27,6 +31,7 @@ class SystemClock final : public Clock
 {
 public:
     SystemClock();
+    void rest(float seconds) override;
     float timer() override
     {
         timespec ts;

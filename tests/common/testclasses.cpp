@@ -1,15 +1,18 @@
-#include "moretests.h"
+#include "testclasses.h"
 
 #include <QMetaMethod>
 #include <QTest>
 
+#include <map>
+#include <string>
 #include <vector>
 
 namespace {
-std::vector<TestClassMaker> &makers()
+// By name, so that the classes run in the same order whatever order the files register in.
+std::map<std::string, TestClassMaker> &makers()
 {
-    static std::vector<TestClassMaker> list;
-    return list;
+    static std::map<std::string, TestClassMaker> classes;
+    return classes;
 }
 
 bool hasTestFunction(const QObject &tests, const QByteArray &name)
@@ -49,25 +52,20 @@ std::vector<char *> argumentsFor(const QObject &tests, int argc, char **argv, bo
 }
 } // namespace
 
-bool addPlatformTestClass(TestClassMaker make)
+bool addTestClass(const char *name, TestClassMaker make)
 {
-    makers().push_back(std::move(make));
-    return true;
+    return makers().emplace(name, std::move(make)).second;
 }
 
-int runPlatformTests(QObject &first, int argc, char **argv)
+int runTestClasses(int argc, char **argv)
 {
     int failed = 0;
-    const auto run = [&](QObject &tests) {
-        bool runs = false;
-        std::vector<char *> arguments = argumentsFor(tests, argc, argv, runs);
-        if (runs)
-            failed += QTest::qExec(&tests, int(arguments.size()), arguments.data());
-    };
-    run(first);
-    for (const TestClassMaker &make : makers()) {
+    for (const auto &[name, make] : makers()) {
         const std::unique_ptr<QObject> tests = make();
-        run(*tests);
+        bool runs = false;
+        std::vector<char *> arguments = argumentsFor(*tests, argc, argv, runs);
+        if (runs)
+            failed += QTest::qExec(tests.get(), int(arguments.size()), arguments.data());
     }
     return failed;
 }

@@ -1,7 +1,7 @@
 // Draws the program's own pictures: the start-up logo and the icon at the hicolor
-// theme's sizes. Run it to refresh the PNG files committed in src/app/artwork/:
-//   build/data/make_artwork src/app/artwork
-#include <QDir>
+// theme's sizes. Built only when asked for; run it to refresh the PNG files committed
+// beside it, in a folder that exists:
+//   cmake --build build --target make_artwork && build/src/core/make_artwork src/core/artwork
 #include <QGuiApplication>
 #include <QLinearGradient>
 #include <QPainter>
@@ -67,9 +67,10 @@ int main(int argc, char *argv[])
     if (argc != 2)
         return 2;
     const QString dir = QString::fromLocal8Bit(argv[1]);
-    QDir().mkpath(dir);
     // The logo is a 256-colour picture.
-    if (!drawLogo().convertToFormat(QImage::Format_Indexed8).save(dir + QStringLiteral("/logo.png")))
+    if (!drawLogo()
+             .convertToFormat(QImage::Format_Indexed8)
+             .save(dir + QStringLiteral("/logo.png")))
         return 1;
     for (int size : {16, 22, 24, 32, 48, 64, 128, 256}) {
         if (!drawIcon(size).save(dir + QStringLiteral("/icon-%1.png").arg(size)))
