@@ -51,6 +51,8 @@ int main(int argc, char *argv[])
         add(measures, measureFileList());
     if (run("history"))
         add(measures, measureHistory(TKW_EXECUTABLE));
+    if (run("compare"))
+        add(measures, measureCompare());
     if (run("repeat")) {
         measures.push_back(measureRepeatability());
         measures.push_back(measureSpreadAgainstBare());

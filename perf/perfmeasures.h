@@ -8,6 +8,8 @@ std::vector<Measure> measureDiskCycles();
 Measure measureVideoPass();
 std::vector<Measure> measureShowResults();
 std::vector<Measure> measureFileList();
+// Need a QApplication.
+std::vector<Measure> measureCompare();
 
 Measure measureClock();
 std::vector<Measure> measureStartUp(const char *self);

@@ -1,6 +1,7 @@
 #include "perfmeasures.h"
 
 #include "app/tkwbench.h"
+#include "platform/progress/progressreport.h"
 #include "platform/realplatform.h"
 #include "platform/ui/drawingsurface.h"
 
@@ -71,7 +72,9 @@ int startUpChild(const QString &mode, int argc, char *argv[])
     QApplication application(argc, argv);
     QuitAfterPaint quitter;
     if (mode == QLatin1String("--child-program")) {
-        RealPlatform platform(QFileInfo(QStringLiteral(TKW_EXECUTABLE)).path(), QString());
+        NoProgress progress;
+        RealPlatform platform(QFileInfo(QStringLiteral(TKW_EXECUTABLE)).path(), QString(),
+                              progress);
         TKWBench window(platform.platform());
         window.startUp();
         window.surface().installEventFilter(&quitter);

@@ -47,7 +47,8 @@ my %allowed = (
     "dialogs"  => [qw(results sysinfo core platform)],
     "tools"    => [qw(results sysinfo core platform)],
     "help"     => [qw(results sysinfo core platform)],
-    "app"      => [qw(bench history records output results sysinfo dialogs tools help core platform)],
+    "compare"  => [qw(results records sysinfo output core platform)],
+    "app"      => [qw(compare bench history records output results sysinfo dialogs tools help core platform)],
     "main.cpp" => [qw(app)],
 );
 
@@ -156,11 +157,12 @@ for my $rel (@files) {
 
 # File calls. Every call that reaches the file system goes through the file operations seam
 # (platform/dos/fileoperations.h), so that tests can put a faulty disk under it; only its
-# host side, the test doubles and the host services of the system/ and devices/ rooms make
-# them, and the history/ room, whose database engine opens its file itself. Qt file classes
-# count, but for their name and path helpers; the common POSIX names count where called as
-# ::name (a member of the same name is no file call).
-my $hostSide = qr{^platform/(?:dos/fileoperations\.cpp$|testing/|system/|devices/|history/)};
+# host side, the test doubles and the host services of the system/, devices/ and progress/
+# rooms (progress/: the line on a terminal, the socket of the session bus) make them, and
+# the history/ room, whose database engine opens its file itself. Qt file classes count,
+# but for their name and path helpers; the common POSIX names count where called as ::name
+# (a member of the same name is no file call).
+my $hostSide = qr{^platform/(?:dos/fileoperations\.cpp$|testing/|system/|devices/|progress/|history/)};
 my $qtFiles = qr{\b(?:QFile|QDir|QFileInfo|QSaveFile|QTemporaryFile|QTemporaryDir|QDirIterator|QLockFile|QFileSystemWatcher|QStorageInfo)\b(?!::(?:encodeName|decodeName|cleanPath|homePath)\b)};
 my $posix = qr{(?<![\w.>:])(?:::)?(?:openat2?|creat|readdir(?:_r)?|opendir|fdopendir|closedir|scandir|renameat2?|lstat|fstat|fstatat|statx|statvfs|fstatvfs|unlinkat|mkdirat|rmdir|getcwd|chdir|fchdir|faccessat|readlink(?:at)?|linkat|symlink(?:at)?|chmod|fchmod|chown|fchown|lchown|fsync|fdatasync|flock|truncate|ftruncate|realpath|mkstemp|mkdtemp|nftw|fopen|fdopen|freopen)\s*\(|(?<![\w.>:])::(?:open|read|write|close|stat|rename|unlink|remove|mkdir|access|link)\s*\(};
 my $standard = qr{\bstd::(?:filesystem\b|[io]?fstream\b)};

@@ -7,6 +7,8 @@
 #include "app/scriptedrun.h"
 #include "app/tkwbench.h"
 #include "platform/dos/hostname.h"
+#include "platform/progress/launcherprogress.h"
+#include "platform/progress/terminalprogress.h"
 #include "platform/realplatform.h"
 #include "platform/system/displaysession.h"
 #include "platform/system/termination.h"
@@ -14,8 +16,11 @@
 #include <QApplication>
 
 #include <cstdio>
+#include <memory>
 
 namespace {
+const char DesktopEntryId[] = "io.github.tkwbench";
+
 QStringList argumentsOf(int argc, char *argv[])
 {
     QStringList arguments;
@@ -63,13 +68,22 @@ int runApplication(int argc, char *argv[])
         break;
     }
 
-    nameWindowsAfterDesktopEntry("io.github.tkwbench");
+    nameWindowsAfterDesktopEntry(DesktopEntryId);
     QApplication application(argc, argv);
     QApplication::setApplicationVersion(QStringLiteral("3.0"));
     useProgramFonts();
     quitOnTerminationSignals();
 
-    RealPlatform platform(QApplication::applicationDirPath(), command.file, command.historyDb);
+    // A scripted run tells its progress on the terminal, the window on its launcher entry.
+    std::unique_ptr<ProgressReport> progress;
+    if (command.mode == CommandLine::Mode::Run)
+        progress = TerminalProgress::forStandardError(command.json);
+    else if (command.mode == CommandLine::Mode::Window)
+        progress = std::make_unique<LauncherProgress>(QString::fromLatin1(DesktopEntryId));
+    else
+        progress = std::make_unique<NoProgress>();
+    RealPlatform platform(QApplication::applicationDirPath(), command.file, *progress,
+                          command.historyDb);
     if (command.mode != CommandLine::Mode::Window) {
         ScriptedOutput output;
         const int status = command.mode == CommandLine::Mode::Run

@@ -34,6 +34,28 @@ QString parserFailure(const QCommandLineParser &parser, const QStringList &argum
     return parser.errorText();
 }
 
+// A group of --sort: the test's name as --run takes it, or total.
+int compareGroup(const QString &value)
+{
+    const QString names[] = {QStringLiteral("cpu"), QStringLiteral("disk"), QStringLiteral("video"),
+                             QStringLiteral("total")};
+    for (int group = 0; group < 4; ++group) {
+        if (value.compare(names[group], Qt::CaseInsensitive) == 0)
+            return group;
+    }
+    return -1;
+}
+
+bool isExportName(const QString &name)
+{
+    for (const char *extension : {".csv", ".md", ".html", ".htm", ".svg"}) {
+        if (name.endsWith(QLatin1String(extension), Qt::CaseInsensitive) &&
+            name.size() > qsizetype(qstrlen(extension)))
+            return true;
+    }
+    return false;
+}
+
 // The name "&Save..." would accept: no drive, folder or pattern, .TKW when it has no
 // extension, at most 12 characters.
 QString saveName(const QString &value, QString &error)
@@ -73,22 +95,26 @@ CommandLine parseCommandLine(const QStringList &arguments)
     const QCommandLineOption json(QStringLiteral("json"));
     const QCommandLineOption compare(QStringLiteral("compare"));
     const QCommandLineOption check(QStringLiteral("check"));
+    const QCommandLineOption sort(QStringLiteral("sort"), QString(), QStringLiteral("TEST"));
+    const QCommandLineOption csv(QStringLiteral("csv"));
+    const QCommandLineOption markdown(QStringLiteral("markdown"));
+    const QCommandLineOption exportTo(QStringLiteral("export"), QString(), QStringLiteral("OUT"));
     const QCommandLineOption history(QStringLiteral("history"));
     const QCommandLineOption historyImport(QStringLiteral("history-import"));
-    const QCommandLineOption csv(QStringLiteral("csv"));
     const QCommandLineOption noHistory(QStringLiteral("no-history"));
     const QCommandLineOption historyDb(QStringLiteral("history-db"), QString(),
                                        QStringLiteral("URL"));
     const QCommandLineOption help(QStringList{QStringLiteral("h"), QStringLiteral("help")});
     const QCommandLineOption version(QStringList{QStringLiteral("v"), QStringLiteral("version")});
-    parser.addOptions({run, drive, repeat, warmup, save, json, compare, check, help, version,
-                       history, historyImport, csv, noHistory, historyDb});
+    parser.addOptions({run, drive, repeat, warmup, save, json, compare, check, sort, csv, markdown,
+                       exportTo, help, version, history, historyImport, noHistory, historyDb});
     if (!parser.parse(QStringList{QStringLiteral("tkwbench")} + arguments))
         return failure(parserFailure(parser, arguments));
 
     CommandLine result;
     // A value that is itself an option means the option's own value was left out.
-    for (const QCommandLineOption *option : {&run, &drive, &repeat, &warmup, &save, &historyDb}) {
+    for (const QCommandLineOption *option :
+         {&run, &drive, &repeat, &warmup, &save, &sort, &exportTo, &historyDb}) {
         const QString name = option->names().first();
         if (parser.isSet(*option) && parser.value(*option).startsWith(QLatin1String("--")))
             return failure(QStringLiteral("--%1 needs a value").arg(name));
@@ -141,8 +167,6 @@ CommandLine parseCommandLine(const QStringList &arguments)
     }
     result.csv = parser.isSet(csv);
     result.noHistory = parser.isSet(noHistory);
-    if (result.csv && !parser.isSet(history))
-        return failure(QStringLiteral("--csv needs --history"));
 
     const QStringList positional = parser.positionalArguments();
     const bool runOptions =
@@ -153,7 +177,8 @@ CommandLine parseCommandLine(const QStringList &arguments)
         result.mode = parser.isSet(help) ? CommandLine::Mode::Help : CommandLine::Mode::Version;
     } else if (parser.isSet(history) || parser.isSet(historyImport)) {
         if (parser.isSet(run) || parser.isSet(compare) || parser.isSet(check) || runOptions ||
-            result.noHistory || (parser.isSet(history) && parser.isSet(historyImport)))
+            result.noHistory || parser.isSet(sort) || parser.isSet(markdown) ||
+            parser.isSet(exportTo) || (parser.isSet(history) && parser.isSet(historyImport)))
             return failure(QStringLiteral("--history and --history-import take no other options"
                                           " but --json or --csv"));
         if (result.json && result.csv)
@@ -176,6 +201,9 @@ CommandLine parseCommandLine(const QStringList &arguments)
                                           "or --compare"));
         if (parser.isSet(repeat) || parser.isSet(save) || parser.isSet(warmup) || result.noHistory)
             return failure(QStringLiteral("these options need --run"));
+        if (parser.isSet(sort) || parser.isSet(csv) || parser.isSet(markdown) ||
+            parser.isSet(exportTo))
+            return failure(QStringLiteral("these options need --compare"));
         if (!positional.isEmpty())
             return failure(QStringLiteral("unexpected argument: %1").arg(positional.first()));
         result.mode = CommandLine::Mode::Check;
@@ -184,19 +212,36 @@ CommandLine parseCommandLine(const QStringList &arguments)
             return failure(QStringLiteral("--run and --compare do not combine"));
         if (runOptions)
             return failure(QStringLiteral("these options need --run"));
-        if (positional.size() != 2)
-            return failure(QStringLiteral("--compare needs two benchmark files"));
+        if (positional.size() < 2 || positional.size() > 8)
+            return failure(QStringLiteral("--compare needs two to eight sets"));
+        if (int(result.json) + int(parser.isSet(csv)) + int(parser.isSet(markdown)) > 1)
+            return failure(QStringLiteral("--json, --csv and --markdown do not combine"));
+        if (parser.isSet(sort)) {
+            result.sortGroup = compareGroup(parser.value(sort));
+            if (result.sortGroup < 0)
+                return failure(QStringLiteral("--sort needs cpu, disk, video or total, not %1")
+                                   .arg(parser.value(sort)));
+        }
+        if (parser.isSet(exportTo)) {
+            result.exportFile = parser.value(exportTo);
+            if (!isExportName(result.exportFile))
+                return failure(
+                    QStringLiteral("--export needs a name ending in .csv, .md, .html or .svg"));
+        }
         result.mode = CommandLine::Mode::Compare;
-        // Host names, relative to the shell's folder (made absolute where they are read).
+        result.csv = parser.isSet(csv);
+        result.markdown = parser.isSet(markdown);
+        // As named: the comparison finds each where `tkwbench FILE.TKW` would.
         result.files = positional;
+    } else if (parser.isSet(sort) || parser.isSet(csv) || parser.isSet(markdown) ||
+               parser.isSet(exportTo)) {
+        return failure(QStringLiteral("these options need --compare"));
     } else if (parser.isSet(run)) {
         if (!positional.isEmpty())
             return failure(QStringLiteral("unexpected argument: %1").arg(positional.first()));
         result.mode = CommandLine::Mode::Run;
     } else if (runOptions || result.json || result.noHistory) {
         return failure(QStringLiteral("these options need --run"));
-    } else if (result.csv) {
-        return failure(QStringLiteral("--csv needs --history"));
     } else {
         // As before options existed: the whole text names a benchmark file.
         result.file = positional.join(QLatin1Char(' '));
@@ -210,7 +255,8 @@ QString commandLineUsage()
         "Usage: tkwbench [FILE.TKW]\n"
         "       tkwbench --run all|cpu|disk|video [--drive X:] [--repeat N|auto] [--save NAME.TKW] "
         "[--warmup N] [--json]\n"
-        "       tkwbench --compare A.TKW B.TKW [--json]\n"
+        "       tkwbench --compare BASE B [C ...] [--sort cpu|disk|video|total]\n"
+        "                [--json|--csv|--markdown] [--export OUT.csv|OUT.md|OUT.html|OUT.svg]\n"
         "       tkwbench --history [--json|--csv]\n"
         "       tkwbench --history-import FILE.TKW...\n"
         "       tkwbench --check [--drive X:] [--json]\n"
@@ -227,14 +273,19 @@ QString commandLineUsage()
         "  --warmup N         run each test N times more first and count none of those runs\n"
         "  --save NAME.TKW    write the result as a benchmark file in the program's directory\n"
         "                     (a name of at most 8.3 characters, without drive or folder)\n"
-        "  --compare A B      show two benchmark files' scores side by side, with ratios\n"
+        "  --compare BASE B   show up to eight sets (benchmark files, --run --json output)\n"
+        "                     side by side, each as multiples of BASE; with runs an\n"
+        "                     interval of 95 % on every multiple\n"
+        "  --sort TEST        order the sets after BASE by that test's multiple\n"
         "  --no-history       keep nothing of this run in the run history\n"
         "  --history          list the runs kept in the run history, newest first\n"
-        "  --csv              with --history: the list as CSV\n"
         "  --history-import F keep benchmark files in the run history, one run each\n"
         "  --check            say whether the machine is ready for a run, and what to fix;\n"
         "                     exit status 0 when ready, 2 when not\n"
         "  --json             print the result as one JSON object (--history: an array)\n"
+        "  --csv, --markdown  print the comparison's table (--history: the list) as CSV or\n"
+        "                     Markdown\n"
+        "  --export OUT       write the comparison to OUT: .csv, .md, .html or .svg\n"
         "  --history-db URL   keep the runs in a lab's history on a PostgreSQL server,\n"
         "                     postgresql://USER@HOST[:PORT]/DB; the password, where the\n"
         "                     server asks for one, comes from ~/.pgpass, never from here\n"

@@ -4,7 +4,7 @@ struct CommandLine;
 struct Platform;
 struct ScriptedOutput;
 
-// Loads the two benchmark files of a --compare command line, A as the reference and B
-// as the current computer, and writes their scores side by side with B ÷ A for each, as
-// a table or JSON; returns the exit status (0 fine, 1 a file did not load).
+// Loads the sets of a --compare command line, the first the base, and writes each set's
+// multiples of the base as a table, JSON, CSV or Markdown, or exports them to a file;
+// returns the exit status (0 fine, 1 a set did not load or the export failed).
 int runCompare(const CommandLine &command, Platform &platform, ScriptedOutput &output);

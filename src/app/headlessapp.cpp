@@ -2,9 +2,10 @@
 
 Platform withDialogs(const Platform &platform, DialogService &dialogs)
 {
-    Platform scripted = makePlatform(
-        dialogs, platform.clock, platform.random, platform.fs, platform.clipboard, platform.printer,
-        platform.sound, platform.system, platform.programDir, QString(), platform.runClocked);
+    Platform scripted =
+        makePlatform(dialogs, platform.clock, platform.random, platform.fs, platform.clipboard,
+                     platform.printer, platform.sound, platform.system, platform.progress,
+                     platform.programDir, QString(), platform.runClocked);
     scripted.history = platform.history;
     return scripted;
 }

@@ -114,7 +114,7 @@ int runHistoryImport(const CommandLine &command, Platform &platform, ScriptedOut
     for (const QString &given : command.files) {
         const QString host = hostFileOf(context, given);
         BenchmarkRecord record;
-        if (!readBenchmarkHostRecord(context, host, record)) {
+        if (!readBenchmarkHostRecord(context.platform, host, record)) {
             output.err += problems(console, given);
             status = 1;
             continue;

@@ -2,6 +2,7 @@
 
 #include "app/machinecheck.h"
 #include "bench/testruns.h"
+#include "compare/comparecommands.h"
 #include "core/appcontext.h"
 #include "dialogs/drivesel.h"
 #include "dialogs/kleurset.h"
@@ -83,6 +84,7 @@ constexpr MenuRow Rows[] = {
     item("&Save...", "MNU_File_Save", inContext<saveCommand>),
     separator("MNU_Separator1"),
     item("Save as B&MP...", "MNU_File_BMP", inContext<saveAsBitmap>),
+    item("E&xport...", "MNU_File_Export", inContext<exportComparison>),
     separator("MNU_Separator10"),
     item("&Copy to Clipboard", "MNU_File_Link", inContext<copyToClipboard>),
     separator("MNU_Separator2"),
@@ -110,8 +112,9 @@ constexpr MenuRow Rows[] = {
          QKeyCombination(Qt::Key_F6)),
     separator("MNU_Separator4"),
     item("&Add Note to Computer Form...", "MNU_Info_Invoer", inContext<addNoteToComputerForm>),
-    separator("MNU_Separator_History"),
+    separator("MNU_Separator11"),
     item("Run &History...", "MNU_Info_History", inContext<showRunHistory>, Qt::CTRL | Qt::Key_H),
+    item("Compare Co&mputers...", "MNU_Info_Compare", inContext<showCompareComputers>),
 
     title("&Options", "MNU_Opties"),
     item("&Other TestDrive...", "MNU_Opties_AndereDrive", inContext<chooseTestDrive>,

@@ -6,8 +6,10 @@
 #include "app/runjson.h"
 #include "app/runtext.h"
 #include "app/startup.h"
+#include "bench/runprogress.h"
 #include "bench/test_video.h"
 #include "history/keeping.h"
+#include "platform/dos/doserror.h"
 #include "platform/dos/dosfilesystem.h"
 #include "platform/platform.h"
 #include "platform/system/termination.h"
@@ -42,9 +44,11 @@ bool measureOnce(AppContext &context, ConsoleDialogService &console, Measured &m
 
 // Each run is a measurement of its own; the score stored for the save is the median run.
 bool measure(AppContext &context, ConsoleDialogService &console, const CommandLine &command,
-             const RunConditions &conditions, Measured &measured, ScriptedOutput &output)
+             const RunConditions &conditions, Measured &measured, ScriptedOutput &output,
+             RunProgress &progress, int planned)
 {
     const auto once = [&](qint64 &score) {
+        progress.startRun(planned, int(measured.warmup.size() + measured.runs.size()));
         return measureOnce(context, console, measured, score, output);
     };
     bool measuredAll = true;
@@ -105,6 +109,17 @@ QStringList keepInHistory(AppContext &context, const CommandLine &command,
     }
     return lines;
 }
+
+// Where the save went, as the window names it and as the shell finds it: with a read-only
+// program folder that is the user's data folder.
+QString savedLine(AppContext &context, const QString &name)
+{
+    const QString dosPath = benchmarkPath(context.state, name);
+    QString hostPath;
+    if (context.platform.fs.resolveExisting(dosPath, hostPath) != DosError::None)
+        return QStringLiteral("tkwbench: saved %1\n").arg(dosPath);
+    return QStringLiteral("tkwbench: saved %1 (%2)\n").arg(dosPath, hostPath);
+}
 } // namespace
 
 int runScripted(const CommandLine &command, Platform &platform, ScriptedOutput &output)
@@ -126,18 +141,27 @@ int runScripted(const CommandLine &command, Platform &platform, ScriptedOutput &
     }
 
     const RunConditions conditions = startConditions(context);
-    QList<Measured> results;
-    bool failed = false;
+    QList<const TestKind *> kinds;
+    QList<PlannedTest> plan;
     for (const TestKind &kind : TestKinds) {
         if (command.tests != QLatin1String("all") && command.tests != QLatin1String(kind.name))
             continue;
-        Measured measured{&kind, {}, {}, {}, {}, {}, {}};
-        if (!measure(context, console, command, conditions, measured, output)) {
+        kinds << &kind;
+        plan << PlannedTest{QString::fromLatin1(kind.label), kind.group,
+                            command.repeatAuto ? 0 : command.repeat, command.warmup};
+    }
+    RunProgress progress(context.platform.progress, &context.platform.clock, plan);
+    QList<Measured> results;
+    bool failed = false;
+    for (int i = 0; i < kinds.size(); ++i) {
+        Measured measured{kinds.at(i), {}, {}, {}, {}, {}, {}};
+        if (!measure(context, console, command, conditions, measured, output, progress, i)) {
             failed = true;
             break;
         }
         results << measured;
     }
+    progress.finish();
 
     // A run a signal cut short has no scores to print or save.
     if (terminationSignal() != 0)
@@ -170,6 +194,7 @@ int runScripted(const CommandLine &command, Platform &platform, ScriptedOutput &
                 output.err = QStringLiteral("tkwbench: could not save %1\n").arg(command.save);
             return 1;
         }
+        output.err += savedLine(context, command.save.toUpper());
     }
     return 0;
 }

@@ -27,6 +27,7 @@ TKWBench::TKWBench(Platform &platform, QWidget *parent)
     setClientSize(*this, QSize(twips(7935), twips(4395)), false);
 
     m_surface->setObjectName(QStringLiteral("TKWBench_Surface"));
+    m_surface->setAccessibleName(QStringLiteral("Benchmark results"));
     m_surface->setFocusPolicy(Qt::StrongFocus);
     setCentralWidget(m_surface);
 

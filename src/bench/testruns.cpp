@@ -8,6 +8,7 @@
 #include "platform/time/clock.h"
 #include "platform/ui/dialogservice.h"
 #include "results/showresults.h"
+#include "runprogress.h"
 #include "videotest.h"
 #include "watchedtest.h"
 
@@ -40,6 +41,33 @@ void runAndNote(AppContext &context, TestGroup group, void (*test)(AppContext &)
 }
 
 void runCycle(AppContext &context, QList<FinishedTest> &finished, RunConditions &run);
+
+// The tests of a command in their order, each once, with the desktop told before each how
+// far the command is; the report is cleared when they are done.
+void runInTurn(AppContext &context, std::initializer_list<TestGroup> groups,
+               const RunConditions &run, QList<FinishedTest> &finished)
+{
+    struct Test
+    {
+        const char *label;
+        void (*test)(AppContext &);
+    };
+    const auto testOf = [](TestGroup group) {
+        return group == CpuGroup    ? Test{"CPU", cpuTest}
+               : group == DiskGroup ? Test{"DISK", diskTest}
+                                    : Test{"VIDEO", videoTest};
+    };
+    QList<PlannedTest> plan;
+    for (TestGroup group : groups)
+        plan << PlannedTest{QString::fromLatin1(testOf(group).label), group, 1};
+    // The launcher's bar needs no clock, which stays the tests' alone.
+    RunProgress progress(context.platform.progress, nullptr, plan);
+    int index = 0;
+    for (TestGroup group : groups) {
+        progress.startRun(index++, 0);
+        runAndNote(context, group, testOf(group).test, run, finished);
+    }
+}
 
 void runContinuousTest(AppContext &context)
 {
@@ -113,18 +141,16 @@ void runTestSelection(AppContext &context, int index)
     QList<FinishedTest> finished;
     switch (index) {
     case 0:
-        runAndNote(context, CpuGroup, cpuTest, run, finished);
-        runAndNote(context, VideoGroup, videoTest, run, finished);
-        runAndNote(context, DiskGroup, diskTest, run, finished);
+        runInTurn(context, {CpuGroup, VideoGroup, DiskGroup}, run, finished);
         break;
     case 2:
-        runAndNote(context, CpuGroup, cpuTest, run, finished);
+        runInTurn(context, {CpuGroup}, run, finished);
         break;
     case 3:
-        runAndNote(context, DiskGroup, diskTest, run, finished);
+        runInTurn(context, {DiskGroup}, run, finished);
         break;
     case 4:
-        runAndNote(context, VideoGroup, videoTest, run, finished);
+        runInTurn(context, {VideoGroup}, run, finished);
         break;
     default:
         break;
@@ -156,9 +182,7 @@ void runCycle(AppContext &context, QList<FinishedTest> &finished, RunConditions 
     dialogs.setHourglass(true);
     context.windows.testVideo().showOnScreen();
     run = startConditions(context);
-    runAndNote(context, CpuGroup, cpuTest, run, finished);
-    runAndNote(context, DiskGroup, diskTest, run, finished);
-    runAndNote(context, VideoGroup, videoTest, run, finished);
+    runInTurn(context, {CpuGroup, DiskGroup, VideoGroup}, run, finished);
     context.windows.testVideo().hideFromScreen();
     dialogs.setHourglass(false);
     context.state.resultsOnScreen = 1;

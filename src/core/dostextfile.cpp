@@ -220,6 +220,60 @@ QByteArray encodeDosText(const QString &text)
     return bytes;
 }
 
+// The byte that stands for a character Windows-1252 lacks: its compatibility form where
+// that fits (a narrow or thin no-break space is a blank, a ligature its letters), the
+// ASCII look-alike of a dash, minus or prime, else a question mark.
+QByteArray nearestSingleByte(QChar c)
+{
+    switch (c.unicode()) {
+    case 0x2010:
+    case 0x2011:
+    case 0x2012:
+    case 0x2043:
+    case 0x2212:
+    case 0xFE63:
+    case 0xFF0D:
+        return QByteArrayLiteral("-");
+    case 0x2032:
+    case 0x02B9:
+    case 0x02BC:
+        return QByteArrayLiteral("'");
+    case 0x2033:
+    case 0x02BA:
+        return QByteArrayLiteral("\"");
+    default:
+        break;
+    }
+    QByteArray bytes;
+    for (QChar part : QString(c).normalized(QString::NormalizationForm_KD)) {
+        const int b = cp1252Byte(part.unicode());
+        if (b >= 0)
+            bytes += char(b);
+        else if (part.category() != QChar::Mark_NonSpacing)
+            return QByteArrayLiteral("?");
+    }
+    return bytes.isEmpty() ? QByteArrayLiteral("?") : bytes;
+}
+
+QByteArray encodeSingleByteText(const QString &text)
+{
+    QByteArray bytes;
+    bytes.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        const int b = cp1252Byte(c.unicode());
+        if (b >= 0) {
+            bytes += char(b);
+        } else if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
+            bytes += '?';
+            ++i;
+        } else {
+            bytes += nearestSingleByte(c);
+        }
+    }
+    return bytes;
+}
+
 QString numericPrintForm(double value)
 {
     const double magnitude = std::fabs(value);

@@ -42,5 +42,10 @@ private:
 // Windows-1252 when every character fits, else UTF-8.
 QByteArray encodeDosText(const QString &text);
 
+// Windows-1252 whatever the text holds: a character it lacks is written as its nearest
+// single-byte form (a narrow no-break space as a blank, a minus sign as a hyphen), "?"
+// where there is none. Benchmark files are single-byte text under every locale.
+QByteArray encodeSingleByteText(const QString &text);
+
 // The numeric print form: a blank or minus sign, the shortest decimal form, a blank.
 QString numericPrintForm(double value);

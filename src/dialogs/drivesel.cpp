@@ -54,6 +54,7 @@ DriveSel::DriveSel(DosFileSystem &fs, QString &testDrive, QString &readOnlyDrive
     image->lower();
 
     m_drives->setObjectName(QStringLiteral("Drives"));
+    m_drives->setAccessibleName(QStringLiteral("Drives"));
     m_drives->setGeometry(twipsRect(200, 1320, 855, 315));
     const QChar current = fs.currentDrive();
     int widest = 0;

@@ -54,6 +54,15 @@ KleurSet::KleurSet(QWidget *parent)
     m_surface->setGeometry(rect());
     m_surface->setMouseTracking(true);
     m_surface->installEventFilter(this);
+    // The swatches also answer the keys: Tab reaches them, the arrows go from one to the
+    // next under a dotted frame of their own, Return or Space picks one as a click does.
+    m_surface->setFocusPolicy(Qt::TabFocus);
+    m_surface->setAccessibleName(QStringLiteral("Colors"));
+    m_keyFrame = new QFrame(m_surface);
+    m_keyFrame->setObjectName(QStringLiteral("KeySwatch"));
+    m_keyFrame->setFrameStyle(QFrame::Box | QFrame::Plain);
+    m_keyFrame->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_keyFrame->hide();
     // The swatches are drawn before the first showing, so the picture needs its full size now.
     QResizeEvent sized(m_surface->size(), QSize());
     QCoreApplication::sendEvent(m_surface, &sized);
@@ -83,14 +92,18 @@ KleurSet::KleurSet(QWidget *parent)
     m_activeColor->setObjectName(QStringLiteral("Activecolor"));
     m_activeColor->setGeometry(twipsRect(3600, 960, 600, 375));
 
-    connect(button(this, QStringLiteral("OKKleur"), QStringLiteral("&OK"), 120, 1815),
-            &QPushButton::clicked, this, &KleurSet::okClicked);
+    QPushButton *ok = button(this, QStringLiteral("OKKleur"), QStringLiteral("&OK"), 120, 1815);
+    connect(ok, &QPushButton::clicked, this, &KleurSet::okClicked);
     QPushButton *exit =
         button(this, QStringLiteral("ExitKleur"), QStringLiteral("&Exit"), 2040, 1215);
     exit->setDefault(true);
     connect(exit, &QPushButton::clicked, this, &KleurSet::exitClicked);
-    connect(button(this, QStringLiteral("KleurDefault"), QStringLiteral("&Default"), 3360, 1215),
-            &QPushButton::clicked, this, &KleurSet::defaultClicked);
+    QPushButton *byDefault =
+        button(this, QStringLiteral("KleurDefault"), QStringLiteral("&Default"), 3360, 1215);
+    connect(byDefault, &QPushButton::clicked, this, &KleurSet::defaultClicked);
+    // The dialog opens with the focus on "&OK", not on the swatches that come first in the
+    // Tab order (they are the dialog's ground): Return at once keeps the colour.
+    ok->setFocus();
 }
 
 void KleurSet::prepareOpening(qint64 screenColour)
@@ -124,6 +137,61 @@ void KleurSet::drawSwatches()
     }
 }
 
+namespace {
+// Left edge of swatch i in the swatches' twips, and its palette number, as the drawing
+// loop gives them.
+int swatchLeft(int i)
+{
+    return 1 + 201 * i + 100;
+}
+
+int swatchPalette(int i)
+{
+    return (1 + 201 * i) % 16;
+}
+} // namespace
+
+void KleurSet::moveKeySwatch(int swatch)
+{
+    m_keySwatch = qBound(0, swatch, SwatchCount - 1);
+    m_pickedColour = palette16(swatchPalette(m_keySwatch));
+    // Two pixels outside the swatch's outline, so the frame covers none of its colour.
+    const double perPixel = m_surface->twipsPerPixel();
+    const QPoint topLeft(int(swatchLeft(m_keySwatch) / perPixel) - 2, int(700 / perPixel) - 2);
+    const QPoint bottomRight(int((swatchLeft(m_keySwatch) + 200) / perPixel) + 2,
+                             int(1200 / perPixel) + 2);
+    m_keyFrame->setGeometry(QRect(topLeft, bottomRight));
+    m_keyFrame->show();
+}
+
+bool KleurSet::swatchKey(QKeyEvent *event)
+{
+    switch (event->key()) {
+    case Qt::Key_Left:
+    case Qt::Key_Up:
+        moveKeySwatch(m_keySwatch - 1);
+        return true;
+    case Qt::Key_Right:
+    case Qt::Key_Down:
+        moveKeySwatch(m_keySwatch + 1);
+        return true;
+    case Qt::Key_Home:
+        moveKeySwatch(0);
+        return true;
+    case Qt::Key_End:
+        moveKeySwatch(SwatchCount - 1);
+        return true;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Space:
+        moveKeySwatch(m_keySwatch);
+        showChoice(m_pickedColour);
+        return true;
+    default:
+        return false;
+    }
+}
+
 void KleurSet::outline(int x1, int y1, int x2, int y2)
 {
     m_surface->drawLine(x1, y1, x2, y1, 0);
@@ -152,6 +220,16 @@ bool KleurSet::eventFilter(QObject *watched, QEvent *event)
     if (watched != m_surface)
         return QDialog::eventFilter(watched, event);
     switch (event->type()) {
+    case QEvent::FocusIn:
+        moveKeySwatch(m_keySwatch);
+        break;
+    case QEvent::FocusOut:
+        m_keyFrame->hide();
+        break;
+    case QEvent::KeyPress:
+        if (swatchKey(static_cast<QKeyEvent *>(event)))
+            return true;
+        break;
     case QEvent::MouseMove:
         pickAt(static_cast<QMouseEvent *>(event)->position());
         break;

@@ -5,6 +5,8 @@
 #include <QDialog>
 
 class DrawingSurface;
+class QFrame;
+class QKeyEvent;
 class QLabel;
 struct AppContext;
 
@@ -40,6 +42,9 @@ private:
     void outline(int x1, int y1, int x2, int y2);
     void showChoice(qint64 colour);
     void pickAt(const QPointF &pixel);
+    // The swatch the keys are on (0 the leftmost), framed and picked as the pointer would.
+    void moveKeySwatch(int swatch);
+    bool swatchKey(QKeyEvent *event);
     void okClicked();
     void exitClicked();
     void defaultClicked();
@@ -50,6 +55,9 @@ private:
     qint64 m_savedColour = 0;
     qint64 m_chosenColour = -1;
     Colour m_pickedColour = 0;
+    static constexpr int SwatchCount = 15;
+    QFrame *m_keyFrame = nullptr;
+    int m_keySwatch = 0;
     bool m_loaded = false;
     bool m_pressed = false;
 };

@@ -215,11 +215,13 @@ bool Help_Frame::eventFilter(QObject *watched, QEvent *event)
     return QDialog::eventFilter(watched, event);
 }
 
-// The window has no cancel button: Escape does nothing. Enter presses "Exit".
+// Enter presses "Exit"; Escape closes the window as "Exit" does (a key beside the click:
+// the window has no cancel button, and a dialog's Escape would only hide it).
 void Help_Frame::keyPressEvent(QKeyEvent *event)
 {
     if (event->key() == Qt::Key_Escape) {
         event->accept();
+        close();
         return;
     }
     QDialog::keyPressEvent(event);

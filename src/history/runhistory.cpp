@@ -209,6 +209,8 @@ void RunHistory::drawChart()
     auto *score = new QLogValueAxis;
     score->setObjectName(QStringLiteral("RunHistory_ScoreAxis"));
     score->setBase(10);
+    // Lines at 2 to 9 of each decade: most histories lie within one.
+    score->setMinorTickCount(8);
     score->setLabelFormat(QStringLiteral("%.0f"));
     score->setTitleText(QStringLiteral("Score"));
     m_chart->addAxis(time, Qt::AlignBottom);

@@ -10,7 +10,9 @@
 #include <QCloseEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPushButton>
+#include <QStyle>
 
 namespace {
 int twips(int value)
@@ -32,6 +34,26 @@ bool hasWildcard(const QString &name)
 }
 
 const QString AllBenchmarks = QStringLiteral("*.TKW");
+
+// The current directory, shortened at its start when it is longer than the label, so that
+// the folders nearest the files stay in view; the whole path is its tooltip. text() keeps
+// the whole path, which "&OK" makes benchmarkDir.
+class PathLabel final : public QLabel
+{
+public:
+    using QLabel::QLabel;
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        const QRect room = contentsRect();
+        const QString shown = fontMetrics().elidedText(text(), Qt::ElideLeft, room.width());
+        style()->drawItemText(&painter, room,
+                              QStyle::visualAlignment(layoutDirection(), alignment()), palette(),
+                              isEnabled(), shown, foregroundRole());
+    }
+};
 } // namespace
 
 FileForm::FileForm(DosFileSystem &fs, DialogService &dialogs, AppState &state, QWidget *owner)
@@ -53,14 +75,17 @@ FileForm::FileForm(DosFileSystem &fs, DialogService &dialogs, AppState &state, Q
     m_name =
         place(new QLineEdit(QStringLiteral("*.tkw"), this), "TXT_TextBox", 120, 405, 2415, 420);
     m_files = place(new FileList(fs, this), "FIL_Files", 120, 900, 2460, 1785);
+    m_files->setAccessibleName(QStringLiteral("Files"));
     m_dirLabel = place(new QLabel(QStringLiteral("&Directory:"), this), "LAB_Directories", 2640,
                        150, 1200, 240);
     m_currentDir =
-        place(new QLabel(QStringLiteral("---"), this), "LAB_CurrentDir", 2640, 480, 2445, 225);
+        place(new PathLabel(QStringLiteral("---"), this), "LAB_CurrentDir", 2640, 480, 2445, 225);
     m_dirs = place(new DirList(fs, this), "DIR_Dirs", 2640, 885, 2460, 1830);
+    m_dirs->setAccessibleName(QStringLiteral("Directories"));
     m_drivesLabel =
         place(new QLabel(QStringLiteral("Dri&ves:"), this), "LAB_Drives", 2640, 2760, 765, 255);
     m_drives = place(new DriveList(fs, this), "DRV_Drives", 2640, 3000, 2475, 315);
+    m_drives->setAccessibleName(QStringLiteral("Drives"));
     m_ok = place(new QPushButton(QStringLiteral("&OK"), this), "BTN_Ok", 120, 2880, 1125, 420);
     m_exit =
         place(new QPushButton(QStringLiteral("&Exit"), this), "BTN_Cancel", 1320, 2880, 1125, 420);
@@ -97,7 +122,7 @@ FileForm::FileForm(DosFileSystem &fs, DialogService &dialogs, AppState &state, Q
     m_name->setText(AllBenchmarks);
     // A directory that cannot be listed now is still the one the dialog works in: an
     // empty label would send every later "&OK" to the root of the current drive.
-    m_currentDir->setText(m_dirs->path().isEmpty() ? fs.currentDirectory() : m_dirs->path());
+    showCurrentDir(m_dirs->path().isEmpty() ? fs.currentDirectory() : m_dirs->path());
     m_lastFocus = 0;
 }
 
@@ -173,11 +198,17 @@ void FileForm::exitClicked()
     m_state.dialogCancelled = 1;
 }
 
+void FileForm::showCurrentDir(const QString &path)
+{
+    m_currentDir->setText(path);
+    m_currentDir->setToolTip(path);
+}
+
 void FileForm::directoryChanged()
 {
     const QString path = m_dirs->path();
     m_files->setPath(path);
-    m_currentDir->setText(path);
+    showCurrentDir(path);
     m_fs.changeDirectory(path);
     m_drives->showDrive(path.at(0));
     update();

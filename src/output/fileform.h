@@ -55,6 +55,8 @@ private:
     void okClicked();
     void exitClicked();
     void directoryChanged();
+    // The directory label, and its tooltip, for path.
+    void showCurrentDir(const QString &path);
     void driveChosen(QChar letter);
     void nameChanged();
     void restoreDirectory(QChar drive, const QString &dir);

@@ -6,8 +6,8 @@
 
 Platform makePlatform(DialogService &dialogs, Clock &clock, Random &random, DosFileSystem &fs,
                       Clipboard &clipboard, Printer &printer, Sound &sound, SystemSource &system,
-                      const QString &programDir, const QString &commandLine,
-                      std::function<qint64(ClockedLoop &)> runClocked)
+                      ProgressReport &progress, const QString &programDir,
+                      const QString &commandLine, std::function<qint64(ClockedLoop &)> runClocked)
 {
     return {.dialogs = dialogs,
             .clock = clock,
@@ -17,6 +17,7 @@ Platform makePlatform(DialogService &dialogs, Clock &clock, Random &random, DosF
             .printer = printer,
             .sound = sound,
             .system = system,
+            .progress = progress,
             .programDir = programDir,
             .commandLine = commandLine,
             .runClocked = std::move(runClocked),

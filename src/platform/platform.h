@@ -13,6 +13,7 @@ class DialogService;
 class DosFileSystem;
 class HistoryStore;
 class Printer;
+class ProgressReport;
 class Random;
 class Sound;
 class SystemSource;
@@ -28,8 +29,9 @@ struct Platform
     Printer &printer;
     Sound &sound;
     SystemSource &system;
-    QString programDir;  // host path of the program's directory
-    QString commandLine; // the arguments after the program name, joined by blanks
+    ProgressReport &progress; // how far a run of tests is, told outside the windows
+    QString programDir;       // host path of the program's directory
+    QString commandLine;      // the arguments after the program name, joined by blanks
     // Runs a timing loop with clock and random as the types they were built as; empty
     // where they are only known by their interfaces.
     std::function<qint64(ClockedLoop &)> runClocked;
@@ -44,17 +46,18 @@ qint64 runClockedLoop(Platform &platform, ClockedLoop &loop);
 // The one place a Platform is put together from its services.
 Platform makePlatform(DialogService &dialogs, Clock &clock, Random &random, DosFileSystem &fs,
                       Clipboard &clipboard, Printer &printer, Sound &sound, SystemSource &system,
-                      const QString &programDir, const QString &commandLine,
-                      std::function<qint64(ClockedLoop &)> runClocked);
+                      ProgressReport &progress, const QString &programDir,
+                      const QString &commandLine, std::function<qint64(ClockedLoop &)> runClocked);
 
 // The same with the timing loops run on clock and random as the types they are, so that
 // a loop on the real ones pays no virtual call per pass.
 template <class ClockType, class RandomType>
 Platform makePlatform(DialogService &dialogs, ClockType &clock, RandomType &random,
                       DosFileSystem &fs, Clipboard &clipboard, Printer &printer, Sound &sound,
-                      SystemSource &system, const QString &programDir, const QString &commandLine)
+                      SystemSource &system, ProgressReport &progress, const QString &programDir,
+                      const QString &commandLine)
 {
-    return makePlatform(dialogs, clock, random, fs, clipboard, printer, sound, system, programDir,
-                        commandLine,
+    return makePlatform(dialogs, clock, random, fs, clipboard, printer, sound, system, progress,
+                        programDir, commandLine,
                         [&clock, &random](ClockedLoop &loop) { return loop.run(clock, random); });
 }

@@ -7,11 +7,12 @@
 #include "platform/time/clockedloop.h"
 
 RealPlatform::RealPlatform(const QString &executableDir, const QString &commandLine,
-                           const QString &historyDb)
+                           ProgressReport &progress, const QString &historyDb)
     : m_fs(DosFileSystem::hostDrives(m_files), QLatin1Char('C'), m_files),
       m_printer(std::make_unique<SystemPrinter>()), m_sound(std::make_unique<SystemSound>()),
       m_platform(makePlatform(m_dialogs, m_clock, m_random, m_fs, m_clipboard, *m_printer, *m_sound,
-                              m_system, programDirectory(m_files, executableDir), commandLine))
+                              m_system, progress, programDirectory(m_files, executableDir),
+                              commandLine))
 {
     // Beside the setup file; made by the first run it keeps, not by start-up.
     m_history = makeRunHistory(m_platform.programDir, historyDb);

@@ -7,6 +7,7 @@
 #include "platform/dos/fileoperations.h"
 #include "platform/history/historystore.h"
 #include "platform/platform.h"
+#include "platform/progress/progressreport.h"
 #include "platform/system/systemsource.h"
 #include "platform/time/clock.h"
 #include "platform/time/random.h"
@@ -19,8 +20,9 @@
 class RealPlatform
 {
 public:
+    // progress: where a run of tests tells how far it is (the terminal or the launcher);
     // historyDb: a shared history's address given on the command line, or empty.
-    RealPlatform(const QString &executableDir, const QString &commandLine,
+    RealPlatform(const QString &executableDir, const QString &commandLine, ProgressReport &progress,
                  const QString &historyDb = QString());
     ~RealPlatform();
     Platform &platform() { return m_platform; }

@@ -13,6 +13,11 @@
 
 #include <functional>
 
+QString benchmarkPath(const AppState &state, const QString &name)
+{
+    return dosJoin(withoutTrailingBackslash(state.benchmarkDir), name);
+}
+
 namespace {
 // A benchmark file is a few hundred bytes; anything larger is not one.
 constexpr qint64 MaxRecordBytes = 1024 * 1024;
@@ -20,11 +25,6 @@ constexpr qint64 MaxRecordBytes = 1024 * 1024;
 constexpr qint64 HeadBytes = 4096;
 
 const QString Header = QStringLiteral("TKW Benchmark 3.0");
-
-QString benchmarkPath(const AppState &state, const QString &name)
-{
-    return dosJoin(withoutTrailingBackslash(state.benchmarkDir), name);
-}
 
 ResultSet targetOfTitle(const QString &title)
 {
@@ -71,10 +71,12 @@ QString nameOfNotes(const QString &notes)
     return notes.left(qMin(end, qsizetype(30)));
 }
 
+using Benchmark = BenchmarkRecord;
+
 // Everything after the opening of the file; false when it is no benchmark file. A file
 // over the bound (whole false: only its head was read) is none, header or not.
 bool readBenchmark(DialogService &dialogs, const QByteArray &bytes, bool whole,
-                   BenchmarkRecord &benchmark)
+                   Benchmark &benchmark)
 {
     DosTextReader file(bytes);
     QString line;
@@ -100,7 +102,7 @@ bool readBenchmark(DialogService &dialogs, const QByteArray &bytes, bool whole,
 
 // A load changes nothing until the whole file has been read, so a file that fails
 // halfway never mixes its scores with another computer's name and notes.
-void useBenchmark(AppContext &context, ResultSet target, const BenchmarkRecord &benchmark)
+void useBenchmark(AppContext &context, ResultSet target, const Benchmark &benchmark)
 {
     BenchResults &results = context.results;
     results.cpu[target] = benchmark.scores[0];
@@ -132,14 +134,14 @@ void useBenchmark(AppContext &context, ResultSet target, const BenchmarkRecord &
     state.noteEntered = 0;
 }
 
-// Reads a file with read(maxSize, startOnly); over the bound, only its head.
-bool readRecord(AppContext &context, const QString &name, ResultSet target,
-                const std::function<int(QByteArray &, qint64, bool)> &read,
-                BenchmarkRecord &benchmark)
-{
-    AppState &state = context.state;
-    DialogService &dialogs = context.platform.dialogs;
+enum class ReadOutcome { Read, OpenFailed, NoBenchmark };
 
+// Reads a file with read(maxSize, startOnly); over the bound, only its head. Failures are
+// reported as a load reports them.
+ReadOutcome readRecord(DialogService &dialogs, const QString &name,
+                       const std::function<int(QByteArray &, qint64, bool)> &read,
+                       Benchmark &benchmark)
+{
     QByteArray bytes;
     int error = read(bytes, MaxRecordBytes, false);
     const bool whole = error != DosError::OutOfMemory;
@@ -147,44 +149,81 @@ bool readRecord(AppContext &context, const QString &name, ResultSet target,
         error = read(bytes, HeadBytes, true);
     if (error != DosError::None) {
         reportOpenFailure(dialogs, error, name);
-        if (target == CURRENT)
-            state.loadFailed = 1;
-        return false;
+        return ReadOutcome::OpenFailed;
     }
-
-    state.loadFailed = 0;
     if (!readBenchmark(dialogs, bytes, whole, benchmark)) {
         dialogs.beep();
         dialogs.message(QStringLiteral("No TKW-Benchmark file."), MsgIcon::Exclamation,
                         QStringLiteral("Error opening file"));
-        state.loadFailed = 1;
-        return false;
+        return ReadOutcome::NoBenchmark;
     }
-    return true;
+    return ReadOutcome::Read;
 }
 
 bool loadRead(AppContext &context, const QString &name,
               const std::function<int(QByteArray &, qint64, bool)> &read)
 {
+    AppState &state = context.state;
     const ResultSet target = targetOfTitle(context.windows.fileForm().title());
-    BenchmarkRecord benchmark;
-    if (!readRecord(context, name, target, read, benchmark))
+
+    Benchmark benchmark;
+    const ReadOutcome outcome = readRecord(context.platform.dialogs, name, read, benchmark);
+    if (outcome == ReadOutcome::OpenFailed) {
+        if (target == CURRENT)
+            state.loadFailed = 1;
+        return false;
+    }
+    state.loadFailed = outcome == ReadOutcome::NoBenchmark ? 1 : 0;
+    if (outcome == ReadOutcome::NoBenchmark)
         return false;
     useBenchmark(context, target, benchmark);
     return true;
 }
 } // namespace
 
-bool readBenchmarkHostRecord(AppContext &context, const QString &hostPath, BenchmarkRecord &record)
+bool loadBenchmarkFile(AppContext &context, const QString &name)
+{
+    const QString path = benchmarkPath(context.state, name);
+    return loadRead(context, name, [&](QByteArray &bytes, qint64 maxSize, bool startOnly) {
+        return context.platform.fs.readFile(path, bytes, maxSize, startOnly);
+    });
+}
+
+bool loadBenchmarkHostFile(AppContext &context, const QString &hostPath)
+{
+    const QByteArray host = hostNameToBytes(hostPath);
+    const QString name = hostPath.mid(hostPath.lastIndexOf(QLatin1Char('/')) + 1);
+    return loadRead(context, name, [&](QByteArray &bytes, qint64 maxSize, bool startOnly) {
+        return context.platform.fs.readHostPath(host, bytes, maxSize, startOnly);
+    });
+}
+
+QString BenchmarkRecord::computerName() const
+{
+    return nameOfNotes(notes);
+}
+
+bool readBenchmarkRecord(Platform &platform, const QString &dosPath, BenchmarkRecord &record)
+{
+    const QString name = dosPath.mid(dosPath.lastIndexOf(QLatin1Char('\\')) + 1);
+    return readRecord(
+               platform.dialogs, name,
+               [&](QByteArray &bytes, qint64 maxSize, bool startOnly) {
+                   return platform.fs.readFile(dosPath, bytes, maxSize, startOnly);
+               },
+               record) == ReadOutcome::Read;
+}
+
+bool readBenchmarkHostRecord(Platform &platform, const QString &hostPath, BenchmarkRecord &record)
 {
     const QByteArray host = hostNameToBytes(hostPath);
     const QString name = hostPath.mid(hostPath.lastIndexOf(QLatin1Char('/')) + 1);
     return readRecord(
-        context, name, CURRENT,
-        [&](QByteArray &bytes, qint64 maxSize, bool startOnly) {
-            return context.platform.fs.readHostPath(host, bytes, maxSize, startOnly);
-        },
-        record);
+               platform.dialogs, name,
+               [&](QByteArray &bytes, qint64 maxSize, bool startOnly) {
+                   return platform.fs.readHostPath(host, bytes, maxSize, startOnly);
+               },
+               record) == ReadOutcome::Read;
 }
 
 bool loadBenchmarkBytes(AppContext &context, const QString &name, const QByteArray &bytes)
@@ -206,24 +245,7 @@ QByteArray benchmarkFileBytes(const double scores[3], const QStringList &informa
     lines << (drive.isEmpty() ? QStringLiteral("None") : drive);
     // Notes read from a file carry lone carriage returns; every line ends alike on disk.
     lines << notes.split(QRegularExpression(QStringLiteral("\r\n|\r|\n")));
-    return encodeDosText(lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
-}
-
-bool loadBenchmarkFile(AppContext &context, const QString &name)
-{
-    const QString path = benchmarkPath(context.state, name);
-    return loadRead(context, name, [&](QByteArray &bytes, qint64 maxSize, bool startOnly) {
-        return context.platform.fs.readFile(path, bytes, maxSize, startOnly);
-    });
-}
-
-bool loadBenchmarkHostFile(AppContext &context, const QString &hostPath)
-{
-    const QByteArray host = hostNameToBytes(hostPath);
-    const QString name = hostPath.mid(hostPath.lastIndexOf(QLatin1Char('/')) + 1);
-    return loadRead(context, name, [&](QByteArray &bytes, qint64 maxSize, bool startOnly) {
-        return context.platform.fs.readHostPath(host, bytes, maxSize, startOnly);
-    });
+    return encodeSingleByteText(lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
 }
 
 bool saveBenchmarkFile(AppContext &context, const QString &name)

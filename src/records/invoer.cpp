@@ -75,6 +75,7 @@ Invoer::Invoer(AppState &state, InfoForm &currentForm, QWidget *owner)
     m_textInfo->setFrameStyle(QFrame::Box | QFrame::Plain);
     m_text = new QPlainTextEdit(this);
     m_text->setObjectName(QStringLiteral("Text1"));
+    m_text->setAccessibleName(QStringLiteral("Note"));
     m_text->setGeometry(noteBox);
     m_text->setTabChangesFocus(true);
 

@@ -7,6 +7,7 @@
 
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QScreen>
 
@@ -125,6 +126,27 @@ bool Form2::eventFilter(QObject *watched, QEvent *event)
         }
     }
     return QWidget::eventFilter(watched, event);
+}
+
+// Keys beside the clicks: Escape ends either test, Space and Return do what a click on the
+// window does (the next colour, or the end of the grid test).
+void Form2::keyPressEvent(QKeyEvent *event)
+{
+    switch (event->key()) {
+    case Qt::Key_Escape:
+        event->accept();
+        close();
+        return;
+    case Qt::Key_Space:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        event->accept();
+        if (!event->isAutoRepeat())
+            clickWindow();
+        return;
+    default:
+        QWidget::keyPressEvent(event);
+    }
 }
 
 // Every way of ending the test comes here: the window hides and is destroyed.

@@ -12,7 +12,8 @@ double gridSpacing(double screenWidthTwips);
 QList<double> gridPositions(double extent, double spacing);
 
 // The monitor test, maximised: the line grid with the test picture (mode 0) or
-// white, red, green and blue on successive clicks (mode 1). Closing it unloads it.
+// white, red, green and blue on successive clicks (mode 1), or on Space or Return; Escape
+// ends it. Closing it unloads it.
 class Form2 : public QWidget
 {
     Q_OBJECT
@@ -28,6 +29,7 @@ public:
 protected:
     void closeEvent(QCloseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
 
 private:

@@ -75,6 +75,7 @@ Viewer::Viewer(Platform &platform, QWidget *parent)
     setCentralWidget(client);
     m_text1->setParent(client);
     m_text1->setObjectName(QStringLiteral("Text1"));
+    m_text1->setAccessibleName(QStringLiteral("File text"));
     m_text1->setFrameShape(QFrame::NoFrame);
     m_text1->setLineWrapMode(QPlainTextEdit::NoWrap);
     m_text1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);

@@ -60,6 +60,8 @@ class TestTestRuns : public QObject
 private slots:
     void testOrders_data();
     void testOrders();
+    void launcherEntryFollowsTheCommand_data();
+    void launcherEntryFollowsTheCommand();
     void currentComputerAfterARun_data();
     void currentComputerAfterARun();
     void continuousStopsOnKeyDuringPause_data();
@@ -104,6 +106,51 @@ void TestTestRuns::testOrders()
     QCOMPARE(results.cpu[CURRENT] > 2, activities.contains("cpu"));
     QCOMPARE(results.disk[CURRENT] > 2, activities.contains("disk"));
     QCOMPARE(results.video[CURRENT] > 2, activities.contains("video"));
+}
+
+void TestTestRuns::launcherEntryFollowsTheCommand_data()
+{
+    QTest::addColumn<int>("index");
+    QTest::addColumn<QStringList>("tests");
+    QTest::addColumn<QList<double>>("done");
+
+    // By the tests' usual times: CPU 4 s, video 6 s, disk 8 s.
+    QTest::newRow("&All") << 0 << QStringList({"CPU 1/1", "VIDEO 1/1", "DISK 1/1"})
+                          << QList<double>({0, 4.0 / 18, 10.0 / 18});
+    QTest::newRow("Only &CPU") << 2 << QStringList({"CPU 1/1"}) << QList<double>({0});
+    QTest::newRow("Con&tinuous...") << 6 << QStringList({"CPU 1/1", "DISK 1/1", "VIDEO 1/1"})
+                                    << QList<double>({0, 4.0 / 18, 12.0 / 18});
+}
+
+// Before each test the launcher entry hears how far the command is, and nothing of it
+// stays once the results are drawn.
+void TestTestRuns::launcherEntryFollowsTheCommand()
+{
+    QFETCH(int, index);
+    QFETCH(QStringList, tests);
+    QFETCH(QList<double>, done);
+
+    Bench b;
+    bool clearedBeforeResults = false;
+    b.fake.dialogs.onProcessEvents = [&] {
+        clearedBeforeResults = !b.fake.progress.onShow;
+        pressKeyIn(b.app);
+    };
+    b.app.choose(QString("MNU_Benchselectie(%1)").arg(index));
+
+    QStringList told;
+    QList<double> parts;
+    for (const FakeProgress::Shown &shown : b.fake.progress.shown) {
+        told << shown.line.section(QString::fromUtf8(" \u00b7 "), 0, 0);
+        parts << shown.done;
+    }
+    QCOMPARE(told, tests);
+    QCOMPARE(parts.size(), done.size());
+    for (qsizetype i = 0; i < done.size(); ++i)
+        QVERIFY(qAbs(parts.at(i) - done.at(i)) < 1e-9);
+    QVERIFY(!b.fake.progress.onShow);
+    if (index == 6)
+        QVERIFY(clearedBeforeResults);
 }
 
 void TestTestRuns::currentComputerAfterARun_data()
@@ -271,7 +318,7 @@ void TestTestRuns::allOnTheRealClock()
     const Platform &base = fake.platform();
     Platform platform =
         makePlatform(base.dialogs, clock, random, base.fs, base.clipboard, base.printer, base.sound,
-                     base.system, base.programDir, QString());
+                     base.system, base.progress, base.programDir, QString());
     FakeApp app(platform);
     app.startUp();
     app.show();

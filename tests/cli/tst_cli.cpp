@@ -2,6 +2,7 @@
 #include "app/comparerun.h"
 #include "app/machinecheck.h"
 #include "app/scriptedrun.h"
+#include "bench/runprogress.h"
 #include "common/fakeapp.h"
 #include "output/fileform.h"
 #include "platform/dos/dosfilesystem.h"
@@ -24,6 +25,7 @@
 #include <QMainWindow>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -51,6 +53,12 @@ private slots:
     void checkSaysWhatToFix();
     void autoRepeatRunsUntilSettled_data();
     void autoRepeatRunsUntilSettled();
+    void progressTellsEveryRun_data();
+    void progressTellsEveryRun();
+    void progressLineWording_data();
+    void progressLineWording();
+    void progressLineOnATerminal_data();
+    void progressLineOnATerminal();
     void conditionsAndWarningsOfARun();
     void jsonRunHasTheDocumentedSchema();
     void compareShowsBothFilesAsATable_data();
@@ -174,11 +182,33 @@ void TestCli::parse_data()
                              << ""
                              << "" << 1 << "" << true;
     QTest::newRow("compare one file")
-        << QStringList{"--compare", "a.tkw"} << M::Error << "--compare needs two benchmark files"
+        << QStringList{"--compare", "a.tkw"} << M::Error << "--compare needs two to eight sets"
         << "" << 1 << "" << false;
     QTest::newRow("compare with run") << QStringList{"--compare", "a", "b", "--run", "cpu"}
                                       << M::Error << "--run and --compare do not combine"
                                       << "" << 1 << "" << false;
+    QTest::newRow("compare nine sets")
+        << QStringList{"--compare", "a", "b", "c", "d", "e", "f", "g", "h", "i"} << M::Error
+        << "--compare needs two to eight sets"
+        << "" << 1 << "" << false;
+    QTest::newRow("compare eight sets sorted")
+        << QStringList{"--compare", "a", "b", "c", "d", "e", "f", "g", "h", "--sort=Total"}
+        << M::Compare << ""
+        << "" << 1 << "" << false;
+    QTest::newRow("sort without compare")
+        << QStringList{"--sort", "cpu", "a"} << M::Error << "these options need --compare"
+        << "" << 1 << "" << false;
+    QTest::newRow("sort by an unknown test")
+        << QStringList{"--compare", "a", "b", "--sort", "memory"} << M::Error
+        << "--sort needs cpu, disk, video or total, not memory"
+        << "" << 1 << "" << false;
+    QTest::newRow("csv and json") << QStringList{"--compare", "a", "b", "--csv", "--json"}
+                                  << M::Error << "--json, --csv and --markdown do not combine"
+                                  << "" << 1 << "" << false;
+    QTest::newRow("export to an unknown kind")
+        << QStringList{"--compare", "a", "b", "--export", "lab.pdf"} << M::Error
+        << "--export needs a name ending in .csv, .md, .html or .svg"
+        << "" << 1 << "" << false;
     QTest::newRow("check") << QStringList{"--check", "--drive", "e:", "--json"} << M::Check << ""
                            << "E:" << 1 << "" << true;
     QTest::newRow("check with run") << QStringList{"--check", "--run", "cpu"} << M::Error
@@ -268,6 +298,10 @@ void TestCli::savedRunLoadsBackWithTheSameScores()
     QVERIFY(lines.at(1).startsWith("VIDEO "));
     QVERIFY(lines.at(2).startsWith("DISK "));
     QVERIFY(lines.at(3).startsWith("TOTAL "));
+    // The save names its file both ways: the fake program folder is C:\TKW.
+    QCOMPARE(
+        output.err,
+        QString("tkwbench: saved C:\\TKW\\RUN.TKW (%1)\n").arg(fake.hostPath("C:\\TKW\\RUN.TKW")));
 
     FakeApp app(fake);
     app.startUp();
@@ -549,6 +583,130 @@ void TestCli::autoRepeatRunsUntilSettled()
                            .arg(cpu["score"].toInteger())
                            .arg(cpu["spread"].toDouble(), 0, 'f', 1)
                            .arg(count));
+}
+
+void TestCli::progressTellsEveryRun_data()
+{
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<std::function<double(long long)>>("step");
+    QTest::addColumn<QStringList>("runs"); // what each line says before its times
+
+    const std::function<double(long long)> steady = [](long long) { return 0.001; };
+    QTest::newRow("every test twice")
+        << QStringList{"--run", "all", "--repeat", "2"} << steady
+        << QStringList{"CPU 1/2", "CPU 2/2", "VIDEO 1/2", "VIDEO 2/2", "DISK 1/2", "DISK 2/2"};
+    QTest::newRow("auto, settled after the least runs")
+        << QStringList{"--run", "cpu", "--repeat", "auto", "--json"} << steady
+        << QStringList{"CPU 1/3\u201315", "CPU 2/3\u201315", "CPU 3/3\u201315"};
+    QStringList unsettled{"CPU 1/3\u201315", "CPU 2/3\u201315", "CPU 3/3\u201315"};
+    for (int run = 4; run < 15; ++run)
+        unsettled << QString("CPU %1/%1\u201315").arg(run);
+    unsettled << "CPU 15/15";
+    QTest::newRow("a warm-up run before the two that count")
+        << QStringList{"--run", "video", "--warmup", "1", "--repeat", "2"} << steady
+        << QStringList{"VIDEO 1/3", "VIDEO 2/3", "VIDEO 3/3"};
+    QTest::newRow("a warm-up run before auto")
+        << QStringList{"--run", "cpu", "--warmup", "1", "--repeat", "auto"} << steady
+        << QStringList{"CPU 1/4\u201316", "CPU 2/4\u201316", "CPU 3/4\u201316", "CPU 4/4\u201316"};
+    QTest::newRow("auto, never settled") << QStringList{"--run", "cpu", "--repeat", "auto"}
+                                         << std::function<double(long long)>([](long long read) {
+                                                return 0.0005 * (1 + double(read) / 5000);
+                                            })
+                                         << unsettled;
+}
+
+// One line before every run, none inside one; the time gone only grows, the time in all is
+// never less, and the line is gone before the results are printed.
+void TestCli::progressTellsEveryRun()
+{
+    QFETCH(QStringList, options);
+    QFETCH(std::function<double(long long)>, step);
+    QFETCH(QStringList, runs);
+
+    FakePlatform fake;
+    fake.clock.setStepFunction(step);
+    ScriptedOutput output;
+    QCOMPARE(runScripted(parseCommandLine(options), fake.platform(), output), 0);
+    const QRegularExpression line("^(.+) \u00b7 (\\d+):(\\d\\d) of about (\\d+):(\\d\\d)$");
+    QStringList told;
+    int lastElapsed = -1;
+    double lastDone = -1;
+    for (const FakeProgress::Shown &shown : fake.progress.shown) {
+        const QRegularExpressionMatch match = line.match(shown.line);
+        QVERIFY2(match.hasMatch(), qPrintable(shown.line));
+        told << match.captured(1);
+        const int elapsed = match.captured(2).toInt() * 60 + match.captured(3).toInt();
+        const int total = match.captured(4).toInt() * 60 + match.captured(5).toInt();
+        QVERIFY2(elapsed >= lastElapsed && total >= elapsed, qPrintable(shown.line));
+        QVERIFY(shown.done >= lastDone && shown.done >= 0 && shown.done < 1);
+        lastElapsed = elapsed;
+        lastDone = shown.done;
+    }
+    QCOMPARE(told, runs);
+    QVERIFY(!fake.progress.onShow);
+}
+
+void TestCli::progressLineWording_data()
+{
+    QTest::addColumn<int>("run");
+    QTest::addColumn<int>("least");
+    QTest::addColumn<int>("most");
+    QTest::addColumn<double>("elapsed");
+    QTest::addColumn<double>("total");
+    QTest::addColumn<QString>("line");
+
+    QTest::newRow("a fixed count")
+        << 2 << 5 << 5 << 14.2 << 47.6 << QString("CPU 2/5 \u00b7 0:14 of about 0:48");
+    QTest::newRow("auto may run more")
+        << 4 << 4 << 15 << 65.0 << 600.4 << QString("CPU 4/4\u201315 \u00b7 1:05 of about 10:00");
+}
+
+void TestCli::progressLineWording()
+{
+    QFETCH(int, run);
+    QFETCH(int, least);
+    QFETCH(int, most);
+    QFETCH(double, elapsed);
+    QFETCH(double, total);
+    QFETCH(QString, line);
+
+    QCOMPARE(RunProgress::line("CPU", run, least, most, elapsed, total), line);
+}
+
+void TestCli::progressLineOnATerminal_data()
+{
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<bool>("line");
+
+    QTest::newRow("text") << QStringList{"--run", "cpu"} << true;
+    // The JSON would go to the same terminal.
+    QTest::newRow("JSON") << QStringList{"--run", "cpu", "--json"} << false;
+}
+
+// The real program with a terminal for standard output and error, as script(1) gives it:
+// the line before the run, cleared before the results.
+void TestCli::progressLineOnATerminal()
+{
+    QFETCH(QStringList, options);
+    QFETCH(bool, line);
+
+    const QString script = QStandardPaths::findExecutable("script");
+    if (script.isEmpty())
+        QSKIP("script(1) is missing");
+    QStringList command{TKW_EXECUTABLE};
+    for (const QString &option : options)
+        command << option;
+    QProcess program;
+    program.start(script, {"-qec", command.join(' '), "/dev/null"});
+    QVERIFY(program.waitForFinished(60000));
+    QCOMPARE(program.exitCode(), 0);
+    const QByteArray shown = program.readAllStandardOutput();
+    const QByteArray progress = "\r\x1b[KCPU 1/1 \xc2\xb7 0:00 of about 0:04\r\x1b[K";
+    QCOMPARE(shown.contains(progress), line);
+    QCOMPARE(shown.contains("\x1b[K"), line);
+    if (line)
+        QVERIFY2(shown.mid(shown.indexOf(progress) + progress.size()).startsWith("CPU "),
+                 shown.constData());
 }
 
 void TestCli::conditionsAndWarningsOfARun()
@@ -1150,6 +1308,9 @@ void TestCli::withoutDisplayWindowRefusesAndRunGoesOffscreen()
     const QJsonObject json = QJsonDocument::fromJson(run.readAllStandardOutput()).object();
     QCOMPARE(json["machine"]["displayPlatform"].toString(), QString("offscreen"));
     QVERIFY(json["scores"]["cpu"]["score"].toDouble() > 2);
+    // Standard error is a pipe here: no progress line, no carriage return, no escape.
+    const QByteArray err = run.readAllStandardError();
+    QVERIFY2(!err.contains('\r') && !err.contains('\x1b'), err.constData());
 }
 
 QTEST_MAIN(TestCli)

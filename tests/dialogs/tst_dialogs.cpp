@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFile>
+#include <QHash>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
@@ -82,9 +83,14 @@ QPointF swatchCentre(int n)
     return QPointF(x + 200, 950);
 }
 
-// "swatch 3", "bare", "KleurDefault", "OKKleur", "ExitKleur", "Escape" or "close".
+// "swatch 3", "bare", "KleurDefault", "OKKleur", "ExitKleur", "Escape" or "close"; keys on
+// the swatches after Tab has reached them: "Right", "Left", "Home", "End", "Return", "Space".
 Script colourActions(const QStringList &actions)
 {
+    static const QHash<QString, Qt::Key> keys{{"Right", Qt::Key_Right},   {"Left", Qt::Key_Left},
+                                              {"Home", Qt::Key_Home},     {"End", Qt::Key_End},
+                                              {"Return", Qt::Key_Return}, {"Space", Qt::Key_Space},
+                                              {"Down", Qt::Key_Down}};
     return [actions](QDialog *dialog) {
         for (const QString &action : actions) {
             if (action.startsWith("swatch ")) {
@@ -92,6 +98,13 @@ Script colourActions(const QStringList &actions)
                 clickAt(dialog, at.x(), at.y());
             } else if (action == "bare") {
                 clickAt(dialog, 2000, 1450);
+            } else if (keys.contains(action)) {
+                auto *surface = dialog->findChild<DrawingSurface *>("KleurSet_Surface");
+                if (!surface->hasFocus()) {
+                    QVERIFY(surface->focusPolicy() & Qt::TabFocus);
+                    surface->setFocus(Qt::TabFocusReason);
+                }
+                QTest::keyClick(surface, keys.value(action));
             } else if (action != "close") {
                 press(dialog, action);
             }
@@ -112,6 +125,7 @@ private slots:
     void colourChoice();
     void swatchesInPaletteOrder();
     void okKeepsTheColourDialogLoaded();
+    void colourDialogOpensOnItsButtons();
     void redrawOnlyWithSomethingOnDisplay_data();
     void redrawOnlyWithSomethingOnDisplay();
     void textStaysReadableUnderADarkTheme_data();
@@ -236,6 +250,22 @@ void TestDialogs::colourChoice_data()
         << navy << QStringList{"swatch 15", "close"} << qint64(palette16(15)) << "Nr:215";
     QTest::newRow("Escape acts as Exit")
         << navy << QStringList{"swatch 3", "Escape"} << navy << "Nr:376";
+    // Keys beside the clicks: the first swatch under the frame when Tab reaches them.
+    QTest::newRow("Return on the first swatch")
+        << navy << QStringList{"Return", "OKKleur"} << qint64(palette16(1)) << "Nr:608";
+    QTest::newRow("two to the right and Space is the third swatch")
+        << navy << QStringList{"Right", "Down", "Space", "OKKleur"} << qint64(palette16(3))
+        << "Nr:376";
+    QTest::newRow("End, Left and Return is the fourteenth")
+        << navy << QStringList{"End", "Left", "Return", "OKKleur"} << qint64(palette16(6))
+        << "Nr:896";
+    QTest::newRow("Left stops at the first swatch")
+        << navy << QStringList{"Right", "Home", "Left", "Return", "OKKleur"} << qint64(palette16(1))
+        << "Nr:608";
+    QTest::newRow("arrows alone choose nothing")
+        << navy << QStringList{"Right", "Right", "OKKleur"} << navy << "Nr:608";
+    QTest::newRow("a swatch by key, then Exit")
+        << navy << QStringList{"Right", "Return", "ExitKleur"} << navy << "Nr:280";
 }
 
 void TestDialogs::colourChoice()
@@ -285,6 +315,33 @@ void TestDialogs::swatchesInPaletteOrder()
 
     // The sixteenth place is bare dialog: light grey, palette number 7.
     QCOMPARE(numbers, QList<int>({1, 10, 3, 12, 5, 14, 7, 0, 9, 2, 11, 4, 13, 6, 15, 7}));
+}
+
+// The dialog opens with the focus on "&OK", so Return at once keeps the colour, and Tab
+// goes round the three buttons to the swatches.
+void TestDialogs::colourDialogOpensOnItsButtons()
+{
+    FakePlatform fake;
+    FakeApp app(fake);
+    app.startUp();
+    app.state().screenColour = palette16(1);
+    QStringList order;
+    fake.dialogs.modalScripts.enqueue([&](QDialog *dialog) {
+        dialog->show();
+        dialog->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(dialog));
+        QWidget *at = dialog->focusWidget();
+        for (int i = 0; i < 4 && at; ++i) {
+            order << at->objectName();
+            at = at->nextInFocusChain();
+            while (at && !(at->focusPolicy() & Qt::TabFocus))
+                at = at->nextInFocusChain();
+        }
+        QTest::keyClick(dialog->focusWidget(), Qt::Key_Return);
+    });
+    app.choose("MNU_Opties_KleurScherm");
+    QCOMPARE(order, QStringList({"OKKleur", "ExitKleur", "KleurDefault", "KleurSet_Surface"}));
+    QCOMPARE(app.state().screenColour, qint64(palette16(1)));
 }
 
 void TestDialogs::okKeepsTheColourDialogLoaded()

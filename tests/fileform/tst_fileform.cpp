@@ -84,6 +84,7 @@ private slots:
     void notReadyDriveInTheDriveList();
     void crdResetsThePattern_data();
     void crdResetsThePattern();
+    void longDirectoryIsShortenedAtItsStart();
 };
 
 void TestFileForm::loadsWithTheProgramDirectory()
@@ -517,6 +518,35 @@ void TestFileForm::crdResetsThePattern()
     QTEST(b.files()->pattern(), "expectedPattern");
     QTEST(b.form().nameText(), "expectedName");
     QCOMPARE(b.form().lastFocus(), 1);
+}
+
+// A folder deep in the tree shows its end, the folders nearest the files, after an
+// ellipsis; the tooltip and benchmarkDir keep the whole path.
+void TestFileForm::longDirectoryIsShortenedAtItsStart()
+{
+    Bench b;
+    const QString deep = "C:\\TKW\\DATA\\LOCAL\\SHARE\\TKWBENCH\\RESULTS";
+    QDir().mkpath(b.fake.hostPath(deep));
+    b.nameBox()->setText(deep);
+    b.button("BTN_Ok")->click();
+    auto *label = b.form().findChild<QLabel *>("LAB_CurrentDir");
+    QCOMPARE(label->text(), deep);
+    QCOMPARE(label->toolTip(), deep);
+    b.button("BTN_Ok")->click(); // "&OK" on a directory publishes it
+    QCOMPARE(b.app.state().benchmarkDir, deep);
+
+    // Drawn as a label of the shortened text would be.
+    const QString shortened =
+        label->fontMetrics().elidedText(deep, Qt::ElideLeft, label->contentsRect().width());
+    QVERIFY(shortened.startsWith(QChar(0x2026)));
+    QVERIFY(shortened.endsWith("\\RESULTS"));
+    QLabel expected(shortened);
+    expected.setFont(label->font());
+    expected.setPalette(label->palette());
+    expected.setAlignment(label->alignment());
+    expected.resize(label->size());
+    QCOMPARE(label->grab().toImage().convertToFormat(QImage::Format_RGB32),
+             expected.grab().toImage().convertToFormat(QImage::Format_RGB32));
 }
 
 QTEST_MAIN(TestFileForm)

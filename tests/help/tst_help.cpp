@@ -200,7 +200,7 @@ private slots:
     void keyboardMessageIsTheSameEveryTime();
     void indexOpensOneHelpWindowUnderTheHourglass();
     void bandsStartNothing();
-    void enterClosesTheHelpWindowEscapeDoesNot();
+    void enterAndEscapeCloseTheHelpWindow();
 };
 
 void TestHelp::everyMessageHasItsExactText_data()
@@ -293,7 +293,7 @@ void TestHelp::bandsStartNothing()
     QVERIFY(bench.helpFrame());
 }
 
-void TestHelp::enterClosesTheHelpWindowEscapeDoesNot()
+void TestHelp::enterAndEscapeCloseTheHelpWindow()
 {
     Bench bench;
     bench.openHelp();
@@ -301,9 +301,14 @@ void TestHelp::enterClosesTheHelpWindowEscapeDoesNot()
     QVERIFY(exitHelp->isDefault());
     QCOMPARE(exitHelp->text(), QString("Exit"));
 
-    QTest::keyClick(bench.helpFrame(), Qt::Key_Escape);
-    QVERIFY(bench.helpFrame());
     QTest::keyClick(bench.helpFrame(), Qt::Key_Return);
+    QVERIFY(!bench.helpFrame());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!bench.app.findChild<Help_Frame *>());
+
+    // Escape, beside the click on "Exit", destroys it as "Exit" does.
+    bench.openHelp();
+    QTest::keyClick(bench.helpFrame(), Qt::Key_Escape);
     QVERIFY(!bench.helpFrame());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(!bench.app.findChild<Help_Frame *>());

@@ -1,4 +1,5 @@
 #include "app/commandline.h"
+#include "app/comparerun.h"
 #include "app/historyrun.h"
 #include "app/scriptedrun.h"
 #include "common/fakeapp.h"
@@ -198,6 +199,7 @@ private slots:
     void scriptedRunSaysALowerScore();
     void importKeepsFilesAndRefusesBadOnes();
     void historyListsAsTextJsonAndCsv();
+    void keptRunsCompareByTheirIds();
 };
 
 void TestHistory::verdictSaysWhetherAScoreIsUsual_data()
@@ -828,9 +830,13 @@ void TestHistory::historyCommandLine_data()
         << QStringList{"--run", "cpu", "--no-history"} << M::Run << "no history";
     QTest::newRow("JSON and CSV") << QStringList{"--history", "--json", "--csv"} << M::Error
                                   << "--json and --csv do not combine";
-    QTest::newRow("CSV alone") << QStringList{"--csv"} << M::Error << "--csv needs --history";
+    QTest::newRow("CSV alone") << QStringList{"--csv"} << M::Error
+                               << "these options need --compare";
     QTest::newRow("CSV of a run") << QStringList{"--run", "cpu", "--csv"} << M::Error
-                                  << "--csv needs --history";
+                                  << "these options need --compare";
+    QTest::newRow("Markdown of the history")
+        << QStringList{"--history", "--markdown"} << M::Error
+        << "--history and --history-import take no other options but --json or --csv";
     QTest::newRow("no history alone")
         << QStringList{"--no-history"} << M::Error << "these options need --run";
     QTest::newRow("history of a run")
@@ -985,6 +991,41 @@ void TestHistory::historyListsAsTextJsonAndCsv()
     QCOMPARE(array.at(0)["conditions"]["loadAverage"].toDouble(), 0.05);
     QCOMPARE(array.at(1)["scores"]["disk"]["runs"], QJsonValue(QJsonArray{800}));
     QCOMPARE(csv.out.count("\r\n"), 5);
+}
+
+void TestHistory::keptRunsCompareByTheirIds()
+{
+    FakePlatform fake;
+    FakeHistoryStore store;
+    fake.platform().history = &store;
+    QString error;
+    KeptRun base = fullRun();
+    base.computerName = "Base PC";
+    KeptRun faster = fullRun();
+    faster.computerName = "Faster PC";
+    for (KeptTest &test : faster.tests) {
+        test.median *= 2;
+        for (qint64 &score : test.runs)
+            score *= 2;
+    }
+    store.record(base, error);
+    store.record(faster, error);
+
+    ScriptedOutput output;
+    QCOMPARE(runCompare(parseCommandLine({"--compare", "history:1", "history:2", "--json"}),
+                        fake.platform(), output),
+             0);
+    const QJsonDocument json = QJsonDocument::fromJson(output.out.toUtf8());
+    QVERIFY2(output.out.contains("Faster PC") && output.out.contains("history:2"),
+             qPrintable(output.out));
+    QVERIFY(!json.isNull());
+
+    ScriptedOutput missing;
+    QCOMPARE(runCompare(parseCommandLine({"--compare", "history:1", "history:9"}), fake.platform(),
+                        missing),
+             1);
+    QVERIFY2(missing.err.contains("There is no run 9 in the run history."),
+             qPrintable(missing.err));
 }
 
 int main(int argc, char *argv[])

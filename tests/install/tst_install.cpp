@@ -33,6 +33,7 @@ private slots:
     void writablePortableFolderIsKept();
     void readOnlyInstallSeedsTheUserDataDirectoryOnce();
     void copiesOfReadOnlyShippedFilesAreTheUsers();
+    void seedingCopiesDataOnly();
     void seedingWritesThroughNoPlantedLink();
     void copyTheDiskCannotTakeLeavesNoPart();
     void installedFilesAreCompleteAndValid();
@@ -75,6 +76,38 @@ void TestInstall::readOnlyInstallSeedsTheUserDataDirectoryOnce()
     QCOMPARE(chooseProgramDirectory(files, prefix + "/bin", user), user);
     QVERIFY(!QFileInfo::exists(user + "/REF486.TKW"));
     QVERIFY(!QFileInfo::exists(user + "/TKWBENCH.INI"));
+}
+
+// A portable folder made read-only is seeded from itself: its executable and other
+// program files stay where they are.
+void TestInstall::seedingCopiesDataOnly()
+{
+    QTemporaryDir root;
+    const QString program = root.filePath("program");
+    writeFile(program + "/tkwbench", "\x7f"
+                                     "ELF executable");
+    writeFile(program + "/libtkw.so", "\x7f"
+                                      "ELF library");
+    writeFile(program + "/io.github.tkwbench.desktop", "[Desktop Entry]");
+    writeFile(program + "/TKWBENCH.INI", "shipped setup");
+    writeFile(program + "/REF486.TKW", "shipped reference");
+    writeFile(program + "/mine.tkw", "lower-case benchmark");
+    writeFile(program + "/WINDOWS/SYSTEM.INI", "[boot.description]");
+    writeFile(program + "/WINDOWS/SYSTEM/TADA.WAV", "RIFF");
+    writeFile(program + "/plugins/platforms/libq.so", "plugin");
+    const QString user = root.filePath("data/tkwbench");
+
+    // Read-only for root too.
+    FaultyFileOperations files;
+    FileFaults readOnly;
+    readOnly.writeAccessErrno = EACCES;
+    files.setFaults(&readOnly);
+    QCOMPARE(chooseProgramDirectory(files, program, user), user);
+    QDir seeded(user);
+    QCOMPARE(seeded.entryList(QDir::AllEntries | QDir::NoDotAndDotDot, QDir::Name),
+             QStringList({"REF486.TKW", "TKWBENCH.INI", "WINDOWS", "mine.tkw"}));
+    QCOMPARE(readFile(user + "/WINDOWS/SYSTEM/TADA.WAV"), QByteArray("RIFF"));
+    QCOMPARE(readFile(user + "/WINDOWS/SYSTEM.INI"), QByteArray("[boot.description]"));
 }
 
 void TestInstall::seedingWritesThroughNoPlantedLink()

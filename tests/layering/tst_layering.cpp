@@ -47,6 +47,12 @@ void TestLayering::guard_data()
     QTest::newRow("core/ names an app/ class in a parameter")
         << PlantedFiles{{"core/planted.h", "void f(class TKWBench *);\n"}}
         << "core/planted.h: names TKWBench of app/";
+    QTest::newRow("compare/ includes app/")
+        << PlantedFiles{{"compare/planted.cpp", "#include \"app/comparerun.h\"\n"}}
+        << "compare/planted.cpp: includes app/comparerun.h";
+    QTest::newRow("records/ includes compare/, which stands above it")
+        << PlantedFiles{{"records/planted.h", "#include \"compare/comparisonset.h\"\n"}}
+        << "records/planted.h: includes compare/comparisonset.h";
     QTest::newRow("a room reaches another room through a root header")
         << PlantedFiles{{"platform/time/planted.h", "#include \"platform/realplatform.h\"\n"}}
         << "platform/time/planted.h: reaches platform/";

@@ -116,6 +116,8 @@ private slots:
     void roundTripAsCurrentAndAsReference();
     void notesKeepTheirCharacters_data();
     void notesKeepTheirCharacters();
+    void singleByteUnderEveryLocale_data();
+    void singleByteUnderEveryLocale();
     void readerOutcomes_data();
     void readerOutcomes();
     void failedWriteKeepsTheOldFile();
@@ -200,24 +202,84 @@ void TestRecords::notesKeepTheirCharacters_data()
 {
     QTest::addColumn<QString>("note");
     QTest::addColumn<QByteArray>("written");
+    QTest::addColumn<QString>("readBack");
 
     QTest::newRow("Windows-1252 when every character fits")
-        << QString::fromUtf8("Café € box") << QByteArray("Caf\xe9 \x80 box\r\n");
-    QTest::newRow("UTF-8 otherwise")
-        << QString::fromUtf8("Café 日本") << QByteArray("Caf\xc3\xa9 \xe6\x97\xa5\xe6\x9c\xac\r\n");
+        << QString::fromUtf8("Café € box") << QByteArray("Caf\xe9 \x80 box\r\n")
+        << QString::fromUtf8("Café € box");
+    QTest::newRow("a narrow no-break space as a blank")
+        << QString::fromUtf8("Zoë 12\u202f345 Ko") << QByteArray("Zo\xeb 12 345 Ko\r\n")
+        << QString::fromUtf8("Zoë 12 345 Ko");
+    QTest::newRow("minus, hyphens and ligatures as their letters")
+        << QString::fromUtf8("a\u2212b\u2011c \ufb01le") << QByteArray("a-b-c file\r\n")
+        << QStringLiteral("a-b-c file");
+    QTest::newRow("a question mark where there is no such form")
+        << QString::fromUtf8("Café 日本 \U0001F600") << QByteArray("Caf\xe9 ?? ?\r\n")
+        << QString::fromUtf8("Café ?? ?");
 }
 
 void TestRecords::notesKeepTheirCharacters()
 {
     QFETCH(QString, note);
     QFETCH(QByteArray, written);
+    QFETCH(QString, readBack);
 
     RunWindow w(note);
     w.app.state().computerNotes = note;
     saveBenchmarkFile(w.app.context(), QStringLiteral("NOTE.TKW"));
     QVERIFY(hostFile(w.fake.hostPath("C:\\TKW\\NOTE.TKW")).endsWith("C:\r\n" + written));
     w.loadAs("Load", QStringLiteral("NOTE.TKW"));
-    QCOMPARE(w.app.results().computerName[CURRENT], note);
+    QCOMPARE(w.app.results().computerName[CURRENT], readBack);
+}
+
+void TestRecords::singleByteUnderEveryLocale_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QByteArray>("freeMemory");
+    QTest::addColumn<QByteArray>("highBytes"); // the only bytes above 0x7F the file holds
+
+    QTest::newRow("fr_FR") << "fr_FR" << QByteArray("Free memory space: 12 345 678 bytes")
+                           << QByteArray();
+    QTest::newRow("de_DE") << "de_DE" << QByteArray("Free memory space: 12.345.678 bytes")
+                           << QByteArray();
+    QTest::newRow("de_CH") << "de_CH"
+                           << QByteArray("Free memory space: 12\x92"
+                                         "345\x92"
+                                         "678 bytes")
+                           << QByteArray("\x92");
+    QTest::newRow("ru_RU") << "ru_RU"
+                           << QByteArray("Free memory space: 12\xa0"
+                                         "345\xa0"
+                                         "678 bytes")
+                           << QByteArray("\xa0");
+}
+
+// The regional settings' digit grouping (U+202F under fr_FR, U+2019 under de_CH) is no
+// reason for a benchmark file to turn into UTF-8.
+void TestRecords::singleByteUnderEveryLocale()
+{
+    QFETCH(QString, locale);
+    QFETCH(QByteArray, freeMemory);
+    QFETCH(QByteArray, highBytes);
+
+    TestRun<> run;
+    run.fake.system.regional = QLocale(locale);
+    run.start();
+    run.app.results().computerName[CURRENT] = QStringLiteral("This computer");
+    run.app.results().cpu[CURRENT] = 310;
+    run.app.state().resultsOnScreen = 1;
+    run.app.state().computerNotes = QStringLiteral("This computer");
+    QVERIFY(saveBenchmarkFile(run.app.context(), QStringLiteral("LOCALE.TKW")));
+    const QByteArray saved = hostFile(run.fake.hostPath("C:\\TKW\\LOCALE.TKW"));
+    QVERIFY(saved.split('\n').contains(freeMemory + '\r'));
+    // Every byte one character: no byte of a UTF-8 sequence, only the Windows-1252 bytes
+    // of the separators themselves.
+    const QString text = QString::fromLatin1(saved); // only for the message
+    for (qsizetype i = 0; i < saved.size(); ++i) {
+        const auto b = static_cast<unsigned char>(saved.at(i));
+        QVERIFY2(b < 0x80 || highBytes.contains(char(b)),
+                 qPrintable(QStringLiteral("byte %1 at %2 of %3").arg(b, 2, 16).arg(i).arg(text)));
+    }
 }
 
 void TestRecords::readerOutcomes_data()

@@ -97,6 +97,8 @@ private slots:
     void oneClickClosesTheGridTest_data();
     void oneClickClosesTheGridTest();
     void colourTestShowsFourColoursAndClosesOnTheFourthClick();
+    void keysBesideTheClicks_data();
+    void keysBesideTheClicks();
 };
 
 void TestTools::opensTheFileOrSaysItIsMissing_data()
@@ -676,6 +678,52 @@ void TestTools::colourTestShowsFourColoursAndClosesOnTheFourthClick()
     // The next opening starts again at white.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     bench.trigger("colortest");
+    QCOMPARE(bench.window<Form2>("Form2")->surface().backColour(), palette16(15));
+}
+
+void TestTools::keysBesideTheClicks_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QList<int>>("keys");
+    QTest::addColumn<QList<int>>("colours"); // the palette colour after each key but the last
+
+    const QList<int> steps{4, 2, 1};
+    QTest::newRow("colour test, Space") << "colortest" << QList<int>(4, Qt::Key_Space) << steps;
+    QTest::newRow("colour test, Return") << "colortest" << QList<int>(4, Qt::Key_Return) << steps;
+    QTest::newRow("colour test, keypad Enter")
+        << "colortest" << QList<int>(4, Qt::Key_Enter) << steps;
+    QTest::newRow("colour test, Escape at once")
+        << "colortest" << QList<int>{Qt::Key_Escape} << QList<int>();
+    QTest::newRow("colour test, Escape on green")
+        << "colortest" << QList<int>{Qt::Key_Space, Qt::Key_Return, Qt::Key_Escape}
+        << QList<int>{4, 2};
+    QTest::newRow("grid test, Escape") << "monitor" << QList<int>{Qt::Key_Escape} << QList<int>();
+    QTest::newRow("grid test, Return") << "monitor" << QList<int>{Qt::Key_Return} << QList<int>();
+}
+
+// Each key does what a click does, pressed wherever the window has the keyboard; the last
+// one of a row ends the test.
+void TestTools::keysBesideTheClicks()
+{
+    QFETCH(QString, command);
+    QFETCH(QList<int>, keys);
+    QFETCH(QList<int>, colours);
+
+    Bench bench;
+    bench.trigger(command.toLatin1().constData());
+    auto *form = bench.window<Form2>("Form2");
+    QVERIFY(form);
+    for (qsizetype i = 0; i < keys.size(); ++i) {
+        QVERIFY(bench.window<Form2>("Form2"));
+        QTest::keyClick(&form->surface(), Qt::Key(keys.at(i)));
+        if (i < colours.size())
+            QCOMPARE(form->surface().backColour(), palette16(colours.at(i)));
+    }
+    QVERIFY(!bench.window<Form2>("Form2"));
+    // An ignored key does nothing.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    bench.trigger("colortest");
+    QTest::keyClick(&bench.window<Form2>("Form2")->surface(), Qt::Key_A);
     QCOMPARE(bench.window<Form2>("Form2")->surface().backColour(), palette16(15));
 }
 

@@ -86,10 +86,21 @@ void copyFile(FileOperations &files, const QByteArray &from, const QByteArray &t
     files.close(in);
 }
 
+// What of the program's folder is the user's data: the setup file, the benchmark files
+// and the WINDOWS folder. The executable and anything else shipped beside them stays.
+bool isProgramData(const QByteArray &name, bool folder)
+{
+    const QByteArray upper = name.toUpper();
+    if (folder)
+        return upper == "WINDOWS";
+    return upper == "TKWBENCH.INI" || (upper.endsWith(".TKW") && upper.size() > 4);
+}
+
 // Copies the visible folders and regular files of source into target, folder by folder,
 // without entering a linked folder; the copies are the user's to change, also where the
-// shipped files are read-only.
-void seedFolder(FileOperations &files, const QByteArray &source, const QByteArray &target)
+// shipped files are read-only. At the top only the program data is copied.
+void seedFolder(FileOperations &files, const QByteArray &source, const QByteArray &target,
+                bool top = false)
 {
     makePath(files, target);
     DIR *d = files.openDirectory(source.constData());
@@ -101,6 +112,8 @@ void seedFolder(FileOperations &files, const QByteArray &source, const QByteArra
         const QByteArray name(entry->d_name);
         struct stat st;
         if (name.startsWith('.') || files.status(::dirfd(d), name.constData(), &st, 0) != 0)
+            continue;
+        if (top && !isProgramData(name, S_ISDIR(st.st_mode)))
             continue;
         const QByteArray from = source + '/' + name;
         const QByteArray to = target + '/' + name;
@@ -119,7 +132,7 @@ void seedFolder(FileOperations &files, const QByteArray &source, const QByteArra
 
 void seed(FileOperations &files, const QString &source, const QString &target)
 {
-    seedFolder(files, hostName(source), hostName(target));
+    seedFolder(files, hostName(source), hostName(target), true);
     // Made new: a link planted under that name is not followed.
     const int marker = files.open(AT_FDCWD, hostName(target + SeededMarker).constData(),
                                   O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);

@@ -2,8 +2,10 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QEvent>
 #include <QFont>
 #include <QLibraryInfo>
+#include <QPointer>
 
 #include <sys/socket.h>
 #include <sys/un.h>
@@ -100,24 +102,86 @@ void nameWindowsAfterDesktopEntry(const char *entryId)
     QCoreApplication::setApplicationName(QString::fromLatin1(entryId));
 }
 
-void useProgramFonts()
+namespace {
+// The kinds of widget a desktop theme gives fonts of their own.
+constexpr const char *WidgetKinds[] = {"QMenuBar",        "QMenu",
+                                       "QMessageBox",     "QLabel",
+                                       "QAbstractButton", "QPushButton",
+                                       "QCheckBox",       "QRadioButton",
+                                       "QGroupBox",       "QLineEdit",
+                                       "QTextEdit",       "QPlainTextEdit",
+                                       "QComboBox",       "QAbstractItemView",
+                                       "QListView",       "QHeaderView",
+                                       "QTipLabel",       "QStatusBar",
+                                       "QToolButton",     "QDockWidgetTitle",
+                                       "QTabBar"};
+
+QFont programFont()
 {
     // MS Sans Serif 8.25 pt, the windows' font where they give none, has this stand-in.
     QFont font(QStringLiteral("DejaVu Sans"));
     font.setStyleHint(QFont::SansSerif);
     font.setPointSizeF(8.25);
+    return font;
+}
+
+bool programFontsInPlace(const QFont &font)
+{
+    if (QApplication::font() != font)
+        return false;
+    for (const char *kind : WidgetKinds) {
+        if (QApplication::font(kind) != font)
+            return false;
+    }
+    return true;
+}
+
+void applyProgramFonts(const QFont &font)
+{
     QApplication::setFont(font);
     // A desktop theme also sets fonts per kind of widget; these override it.
-    for (const char *kind : {"QMenuBar",        "QMenu",
-                             "QMessageBox",     "QLabel",
-                             "QAbstractButton", "QPushButton",
-                             "QCheckBox",       "QRadioButton",
-                             "QGroupBox",       "QLineEdit",
-                             "QTextEdit",       "QPlainTextEdit",
-                             "QComboBox",       "QAbstractItemView",
-                             "QListView",       "QHeaderView",
-                             "QTipLabel",       "QStatusBar",
-                             "QToolButton",     "QDockWidgetTitle",
-                             "QTabBar"})
+    for (const char *kind : WidgetKinds)
         QApplication::setFont(font, kind);
+}
+
+// Platform themes (qt6ct, KDE's) set the application's font after the program has set its
+// own, from an event queued at start and again whenever the desktop's settings change;
+// that also wipes the fonts of every kind. Once the theme is done, the program's own
+// fonts go back.
+class ProgramFontKeeper final : public QObject
+{
+public:
+    explicit ProgramFontKeeper(QObject *parent) : QObject(parent) {}
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::ApplicationFontChange && watched == parent() && !m_pending) {
+            m_pending = true;
+            QMetaObject::invokeMethod(
+                this,
+                [this] {
+                    m_pending = false;
+                    const QFont font = programFont();
+                    if (!programFontsInPlace(font))
+                        applyProgramFonts(font);
+                },
+                Qt::QueuedConnection);
+        }
+        return false;
+    }
+
+private:
+    bool m_pending = false;
+};
+} // namespace
+
+void useProgramFonts()
+{
+    applyProgramFonts(programFont());
+    static QPointer<ProgramFontKeeper> keeper;
+    if (!keeper) {
+        keeper = new ProgramFontKeeper(QCoreApplication::instance());
+        QCoreApplication::instance()->installEventFilter(keeper);
+    }
 }

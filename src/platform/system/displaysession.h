@@ -16,6 +16,6 @@ bool chooseReachableDisplay();
 void nameWindowsAfterDesktopEntry(const char *entryId);
 
 // The program's own fonts for everything it does not set itself (menus, dialogs, labels),
-// in place of the desktop's, whose size would cut captions the layouts are made for.
-// After the application is made.
+// in place of the desktop's, whose size would cut captions the layouts are made for; kept
+// when a platform theme sets its fonts later. After the application is made.
 void useProgramFonts();

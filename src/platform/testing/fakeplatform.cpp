@@ -28,7 +28,7 @@ QString TempDrives::root(QChar letter) const
 FakePlatform::FakePlatform(const QString &driveLetters)
     : drives(driveLetters), fs(drives.drives(), QLatin1Char('C'), files),
       m_platform(makePlatform(dialogs, clock, random, fs, clipboard, printer, sound, system,
-                              QString(), QString()))
+                              progress, QString(), QString()))
 {
     const QString programDir = drives.root(QLatin1Char('C')) + QStringLiteral("/TKW");
     QDir().mkpath(programDir + QStringLiteral("/WINDOWS"));

@@ -4,6 +4,7 @@
 #include "fakeclock.h"
 #include "fakedialogservice.h"
 #include "fakeprinter.h"
+#include "fakeprogress.h"
 #include "fakerandom.h"
 #include "fakesound.h"
 #include "fakesystemsource.h"
@@ -48,6 +49,7 @@ public:
     FakePrinter printer;
     FakeSound sound;
     FakeSystemSource system;
+    FakeProgress progress;
 
 private:
     Platform m_platform;

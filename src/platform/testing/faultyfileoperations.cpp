@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
+#include <unistd.h>
 #include <utility>
 
 namespace {
@@ -213,6 +214,11 @@ int FaultyFileOperations::sync(int fd)
 
 int FaultyFileOperations::access(int dir, const char *path, int mode)
 {
+    if (m_faults && m_faults->writeAccessErrno != 0 && (mode & W_OK)) {
+        ++m_faults->hits;
+        errno = m_faults->writeAccessErrno;
+        return -1;
+    }
     return m_host.access(dir, path, mode);
 }
 

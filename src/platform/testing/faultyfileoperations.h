@@ -41,6 +41,9 @@ struct FileFaults
     int ownerErrno = 0;
     // The host makes no unnamed files (O_TMPFILE), so every file is named from the start.
     bool noUnnamed = false;
+    // errno an access check for writing fails with (EACCES: a read-only folder, also for
+    // root); 0: the host answers.
+    int writeAccessErrno = 0;
     // The user the host checks rights for; -1: the real one.
     qint64 user = -1;
     // Called with the path and the answer of every status query that succeeded, to show

@@ -3,6 +3,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
+#include <QFontDatabase>
+#include <QGridLayout>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPointer>
@@ -21,6 +23,18 @@ QWidget *boxParent()
     return nullptr;
 }
 
+// Wide enough for the window manager to show the whole title: the desktop's title font
+// (bold, and at least the 11 pt most desktops use), its buttons and the window's icon.
+void makeRoomForTitle(QMessageBox &box)
+{
+    auto *grid = qobject_cast<QGridLayout *>(box.layout());
+    if (!grid)
+        return;
+    const int needed = messageBoxTitleWidth(box.windowTitle());
+    grid->addItem(new QSpacerItem(needed, 0, QSizePolicy::Minimum, QSizePolicy::Minimum),
+                  grid->rowCount(), 0, 1, grid->columnCount());
+}
+
 QString lineBreaks(QString text)
 {
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
@@ -28,6 +42,18 @@ QString lineBreaks(QString text)
     return text;
 }
 } // namespace
+
+int messageBoxTitleWidth(const QString &title)
+{
+    QFont font = QFontDatabase::systemFont(QFontDatabase::TitleFont);
+    font.setBold(true);
+    if (font.pointSizeF() < 11)
+        font.setPointSizeF(11);
+    const QFontMetrics metrics(font);
+    // Icon and three buttons of about a line and a half each, and a margin on both sides.
+    const int decoration = 4 * (metrics.height() * 3 / 2) + 2 * metrics.height();
+    return metrics.horizontalAdvance(title) + decoration;
+}
 
 void postShortcut(QWidget *window, const QKeySequence &key)
 {
@@ -67,6 +93,7 @@ MsgAnswer QtDialogService::messageBox(const QString &text, MsgButtons buttons, M
     else
         box.setStandardButtons(QMessageBox::Ok);
     box.setDefaultButton(QMessageBox::Ok);
+    makeRoomForTitle(box);
     // A box over the hourglass still needs a pointer the user can aim with.
     const bool busy = m_hourglass;
     if (busy)

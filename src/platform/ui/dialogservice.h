@@ -47,6 +47,9 @@ public:
 // Triggers, from the event loop, the action of window that has key as its shortcut.
 void postShortcut(QWidget *window, const QKeySequence &key);
 
+// The least width of a message box whose window manager shows that title whole.
+int messageBoxTitleWidth(const QString &title);
+
 class QtDialogService final : public DialogService
 {
 public:
