@@ -626,6 +626,12 @@ void SharedHistoryTest::programFoldersOfTwoMachinesShowInHistory()
     QStringList expected{host, "alpha"};
     expected.sort();
     QCOMPARE(hosts, expected);
+    // And compares them, each kept run of the lab named as a set.
+    QStringList sets{"--compare"};
+    for (const QJsonValue &run : runs)
+        sets << QStringLiteral("history:%1").arg(run[QLatin1String("id")].toInteger());
+    QCOMPARE(desk.run(sets + QStringList{"--history-db", url}, out, err), 0);
+    QVERIFY2(out.contains("Bench alpha") && out.contains("CPU"), out.constData());
     // Without the address the folder's own history is empty: the lab's runs are not here.
     QCOMPARE(desk.run({"--history", "--json"}, out, err), 0);
     QCOMPARE(QJsonDocument::fromJson(out).array().size(), 0);
