@@ -7,7 +7,8 @@
 // A PostgreSQL server of the test's own: a cluster made by initdb in a temporary folder,
 // listening on a Unix socket in that folder and nowhere else, run as an unprivileged user
 // (the server refuses root), and stopped when this object goes or, should the test
-// process die first, by a watcher that outlives it.
+// process die first, by a watcher that outlives it. The server's programs are Debian's
+// PostgreSQL 15 ones, or those of the folder TKW_PG_BINDIR names.
 class PgServer
 {
 public:
