@@ -7,6 +7,9 @@
 #include "records/benchmarkfile.h"
 #include "results/showresults.h"
 
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+
 #include <cmath>
 #include <cstdint>
 
@@ -19,6 +22,13 @@ struct Harness
         fake = new FakePlatform(QStringLiteral("CD"));
         app = new TKWBench(fake->platform());
         app->startUp();
+        // Shown at its designed size, as the program shows it: the results are drawn in
+        // the window's real size, not in that of a widget never shown.
+        app->show();
+        const QDeadlineTimer deadline(2000);
+        while (!app->testAttribute(Qt::WA_Mapped) && !deadline.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        QCoreApplication::processEvents();
     }
     FakePlatform *fake;
     TKWBench *app;

@@ -98,7 +98,8 @@ std::vector<Measure> measureIn(const QString &what, int entries, const std::vect
     for (int phase : phases) {
         // Made ready, leftovers removed, before the clock starts, as the test does.
         ScratchFile scratch;
-        if (fs.openScratch(QStringLiteral("C:TKW&# ") + QString::number(phase), scratch) != 0)
+        if (fs.openScratch(QStringLiteral("C:TKW&# ") + QString::number(phase), QByteArrayView(),
+                           scratch) != 0)
             return {};
         const QByteArray hostPath =
             QFile::encodeName(twin + QStringLiteral("/TKW&# ") + QString::number(phase));

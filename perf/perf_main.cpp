@@ -17,13 +17,9 @@ int main(int argc, char *argv[])
         std::printf("%.0f\n", bareCpuScore());
         return 0;
     }
-    if (mode.startsWith(QLatin1String("--child-")))
-        return startUpChild(mode, argc, argv);
 
     QApplication application(argc, argv);
     const QStringList wanted = application.arguments().mid(1);
-    // The children of the start-up measure are started by absolute path.
-    const QByteArray self = QFile::encodeName(QCoreApplication::applicationFilePath());
     const auto run = [&](const char *name) {
         const bool chosen = wanted.isEmpty() || wanted.contains(QLatin1String(name));
         if (chosen)
@@ -44,7 +40,7 @@ int main(int argc, char *argv[])
     if (run("clock"))
         measures.push_back(measureClock());
     if (run("startup"))
-        add(measures, measureStartUp(self.constData()));
+        add(measures, measureStartUp());
     if (run("results"))
         add(measures, measureShowResults());
     if (run("filelist"))

@@ -12,9 +12,8 @@ std::vector<Measure> measureFileList();
 std::vector<Measure> measureCompare();
 
 Measure measureClock();
-std::vector<Measure> measureStartUp(const char *self);
-// Child modes of this program, started by measureStartUp.
-int startUpChild(const QString &mode, int argc, char *argv[]);
+// Needs DISPLAY with the DAMAGE extension, or QT_QPA_PLATFORM=offscreen.
+std::vector<Measure> measureStartUp();
 // Runs the program's own CPU test five times.
 Measure measureRepeatability();
 // The CPU score of the bare loop of measureCpuLoop: its passes in three seconds / 6.5.

@@ -57,5 +57,41 @@ std::vector<Measure> measureShowResults()
         measures.push_back({names[graphType - 2], times.ours, times.bare,
                             "ms, against one video pass", 0.5, false, times.ratio});
     }
+
+    // A window too small for its numbers: the placement finds no clear place for most of
+    // them, which costs no more than the large window's drawing.
+    TKWBench small(fake.platform());
+    small.startUp();
+    small.resize(240, 160);
+    small.show();
+    const QDeadlineTimer shown(2000);
+    while (!small.testAttribute(Qt::WA_Mapped) && !shown.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    QCoreApplication::processEvents();
+    BenchResults &smallResults = small.results();
+    smallResults.computerName[CURRENT] = results.computerName[CURRENT];
+    smallResults.computerName[REFERENCE] = results.computerName[REFERENCE];
+    const auto drawSmall = [&] {
+        for (int set : {CURRENT, REFERENCE}) {
+            smallResults.cpu[set] = scores[set][0];
+            smallResults.disk[set] = scores[set][1];
+            smallResults.video[set] = scores[set][2];
+        }
+        smallResults.graphScale = 0;
+        return 1000 * secondsOf([&] {
+                   showResults(small.context());
+                   small.surface().repaint();
+               });
+    };
+    for (int graphType : {2, 3, 4}) {
+        app.state().graphType = graphType;
+        small.state().graphType = graphType;
+        const Rates times = alternatingMedians(31, drawSmall, drawResults);
+        static const QString names[] = {QStringLiteral("showResults 240x160, bars"),
+                                        QStringLiteral("showResults 240x160, lines"),
+                                        QStringLiteral("showResults 240x160, relative")};
+        measures.push_back({names[graphType - 2], times.ours, times.bare, "ms, against 1920x1080",
+                            1.0, false, times.ratio});
+    }
     return measures;
 }

@@ -18,7 +18,7 @@ v=$TKW_CLANG_VERSION
 # libqt6sql6-sqlite: the run history's database driver; qt6-charts-dev: its trend chart;
 # libqt6sql6-psql: the driver of a lab's history shared on a PostgreSQL server.
 run_packages=(cmake ninja-build g++ qt6-base-dev qt6-multimedia-dev qt6-svg-dev qt6-qpa-plugins
-              qt6-wayland libgl1-mesa-dev fonts-dejavu-core libqt6sql6-sqlite qt6-charts-dev
+              qt6-wayland libgl-dev fonts-dejavu-core libqt6sql6-sqlite qt6-charts-dev
               libqt6sql6-psql)
 # The test extras: the format check, fuzzing with clang, validating the installed
 # desktop data, rendering the man page, and a Wayland compositor for the Wayland tests

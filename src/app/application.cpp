@@ -11,6 +11,7 @@
 #include "platform/progress/terminalprogress.h"
 #include "platform/realplatform.h"
 #include "platform/system/displaysession.h"
+#include "platform/system/standardoutput.h"
 #include "platform/system/termination.h"
 
 #include <QApplication>
@@ -34,6 +35,13 @@ void writeLine(FILE *stream, const QString &text)
     std::fputs(text.toLocal8Bit().constData(), stream);
     std::fputc('\n', stream);
 }
+
+// The one end of the texts and of every scripted run: the output written, flushed and
+// checked, then the process ends with status (1 when the output could not be written).
+[[noreturn]] void endWithOutput(const QString &out, const QString &err, int status)
+{
+    endProcessNow(writeStandardOutput(out.toLocal8Bit(), err.toLocal8Bit(), status));
+}
 } // namespace
 
 int runApplication(int argc, char *argv[])
@@ -42,11 +50,9 @@ int runApplication(int argc, char *argv[])
     const CommandLine command = parseCommandLine(argumentsOf(argc, argv));
     switch (command.mode) {
     case CommandLine::Mode::Help:
-        std::fputs(commandLineUsage().toLocal8Bit().constData(), stdout);
-        return 0;
+        endWithOutput(commandLineUsage(), QString(), 0);
     case CommandLine::Mode::Version:
-        std::fputs(commandLineVersion().toLocal8Bit().constData(), stdout);
-        return 0;
+        endWithOutput(commandLineVersion(), QString(), 0);
     case CommandLine::Mode::Error:
         writeLine(stderr, QStringLiteral("tkwbench: %1 (see tkwbench --help)").arg(command.error));
         return 2;
@@ -97,10 +103,8 @@ int runApplication(int argc, char *argv[])
                                : runHistoryImport(command, platform.platform(), output);
         // A run a signal cut short leaves no half of its output.
         if (terminationSignal() != 0)
-            return terminationStatus();
-        std::fputs(output.out.toLocal8Bit().constData(), stdout);
-        std::fputs(output.err.toLocal8Bit().constData(), stderr);
-        return status;
+            endProcessNow(terminationStatus());
+        endWithOutput(output.out, output.err, status);
     }
 
     TKWBench window(platform.platform());

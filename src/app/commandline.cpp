@@ -301,7 +301,7 @@ QString commandLineUsage()
 QString commandLineVersion()
 {
     return QStringLiteral(
-        "TKW-Windows-Benchmark 3.0\n"
+        "tkwbench (TKW-Windows-Benchmark) 3.0\n"
         "Copyright (C) 2026 The TKW Benchmark developers\n"
         "License GPLv3+: GNU GPL version 3 or later <https://gnu.org/licenses/gpl.html>.\n"
         "This is free software: you are free to change and redistribute it.\n"

@@ -187,11 +187,16 @@ int runScripted(const CommandLine &command, Platform &platform, ScriptedOutput &
         context.results.computerName[CURRENT] = QStringLiteral("This computer");
         context.state.computerNotes = QStringLiteral("This computer");
         context.state.resultsOnScreen = 1;
-        if (!saveBenchmarkFile(context, command.save.toUpper())) {
-            for (const QString &error : console.takeErrors())
-                output.err += QStringLiteral("tkwbench: ") + error + QLatin1Char('\n');
-            if (output.err.isEmpty())
-                output.err = QStringLiteral("tkwbench: could not save %1\n").arg(command.save);
+        int error = DosError::None;
+        if (!saveBenchmarkFile(context, command.save.toUpper(), &error)) {
+            // The box says what failed, the DOS number why, as the setup file's box does.
+            const QString cause =
+                QStringLiteral(" (Disk Error nr: %1: %2)").arg(error).arg(DosError::text(error));
+            QStringList boxes = console.takeErrors();
+            if (boxes.isEmpty())
+                boxes << QStringLiteral("Could not save file!");
+            for (const QString &box : boxes)
+                output.err += QStringLiteral("tkwbench: ") + box + cause + QLatin1Char('\n');
             return 1;
         }
         output.err += savedLine(context, command.save.toUpper());

@@ -74,7 +74,7 @@ void startUp(AppContext &context)
 
     if (readSetup(context) && commandLine.isEmpty() && !state.referenceFile.isEmpty()) {
         state.loadedReferenceFile = state.referenceFile;
-        context.windows.fileForm().setTitle(QStringLiteral("Loading reference"));
+        context.windows.fileDialog().setTitle(QStringLiteral("Loading reference"));
         loadBenchmarkFile(context, state.referenceFile);
     }
 
@@ -89,7 +89,7 @@ void startUp(AppContext &context)
     context.windows.setDiskItemCaption(QStringLiteral("&Diskdrive ") + state.testDrive);
 
     if (!commandLine.isEmpty()) {
-        context.windows.fileForm().setTitle(QStringLiteral("Load"));
+        context.windows.fileDialog().setTitle(QStringLiteral("Load"));
         state.referenceFile = commandLine;
         if (!loadCommandLineHostFile(context, platform.commandLine))
             loadBenchmarkFile(context, commandLineFileName(context, platform.commandLine));

@@ -94,6 +94,18 @@ qint64 writableDriveScore(AppContext &context, const QString &drive)
         reportDiskError(platform, drive, DosError::FileAlreadyOpen);
         return -1;
     }
+    // A file of a killed run goes, under any spelling and for every phase; anything else
+    // under a scratch name stays and ends the test before its first phase.
+    int leftoverError = DosError::None;
+    for (int phase = 1; phase <= 3; ++phase) {
+        const int error = fs.removeLeftover(scratchName(context.state, phase), phaseLine(phase));
+        if (leftoverError == DosError::None)
+            leftoverError = error;
+    }
+    if (leftoverError != DosError::None) {
+        reportDiskError(platform, drive, leftoverError);
+        return -1;
+    }
     qint64 score = 0;
     for (int phase = 1; phase <= 3; ++phase) {
         const Phase &p = Phases[phase - 1];
@@ -101,10 +113,10 @@ qint64 writableDriveScore(AppContext &context, const QString &drive)
             window.print(QString::fromLatin1(p.heading));
             window.refreshNow();
         }
-        // A file of a killed run goes, under any spelling; anything else of that name stays
-        // and ends the test. Done before the phase's clock starts.
+        // Once more for a file another program made meanwhile; before the phase's clock starts.
         ScratchFile scratch;
-        if (const int error = fs.openScratch(scratchName(context.state, phase), scratch)) {
+        if (const int error =
+                fs.openScratch(scratchName(context.state, phase), phaseLine(phase), scratch)) {
             reportDiskError(platform, drive, error);
             return -1;
         }

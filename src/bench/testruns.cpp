@@ -102,7 +102,7 @@ void describeCurrentComputer(AppContext &context)
         results.computerName[CURRENT] = QStringLiteral("This computer");
     if (context.state.noteEntered != 0)
         return;
-    InfoForm &form = context.windows.computerForm(CURRENT);
+    InfoForm &form = context.windows.infoForm(CURRENT);
     InfoFields &systemInfo = context.windows.systemInfo();
     for (int field = FirstInfoField; field <= LastInfoField; ++field)
         form.setInfo(field, systemInfo.info(field));
@@ -122,7 +122,7 @@ void runTestSelection(AppContext &context, int index)
 
     // Results loaded from a file are never mixed with new ones.
     if (state.currentFromFile) {
-        context.windows.computerForm(CURRENT).setInfo(NotesField, QString());
+        context.windows.infoForm(CURRENT).setInfo(NotesField, QString());
         results.computerName[CURRENT].clear();
         results.cpu[CURRENT] = 0;
         results.video[CURRENT] = 0;

@@ -18,8 +18,8 @@ CompareComputers &compareWindow(AppContext &context)
     QWidget *owner = context.windows.owner();
     return findOrOpen<CompareComputers>(*owner, Counting::Loaded, [&] {
         auto *window =
-            new CompareComputers(context.platform, context.state, context.windows.fileForm(), owner,
-                                 keptRunSets(context.platform));
+            new CompareComputers(context.platform, context.state, context.windows.fileDialog(),
+                                 owner, keptRunSets(context.platform));
         QObject::connect(window, &CompareComputers::exportRequested, window,
                          [&context] { exportComparison(context); });
         return window;
@@ -38,7 +38,7 @@ QList<ComparisonSet> mainWindowSets(AppContext &context)
                          ? QStringLiteral("reference: ") + context.state.loadedReferenceFile
                          : QStringLiteral("current computer");
         set.scores = {results.cpu[which], results.disk[which], results.video[which]};
-        InfoForm &form = context.windows.computerForm(which);
+        InfoForm &form = context.windows.infoForm(which);
         for (int field = FirstInfoField; field <= LastInfoField; ++field) {
             if (field != NotesField)
                 set.information << form.info(field);
@@ -73,7 +73,7 @@ void exportComparison(AppContext &context)
     const QList<ComparisonColumn> columns =
         fromWindow ? window->shownColumns() : compareWithBase(sets);
 
-    FileDialog &dialog = context.windows.fileForm();
+    FileDialog &dialog = context.windows.fileDialog();
     dialog.setTitle(ExportTitle);
     const QString name = dialog.chooseFileName().toUpper();
     if (name.isEmpty())

@@ -25,9 +25,12 @@ public:
     virtual void setDiskItemCaption(const QString &caption) = 0;
 
     virtual TestSurface &testVideo() = 0;
-    virtual InfoForm &computerForm(ResultSet set) = 0;
+    // The computer forms; their fields and titles can be set and read before the windows
+    // exist.
+    virtual InfoForm &infoForm(ResultSet set) = 0;
     virtual InfoFields &systemInfo() = 0;
-    virtual FileDialog &fileForm() = 0;
+    // The file dialog "FileForm"; its title can be set and read before the window exists.
+    virtual FileDialog &fileDialog() = 0;
 };
 
 // What every operation works with: the outside world, the state, the results and the windows.

@@ -43,6 +43,8 @@ DriveSel::DriveSel(DosFileSystem &fs, QString &testDrive, QString &readOnlyDrive
     setAutoFillBackground(true);
 
     m_driveText->setObjectName(QStringLiteral("Drive_Text"));
+    // A volume's label is the user's text, never markup.
+    m_driveText->setTextFormat(Qt::PlainText);
     m_driveText->setFrameStyle(QFrame::Box | QFrame::Plain);
     m_driveText->setGeometry(twipsRect(120, 120, 3800, 375));
 

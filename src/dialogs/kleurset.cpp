@@ -69,6 +69,7 @@ KleurSet::KleurSet(QWidget *parent)
 
     auto *text = new QLabel(QStringLiteral(" Select one of these colors..."), this);
     text->setObjectName(QStringLiteral("TextKleur"));
+    text->setTextFormat(Qt::PlainText);
     text->setFrameStyle(QFrame::Box | QFrame::Plain);
     QFont bold = text->font();
     bold.setBold(true);
@@ -77,9 +78,11 @@ KleurSet::KleurSet(QWidget *parent)
 
     auto *colorLabel = new QLabel(QStringLiteral("Color"), this);
     colorLabel->setObjectName(QStringLiteral("Label3"));
+    colorLabel->setTextFormat(Qt::PlainText);
     colorLabel->setGeometry(twipsRect(3600, 360, 735, 255));
 
     m_kleurNr->setObjectName(QStringLiteral("KleurNr"));
+    m_kleurNr->setTextFormat(Qt::PlainText);
     m_kleurNr->setGeometry(twipsRect(3600, 600, 615, 255));
 
     auto *frame = new QFrame(this);

@@ -182,6 +182,7 @@ QLabel *Help_Frame::addBand(const char *name, const QString &caption, int top, i
 {
     auto *band = new QLabel(caption, this);
     band->setObjectName(QLatin1String(name));
+    band->setTextFormat(Qt::PlainText);
     band->setGeometry(0, pixels(top), pixels(3615), pixels(height));
     band->setAlignment(Qt::AlignCenter);
     band->setAutoFillBackground(true);
@@ -194,6 +195,7 @@ void Help_Frame::addTopic(const char *name, const QString &caption, int left, in
 {
     auto *topic = new QLabel(caption, this);
     topic->setObjectName(QLatin1String(name));
+    topic->setTextFormat(Qt::PlainText);
     topic->setFont(helpFont(9.75, false));
     setColour(topic, QPalette::WindowText, 0xFF0000);
     topic->move(pixels(left), pixels(top));

@@ -28,8 +28,8 @@ bool loadKeptRun(AppContext &context, qint64 id, ResultSet set)
     const QByteArray bytes =
         benchmarkFileBytes(scores, run->information, run->driveLetter, run->notes);
     // The titles by which the file dialog chooses the set a load fills.
-    context.windows.fileForm().setTitle(set == CURRENT ? QStringLiteral("Load")
-                                                       : QStringLiteral("Load Reference computer"));
+    context.windows.fileDialog().setTitle(
+        set == CURRENT ? QStringLiteral("Load") : QStringLiteral("Load Reference computer"));
     if (!loadBenchmarkBytes(context, QStringLiteral("history:%1").arg(id), bytes))
         return false;
     showResults(context);

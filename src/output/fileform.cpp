@@ -14,6 +14,8 @@
 #include <QPushButton>
 #include <QStyle>
 
+#include <type_traits>
+
 namespace {
 int twips(int value)
 {
@@ -25,6 +27,9 @@ W *place(W *widget, const char *name, int left, int top, int width, int height)
 {
     widget->setObjectName(QLatin1String(name));
     widget->setGeometry(twips(left), twips(top), twips(width), twips(height));
+    // A folder's name is shown as it is, never as markup.
+    if constexpr (std::is_base_of_v<QLabel, W>)
+        widget->setTextFormat(Qt::PlainText);
     return widget;
 }
 
@@ -60,7 +65,7 @@ FileForm::FileForm(DosFileSystem &fs, DialogService &dialogs, AppState &state, Q
     : QDialog(owner), m_fs(fs), m_dialogs(dialogs), m_state(state)
 {
     setObjectName(QStringLiteral("FileForm"));
-    setWindowTitle(QStringLiteral("Open File "));
+    setWindowTitle(initialTitle());
     removeControlBox(*this);
     moveOutside(*this, QPoint(twips(2190), twips(2325)));
     setFixedSize(twips(5220), twips(3420));

@@ -27,6 +27,8 @@ public:
     FileForm(DosFileSystem &fs, DialogService &dialogs, AppState &state, QWidget *owner);
 
     QString title() const override { return windowTitle(); }
+    // The caption of a dialog no caller has titled.
+    static QString initialTitle() { return QStringLiteral("Open File "); }
     void setTitle(const QString &title) override { setWindowTitle(title); }
     QString chooseFileName() override;
 

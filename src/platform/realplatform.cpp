@@ -1,7 +1,6 @@
 #include "realplatform.h"
 
-#include "platform/devices/systemprinter.h"
-#include "platform/devices/systemsound.h"
+#include "platform/devices/devicelibrary.h"
 #include "platform/dos/programdirectory.h"
 #include "platform/history/runhistorystore.h"
 #include "platform/time/clockedloop.h"
@@ -9,7 +8,7 @@
 RealPlatform::RealPlatform(const QString &executableDir, const QString &commandLine,
                            ProgressReport &progress, const QString &historyDb)
     : m_fs(DosFileSystem::hostDrives(m_files), QLatin1Char('C'), m_files),
-      m_printer(std::make_unique<SystemPrinter>()), m_sound(std::make_unique<SystemSound>()),
+      m_printer(loadedPrinter()), m_sound(loadedSound()),
       m_platform(makePlatform(m_dialogs, m_clock, m_random, m_fs, m_clipboard, *m_printer, *m_sound,
                               m_system, progress, programDirectory(m_files, executableDir),
                               commandLine))

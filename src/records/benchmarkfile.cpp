@@ -11,6 +11,7 @@
 
 #include <QRegularExpression>
 
+#include <cmath>
 #include <functional>
 
 QString benchmarkPath(const AppState &state, const QString &name)
@@ -59,7 +60,9 @@ bool readScores(const QString &line, double scores[3])
         if (reader.readNumber(scores[i]) != DosError::None)
             return false;
     }
-    return true;
+    // The TOTAL is their sum's third: scores whose sum is beyond the largest number give
+    // none, so they are no values a file can hold.
+    return std::isfinite(scores[0] + scores[1] + scores[2]);
 }
 
 // The name is the notes up to their first control character, at most 30 characters.
@@ -116,7 +119,7 @@ void useBenchmark(AppContext &context, ResultSet target, const Benchmark &benchm
             departure.clear();
     }
 
-    InfoForm &form = context.windows.computerForm(target);
+    InfoForm &form = context.windows.infoForm(target);
     for (int k = FirstInfoField; k <= LastInfoField; ++k)
         form.setInfo(k, benchmark.info[k]);
     results.computerName[target] = nameOfNotes(benchmark.notes);
@@ -164,7 +167,7 @@ bool loadRead(AppContext &context, const QString &name,
               const std::function<int(QByteArray &, qint64, bool)> &read)
 {
     AppState &state = context.state;
-    const ResultSet target = targetOfTitle(context.windows.fileForm().title());
+    const ResultSet target = targetOfTitle(context.windows.fileDialog().title());
 
     Benchmark benchmark;
     const ReadOutcome outcome = readRecord(context.platform.dialogs, name, read, benchmark);
@@ -248,7 +251,7 @@ QByteArray benchmarkFileBytes(const double scores[3], const QStringList &informa
     return encodeSingleByteText(lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
 }
 
-bool saveBenchmarkFile(AppContext &context, const QString &name)
+bool saveBenchmarkFile(AppContext &context, const QString &name, int *error)
 {
     InfoFields &sysInfo = context.windows.systemInfo();
     const AppState &state = context.state;
@@ -261,14 +264,16 @@ bool saveBenchmarkFile(AppContext &context, const QString &name)
     const QByteArray bytes =
         benchmarkFileBytes(scores, information, state.testDrive, state.computerNotes);
 
-    if (context.platform.fs.writeFileAtomically(benchmarkPath(state, name), bytes) !=
-        DosError::None) {
+    const int written = context.platform.fs.writeFileAtomically(benchmarkPath(state, name), bytes);
+    if (error)
+        *error = written;
+    if (written != DosError::None) {
         context.platform.dialogs.message(QStringLiteral("Could not save file!"),
                                          MsgIcon::Exclamation);
         return false;
     }
     showResults(context);
-    InfoForm &form = context.windows.computerForm(CURRENT);
+    InfoForm &form = context.windows.infoForm(CURRENT);
     for (int k = FirstInfoField; k <= LastInfoField; ++k)
         form.setInfo(k, sysInfo.info(k));
     form.setInfo(NotesField, state.computerNotes);

@@ -31,8 +31,9 @@ bool loadBenchmarkFile(AppContext &context, const QString &name);
 // command line's): its bytes name it, a "\" is part of a name.
 bool loadBenchmarkHostFile(AppContext &context, const QString &hostPath);
 // Writes the current set and this computer's information as NAME in benchmarkDir;
-// false when the file could not be written (the old one is left as it was).
-bool saveBenchmarkFile(AppContext &context, const QString &name);
+// false when the file could not be written (the old one is left as it was), with the
+// DOS error number in error.
+bool saveBenchmarkFile(AppContext &context, const QString &name, int *error = nullptr);
 // Reads a benchmark file into record alone, no set, form or state touched; failures are
 // reported through the platform's dialogs as a load reports them. dosPath is a full DOS
 // path, hostPath an absolute host name as loadBenchmarkHostFile takes it.

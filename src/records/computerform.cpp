@@ -97,7 +97,7 @@ ComputerForm::ComputerForm(ResultSet set, QWidget *parent) : QDialog(parent)
     heading->setFrameStyle(QFrame::Box | QFrame::Plain);
     fillWith(heading, palette16(0), palette16(15));
 
-    m_info[NotesField] = QStringLiteral("No User info has been input");
+    m_info[NotesField] = initialInfo(NotesField);
     m_fields[NotesField] = plainLabel(this, QStringLiteral("LblInfo(7)"), m_info[NotesField],
                                       twipsRect(5040, 600, 2655, layout.notesHeight));
     m_fields[NotesField]->setFrameStyle(QFrame::Box | QFrame::Plain);
@@ -133,6 +133,11 @@ void ComputerForm::buildFrame(int index, const QString &caption, int top, int he
             plainLabel(frame, QStringLiteral("LblInfo(%1)").arg(field), QString(),
                        twipsRect(left, fieldTop, 4455 - left - 120, twoLines ? 480 : 240));
     }
+}
+
+QString ComputerForm::initialInfo(int field)
+{
+    return field == NotesField ? QStringLiteral("No User info has been input") : QString();
 }
 
 QString ComputerForm::info(int field) const

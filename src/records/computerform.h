@@ -19,6 +19,8 @@ public:
 
     // The information fields, as stored.
     QString info(int field) const override;
+    // What a field holds before any is set.
+    static QString initialInfo(int field);
     void setInfo(int field, const QString &text) override;
     void setTitle(const QString &title) override { setWindowTitle(title); }
     void showInFront() override;

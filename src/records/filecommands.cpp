@@ -11,7 +11,7 @@ namespace {
 // the accepted name in upper case, or an empty text when the dialog was left.
 QString askFileName(AppContext &context, const QString &title)
 {
-    FileDialog &dialog = context.windows.fileForm();
+    FileDialog &dialog = context.windows.fileDialog();
     dialog.setTitle(title);
     return dialog.chooseFileName().toUpper();
 }

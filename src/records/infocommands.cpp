@@ -15,7 +15,7 @@ void showCurrentForm(AppContext &context)
             MsgIcon::Exclamation, QStringLiteral("Current Computer Form"));
         return;
     }
-    InfoForm &form = context.windows.computerForm(CURRENT);
+    InfoForm &form = context.windows.infoForm(CURRENT);
     form.setTitle(context.state.currentFromFile == 1 ? QStringLiteral("Computer: ") + name
                                                      : QStringLiteral("Current Computer Form"));
     form.showInFront();
@@ -29,7 +29,7 @@ void showReferenceForm(AppContext &context)
             QStringLiteral("Reference computer"));
         return;
     }
-    context.windows.computerForm(REFERENCE).showInFront();
+    context.windows.infoForm(REFERENCE).showInFront();
 }
 
 void addNoteToComputerForm(AppContext &context)

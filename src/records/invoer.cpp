@@ -138,7 +138,7 @@ Invoer &noteForm(AppContext &context)
 {
     QWidget *owner = context.windows.owner();
     return findOrOpen<Invoer>(*owner, Counting::Loaded, [&] {
-        return new Invoer(context.state, context.windows.computerForm(CURRENT), owner);
+        return new Invoer(context.state, context.windows.infoForm(CURRENT), owner);
     });
 }
 

@@ -26,6 +26,19 @@ bool readTextSetting(DosTextReader &file, QString &value)
     return true;
 }
 
+// A drive is a letter and a colon; anything else (bytes of another encoding, a digit, a
+// path) is unusable and leaves the drive to the start-up default.
+bool readDriveSetting(DosTextReader &file, QString &drive)
+{
+    if (!readTextSetting(file, drive))
+        return false;
+    const bool usable = drive.size() == 2 && drive.at(1) == QLatin1Char(':') &&
+                        drive.at(0).isLetter() && drive.at(0).unicode() < 128;
+    if (!usable)
+        drive.clear();
+    return true;
+}
+
 bool readNumberSetting(DosTextReader &file, double &value)
 {
     QString field;
@@ -70,7 +83,7 @@ bool readSetup(AppContext &context)
         double colour = 0;
         double graphType = 0;
         complete = readTextSetting(file, state.referenceFile) &&
-                   readTextSetting(file, state.testDrive) && readNumberSetting(file, colour);
+                   readDriveSetting(file, state.testDrive) && readNumberSetting(file, colour);
         if (complete)
             state.screenColour = qint64(colour);
         complete = complete && readNumberSetting(file, graphType);

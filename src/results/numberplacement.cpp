@@ -4,39 +4,23 @@
 
 #include <algorithm>
 #include <cmath>
-#include <functional>
-#include <queue>
-#include <set>
+#include <limits>
+#include <vector>
 
 namespace {
-// Values in the order of their distance from one's own, ties in the order they came in,
-// sorted only as far as asked: the search mostly stops at the first few.
-class NearestFirst
+// Candidate values in the order of their distance from one's own, ties in the order
+// they came in.
+std::vector<std::pair<double, double>> byDistance(const QList<double> &values, double own,
+                                                  double pixelsPerUnit)
 {
-public:
-    NearestFirst(const QList<double> &values, double own) : m_values(values)
-    {
-        m_heap.reserve(values.size());
-        for (qsizetype i = 0; i < values.size(); ++i)
-            m_heap.emplace_back(std::abs(values[i] - own), i);
-        std::make_heap(m_heap.begin(), m_heap.end(), std::greater<>());
-    }
-    qsizetype size() const { return m_values.size(); }
-    double operator[](qsizetype rank)
-    {
-        while (qsizetype(m_sorted.size()) <= rank) {
-            std::pop_heap(m_heap.begin(), m_heap.end(), std::greater<>());
-            m_sorted.push_back(m_values[m_heap.back().second]);
-            m_heap.pop_back();
-        }
-        return m_sorted[rank];
-    }
-
-private:
-    const QList<double> &m_values;
-    std::vector<std::pair<double, qsizetype>> m_heap;
-    std::vector<double> m_sorted;
-};
+    std::vector<std::pair<double, double>> sorted; // distance in pixels, value
+    sorted.reserve(size_t(values.size()));
+    for (double value : values)
+        sorted.emplace_back(std::abs(value - own) * pixelsPerUnit, value);
+    std::stable_sort(sorted.begin(), sorted.end(),
+                     [](const auto &a, const auto &b) { return a.first < b.first; });
+    return sorted;
+}
 } // namespace
 
 TextBox textBox(const DrawingSurface &surface, double x, double y, const QString &text)
@@ -104,37 +88,55 @@ QPointF NumberPlacement::place(const TextBox &box)
         lefts << taken.left - width - gapX << taken.right + gapX;
         tops << taken.top + height + gapY << taken.bottom - gapY;
     }
-    NearestFirst nearLefts(lefts, box.left);
-    NearestFirst nearTops(tops, box.top);
+    const auto nearLefts = byDistance(lefts, box.left, m_pixelsPerX);
+    const auto nearTops = byDistance(tops, box.top, m_pixelsPerY);
 
-    // Pairs of a left and a top in the order of their distance from the own place: the
-    // distance grows with each of the two, so the next nearest pair is always one step on
-    // from a pair already taken.
-    const auto distance = [&](qsizetype i, qsizetype j) {
-        return std::hypot((nearLefts[i] - box.left) * m_pixelsPerX,
-                          (nearTops[j] - box.top) * m_pixelsPerY);
-    };
-    using Pair = std::pair<qsizetype, qsizetype>;
-    const auto farther = [&](const Pair &a, const Pair &b) {
-        return distance(a.first, a.second) > distance(b.first, b.second);
-    };
-    std::priority_queue<Pair, std::vector<Pair>, decltype(farther)> next(farther);
-    std::set<Pair> seen{{0, 0}};
-    next.push({0, 0});
-    while (!next.empty()) {
-        const auto [i, j] = next.top();
-        next.pop();
-        const TextBox candidate{nearLefts[i], nearTops[j], nearLefts[i] + width,
-                                nearTops[j] - height};
-        if (isClear(candidate, -1)) {
-            m_taken.append(candidate);
-            return {candidate.left, candidate.top};
+    // For each left, nearest first, the nearest clear top. A top is blocked by a taken box
+    // of the column when the box's bottom is below it and its top above the number's
+    // bottom: with the boxes sorted by bottom, that is the highest top among those whose
+    // bottom is below, found by a binary search. Lefts stop once they alone are farther
+    // than the best place found, so the cost stays near n² log n whatever is clear.
+    double best = std::numeric_limits<double>::infinity();
+    TextBox chosen{};
+    std::vector<std::pair<double, double>> column; // bottom, top of the column's boxes
+    std::vector<double> highestTop;
+    for (const auto &[dx, left] : nearLefts) {
+        if (dx >= best)
+            break;
+        const double right = left + width;
+        if (left < m_window.left || right > m_window.right)
+            continue;
+        column.clear();
+        for (const TextBox &taken : m_taken) {
+            if (left < taken.right && taken.left < right)
+                column.emplace_back(taken.bottom, taken.top);
         }
-        for (const Pair &step : {Pair{i + 1, j}, Pair{i, j + 1}}) {
-            if (step.first < nearLefts.size() && step.second < nearTops.size() &&
-                seen.insert(step).second)
-                next.push(step);
+        std::sort(column.begin(), column.end());
+        highestTop.resize(column.size());
+        for (size_t k = 0; k < column.size(); ++k)
+            highestTop[k] =
+                k == 0 ? column[k].second : std::max(highestTop[k - 1], column[k].second);
+        for (const auto &[dy, top] : nearTops) {
+            const double distance = std::hypot(dx, dy);
+            if (distance >= best)
+                break;
+            const double bottom = top - height;
+            if (top > m_window.top || bottom < m_window.bottom)
+                continue;
+            const auto below =
+                std::lower_bound(column.begin(), column.end(),
+                                 std::pair(top, -std::numeric_limits<double>::infinity()));
+            const size_t count = size_t(below - column.begin());
+            if (count > 0 && highestTop[count - 1] > bottom)
+                continue;
+            best = distance;
+            chosen = {left, top, right, bottom};
+            break;
         }
+    }
+    if (best < std::numeric_limits<double>::infinity()) {
+        m_taken.append(chosen);
+        return {chosen.left, chosen.top};
     }
     // Nowhere clear inside the window: the number keeps its own place.
     m_taken.append(box);

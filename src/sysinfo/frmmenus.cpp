@@ -124,6 +124,7 @@ FrmMenus::FrmMenus(Platform &platform, QWidget *parent) : QDialog(parent), m_pla
 
     m_lblInfo[NotesField] = new QLabel(this);
     m_lblInfo[NotesField]->setObjectName(indexedName("LblInfo", NotesField));
+    m_lblInfo[NotesField]->setTextFormat(Qt::PlainText);
     m_lblInfo[NotesField]->hide();
 
     auto *ok = new QPushButton(QStringLiteral("&OK"), this);
@@ -154,6 +155,8 @@ QLabel *FrmMenus::addInfoLabel(QWidget *frame, int index, int left, int top, int
 {
     auto *label = new QLabel(placeholder, frame);
     label->setObjectName(indexedName("LblInfo", index));
+    // The host's names (a driver, a keyboard) are shown as they are, never as markup.
+    label->setTextFormat(Qt::PlainText);
     label->setGeometry(twips(left), twips(top), twips(FrameWidth - left - LineLeft),
                        twips(lines * LineHeight));
     label->setWordWrap(lines > 1);
@@ -169,6 +172,7 @@ void FrmMenus::addGauge(QWidget *frame, int i, const QString &caption, int top,
 
     auto *name = new QLabel(caption, frame);
     name->setObjectName(indexedName("lblR", i));
+    name->setTextFormat(Qt::PlainText);
     name->setGeometry(twips(LineLeft), outline.top(), outline.left() - twips(LineLeft),
                       outline.height());
     name->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
@@ -186,6 +190,7 @@ void FrmMenus::addGauge(QWidget *frame, int i, const QString &caption, int top,
 
     m_lblResInfo[i] = new QLabel(placeholder, frame);
     m_lblResInfo[i]->setObjectName(indexedName("lblResInfo", i));
+    m_lblResInfo[i]->setTextFormat(Qt::PlainText);
     m_lblResInfo[i]->setGeometry(outline);
     m_lblResInfo[i]->setAlignment(Qt::AlignCenter);
 }

@@ -82,9 +82,8 @@ Viewer::Viewer(Platform &platform, QWidget *parent)
     m_text1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     m_text1->installEventFilter(this);
     m_text1->viewport()->installEventFilter(this);
+    // The clipboard stays the user's until "&Exit" or a failed save puts the text there.
     setClientSize(*this, QSize(pixels(8055), pixels(4575)), false);
-
-    m_platform.clipboard.setText(text());
 }
 
 QString Viewer::text() const

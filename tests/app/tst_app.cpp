@@ -1,14 +1,17 @@
 #include "app/menutable.h"
 #include "app/tkwbench.h"
 #include "bench/test_video.h"
+#include "core/artwork.h"
 #include "core/readonlydrive.h"
 #include "dialogs/drivesel.h"
 #include "dialogs/kleurset.h"
 #include "help/help_frame.h"
 #include "output/fileform.h"
+#include "platform/dos/doserror.h"
 #include "platform/dos/fileoperations.h"
 #include "platform/system/displaysession.h"
 #include "platform/testing/fakeplatform.h"
+#include "platform/ui/dialogservice.h"
 #include "platform/ui/drawingsurface.h"
 #include "platform/ui/windowframe.h"
 #include "records/computerform.h"
@@ -28,6 +31,7 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QProcess>
 
@@ -35,6 +39,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <csignal>
 
 #include <fcntl.h>
@@ -61,6 +66,8 @@ class TestApp : public QObject
     Q_OBJECT
 
 private slots:
+    void picturesAreTheCommittedOnes_data();
+    void picturesAreTheCommittedOnes();
     void startUpWithoutSetupFile();
     void startUpProbesTheLastDrive();
     void commandLineFileWithItsFolder_data();
@@ -71,6 +78,8 @@ private slots:
     void startUpTicksTheSetupsGraph_data();
     void startUpTicksTheSetupsGraph();
     void commandLineFileOpensItsForm();
+    void startUpReadsItsFilesWithoutListing_data();
+    void startUpReadsItsFilesWithoutListing();
     void menuBarMatchesTheMap();
     void shortcutsReachTheirCommands_data();
     void shortcutsReachTheirCommands();
@@ -90,6 +99,9 @@ private slots:
     void realProgramShowsItsWindowAndQuits();
     void ownFontsWhateverTheDesktopFont_data();
     void ownFontsWhateverTheDesktopFont();
+    void everyLabelShowsPlainText();
+    void boxesShowNamesAsText_data();
+    void boxesShowNamesAsText();
 };
 
 void TestApp::startUpWithoutSetupFile()
@@ -261,6 +273,52 @@ void TestApp::startUpTicksTheSetupsGraph()
     QCOMPARE(app.menuItem("MNU_Opties_Blokgrafiek")->isChecked(), graphType == 2);
     QCOMPARE(app.menuItem("MNU_Opties_Lijngrafiek")->isChecked(), graphType == 3);
     QCOMPARE(app.menuItem("MNU_Opties_Verhoudingsgrafiek")->isChecked(), graphType == 4);
+}
+
+void TestApp::startUpReadsItsFilesWithoutListing_data()
+{
+    QTest::addColumn<QString>("onDisk");
+    QTest::addColumn<QString>("computer"); // of the reference loaded, or empty
+    QTest::addColumn<int>("listings");
+
+    QTest::newRow("spelt as the setup names it") << "REF.TKW"
+                                                 << "Ref" << 0;
+    // Only a case-blind lookup lists the folder, which fails here.
+    QTest::newRow("spelt otherwise") << "Ref.tkw"
+                                     << "" << 1;
+}
+
+// Start-up finds the setup file and the reference by their names and makes no window that
+// lists the folder: with the program folder's listing failing, they load all the same,
+// whatever else the folder holds; the reference's fields reach its form when the form
+// is made later.
+void TestApp::startUpReadsItsFilesWithoutListing()
+{
+    QFETCH(QString, onDisk);
+    QFETCH(QString, computer);
+    QFETCH(int, listings);
+
+    FakePlatform fake;
+    fake.writeHostFile("C:\\TKW\\TKWBENCH.INI", "REF.TKW\r\nC:\r\n 1 \r\n 2 \r\n");
+    QFile reference(fake.drives.root('C') + "/TKW/" + onDisk);
+    QVERIFY(reference.open(QIODevice::WriteOnly));
+    QVERIFY(reference.write(goodBenchmark("Ref\r\n")) > 0);
+    reference.close();
+    for (int i = 0; i < 200; ++i)
+        QVERIFY(QFile(fake.drives.root('C') + QString("/TKW/B%1.TKW").arg(i))
+                    .open(QIODevice::WriteOnly));
+    FileFaults faults;
+    faults.listError = DosError::DiskNotReady;
+    faults.listErrorPath = QFile::encodeName(fake.drives.root('C') + "/TKW");
+    fake.files.setFaults(&faults);
+    TKWBench app(fake.platform());
+    app.startUp();
+    fake.files.setFaults(nullptr);
+
+    QCOMPARE(faults.hits, listings);
+    QCOMPARE(app.state().graphType, 2);
+    QCOMPARE(app.results().computerName[REFERENCE], computer);
+    QCOMPARE(app.referenceForm().info(2), computer.isEmpty() ? QString() : QString("Info 2"));
 }
 
 void TestApp::commandLineFileOpensItsForm()
@@ -869,6 +927,139 @@ void TestApp::ownFontsWhateverTheDesktopFont()
                  qPrintable(label->text()));
     }
     QApplication::setFont(before);
+}
+
+void TestApp::picturesAreTheCommittedOnes_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QImage>("shown");
+
+    QTest::newRow("logo") << "logo.png" << startupLogo().toImage();
+    for (int size : {16, 22, 24, 32, 48, 64, 128, 256})
+        QTest::newRow(qPrintable(QString("icon %1").arg(size)))
+            << QString("icon-%1.png").arg(size) << programIconImage(size);
+    QTest::newRow("window icon, 48") << "icon-48.png" << programIcon().pixmap(48).toImage();
+}
+
+// The pictures the build puts into the program, pixel for pixel the PNG files committed.
+void TestApp::picturesAreTheCommittedOnes()
+{
+    QFETCH(QString, file);
+    QFETCH(QImage, shown);
+
+    const QImage committed(TKW_TEST_DATA "/../../src/core/artwork/" + file);
+    QVERIFY(!committed.isNull());
+    QCOMPARE(shown.size(), committed.size());
+    QCOMPARE(shown.convertToFormat(QImage::Format_ARGB32),
+             committed.convertToFormat(QImage::Format_ARGB32));
+}
+
+// A label never takes its text for markup: names, notes, drive labels and folders are
+// the user's, whatever they hold.
+void TestApp::everyLabelShowsPlainText()
+{
+    FakePlatform fake;
+    TKWBench app(fake.platform());
+    const QList<QWidget *> windows{
+        &app,
+        &app.frmMenus(),
+        &app.currentForm(),
+        &app.referenceForm(),
+        new Invoer(app.state(), app.currentForm(), &app),
+        &app.fileForm(),
+        new DriveSel(fake.fs, app.state().testDrive, app.state().readOnlyDrive, &app),
+        new KleurSet(&app),
+        new Viewer(fake.platform(), &app),
+        new Form1(fake.platform(), &app),
+        new Form2(0, &app),
+        new Help_Frame(fake.platform().dialogs, &app),
+        &app.testVideo()};
+    for (QWidget *window : windows) {
+        for (const QLabel *label : window->findChildren<QLabel *>()) {
+            if (label->pixmap().isNull())
+                QVERIFY2(label->textFormat() == Qt::PlainText,
+                         qPrintable(window->objectName() + "/" + label->objectName()));
+        }
+    }
+}
+
+void TestApp::boxesShowNamesAsText_data()
+{
+    QTest::addColumn<QString>("current"); // the current computer's name, from a file
+    QTest::addColumn<QString>("reference");
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<QString>("text");
+
+    QTest::newRow("Add Note refusal")
+        << "Lab <b>2</b> & <i>Co</i>"
+        << ""
+        << "MNU_Info_Invoer"
+        << "The information about computer 'LAB <B>2</B> & <I>CO</I>' has previous been input "
+           "and cannot be changed!";
+    QTest::newRow("current setup") << ""
+                                   << "<img src=/tmp/x.png>"
+                                   << "MNU_Opties_Bekijkinst"
+                                   << "Loaded Reference Computer= <img src=/tmp/x.png>";
+    QTest::newRow("save setup question")
+        << ""
+        << "Lab <b>2</b> & <i>Co</i>"
+        << "MNU_Opties_BewaarInst"
+        << "Loaded Reference Computer= Lab <b>2</b> & <i>Co</i>\n\nAre you shure to save "
+           "current setup?";
+}
+
+// The real boxes, as the user sees them: a name that looks like markup is shown as typed.
+void TestApp::boxesShowNamesAsText()
+{
+    QFETCH(QString, current);
+    QFETCH(QString, reference);
+    QFETCH(QString, item);
+    QFETCH(QString, text);
+
+    // An exit earlier in this process leaves the application quitting, which would end a
+    // box's own event loop at once; a loop of the application's own clears it.
+    QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
+    QCoreApplication::exec();
+
+    FakePlatform fake;
+    QtDialogService dialogs;
+    const Platform &faked = fake.platform();
+    Platform platform = {.dialogs = dialogs,
+                         .clock = faked.clock,
+                         .random = faked.random,
+                         .fs = faked.fs,
+                         .clipboard = faked.clipboard,
+                         .printer = faked.printer,
+                         .sound = faked.sound,
+                         .system = faked.system,
+                         .progress = faked.progress,
+                         .programDir = faked.programDir,
+                         .commandLine = QString(),
+                         .runClocked = faked.runClocked};
+    TKWBench app(platform);
+    app.results().computerName[CURRENT] = current;
+    app.results().computerName[REFERENCE] = reference;
+    app.state().resultsOnScreen = 1;
+    app.state().currentFromFile = current.isEmpty() ? 0 : 1;
+
+    QStringList shown;
+    QList<Qt::TextFormat> formats;
+    QTimer answer;
+    connect(&answer, &QTimer::timeout, [&] {
+        if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+            shown << box->text();
+            formats << box->textFormat();
+            box->reject();
+        }
+    });
+    answer.start(10);
+    app.menuItem(item)->trigger();
+    answer.stop();
+
+    QCOMPARE(shown.size(), 1);
+    QVERIFY2(shown.first().endsWith(text), qPrintable(shown.first()));
+    QCOMPARE(formats.first(), Qt::PlainText);
+    QVERIFY(!QFile::exists(fake.hostPath("C:\\TKW\\TKWBENCH.INI")));
 }
 
 QTEST_MAIN(TestApp)

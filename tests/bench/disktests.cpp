@@ -48,6 +48,8 @@ private slots:
     void diskScoreWeighsThePhases();
     void plantedScratchNameStays_data();
     void plantedScratchNameStays();
+    void usersFilesUnderScratchNamesStay_data();
+    void usersFilesUnderScratchNamesStay();
     void twoDiskTestsOnOneDrive();
     void diskCycleMakesOnlyItsFileCalls_data();
     void diskCycleMakesOnlyItsFileCalls();
@@ -135,7 +137,7 @@ void TestDiskTest::diskCycleMakesOnlyItsFileCalls()
     CountingFileOperations files;
     DosFileSystem fs(drives.drives(), 'C', files);
     ScratchFile scratch;
-    QCOMPARE(fs.openScratch(QString("C:\\TKW&# %1").arg(phase), scratch), 0);
+    QCOMPARE(fs.openScratch(QString("C:\\TKW&# %1").arg(phase), QByteArrayView(), scratch), 0);
     QVERIFY(!QFile::exists(leftover));
     const QString theirs = drives.root('C') + QString("/tkw&# %1").arg(phase);
     if (otherSpelling)
@@ -201,8 +203,8 @@ void TestDiskTest::plantedScratchNameStays_data()
     QTest::newRow("FIFO") << "fifo";
 }
 
-// Whatever holds a scratch name but a plain file stays as it is, and nothing is written
-// where it points; a plain file there is removed first (a killed run's).
+// Whatever holds a scratch name but a killed run's file stays as it is, and nothing is
+// written where it points; a killed run's file there is removed first.
 void TestDiskTest::plantedScratchNameStays()
 {
     QFETCH(QString, kind);
@@ -214,7 +216,7 @@ void TestDiskTest::plantedScratchNameStays()
     const std::string missing = b.fake.hostPath("C:\\MISSING.TXT").toStdString();
     const std::string scratch = b.fake.hostPath("D:\\TKW&# 2").toStdString();
     b.fake.writeHostFile("C:\\PRECIOUS.TXT", "precious");
-    b.fake.writeHostFile("D:\\TKW&# 1", "left by a killed run");
+    b.fake.writeHostFile("D:\\TKW&# 1", "TK");
     if (kind == "link")
         std::filesystem::create_symlink(precious, scratch);
     else if (kind == "dangling")
@@ -229,20 +231,51 @@ void TestDiskTest::plantedScratchNameStays()
 
     diskTest(b.app.context());
 
-    const QString expected = kind == "hard" ? "" : "Diskdrive D: File already exists!";
     QCOMPARE(b.fake.dialogs.boxes.isEmpty() ? QString() : b.fake.dialogs.boxes.first().text,
-             expected);
+             QString("Diskdrive D: File already exists!"));
     QCOMPARE(hostFile(QString::fromStdString(precious)), QByteArray("precious"));
     QVERIFY(!std::filesystem::exists(std::filesystem::symlink_status(missing)));
-    if (kind == "hard") {
-        // A plain file of the name, whatever else links to it: its name goes, its bytes stay.
-        QVERIFY(b.app.results().disk[CURRENT] != 123.0);
-        QCOMPARE(b.filesOn("D:\\", "TKW&#*"), QStringList());
-        return;
-    }
     QCOMPARE(b.app.results().disk[CURRENT], 123.0);
     QCOMPARE(std::filesystem::symlink_status(scratch).type(), before);
     QCOMPARE(b.filesOn("D:\\", "TKW&# 1"), QStringList());
+}
+
+void TestDiskTest::usersFilesUnderScratchNamesStay_data()
+{
+    QTest::addColumn<QString>("leftover"); // a file a killed run left, under this name
+    QTest::addColumn<QByteArray>("bytes");
+
+    QTest::newRow("empty, the exact name") << "TKW&# 1" << QByteArray();
+    QTest::newRow("the 0.5kb line, another spelling") << "tKw&# 1" << QByteArray("TKW\r\n");
+    QTest::newRow("part of the 2kb line") << "TKW&# 2" << QByteArray(700, ' ');
+    QTest::newRow("the whole 20kb line") << "tkW&# 3" << QByteArray(17000, ' ') + "\r\n";
+}
+
+// The user's own files under other spellings of the scratch names are kept whole, and
+// the test ends before it writes anything; only what a killed run can leave goes.
+void TestDiskTest::usersFilesUnderScratchNamesStay()
+{
+    QFETCH(QString, leftover);
+    QFETCH(QByteArray, bytes);
+
+    Bench b;
+    b.app.state().testDrive = "D:";
+    b.app.results().disk[CURRENT] = 123;
+    const QStringList theirs{"tkw&# 1", "tkw&# 2", "tkw&# 3", "Tkw&# 2", "TKW&# 3"};
+    for (const QString &name : theirs)
+        b.fake.writeHostFile("D:\\" + name, "my own notes in " + name.toUtf8() + "\r\n");
+    b.fake.writeHostFile("D:\\" + leftover, bytes);
+
+    diskTest(b.app.context());
+
+    for (const QString &name : theirs)
+        QCOMPARE(hostFile(b.fake.hostPath("D:\\" + name)),
+                 "my own notes in " + name.toUtf8() + "\r\n");
+    QVERIFY(!QFile::exists(b.fake.hostPath("D:\\" + leftover)));
+    QCOMPARE(b.fake.dialogs.boxes.size(), 1);
+    QCOMPARE(b.fake.dialogs.boxes.first().text, QString("Diskdrive D: File already exists!"));
+    QCOMPARE(b.fake.dialogs.boxes.first().title, QString("Disk Error"));
+    QCOMPARE(b.app.results().disk[CURRENT], 123.0);
 }
 
 void TestDiskTest::twoDiskTestsOnOneDrive()
@@ -459,8 +492,8 @@ void TestDiskTest::conditionsAreThoseOfTheScratchFolder()
     // A killed run's scratch file: the test removes the one in the folder it writes in.
     const QString inFolder = folder + (folder.endsWith('\\') ? "" : "\\") + "TKW&# 1";
     const QString atRoot = drive + "\\TKW&# 1";
-    bench.fake.writeHostFile(atRoot, "left at the root");
-    bench.fake.writeHostFile(inFolder, "left in the folder");
+    bench.fake.writeHostFile(atRoot, "TKW\r\n");
+    bench.fake.writeHostFile(inFolder, "TK");
     QCOMPARE(bench.fake.fs.changeDirectory(folder), 0);
     bench.app.state().testDrive = drive;
     runTestSelection(bench.app.context(), 3);

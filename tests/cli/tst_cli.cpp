@@ -30,6 +30,7 @@
 #include <QTest>
 
 #include <cmath>
+#include <csignal>
 #include <fcntl.h>
 #include <functional>
 #include <unistd.h>
@@ -46,6 +47,8 @@ private slots:
     void parse();
     void repeatedRunGivesJsonWithTheMedian();
     void savedRunLoadsBackWithTheSameScores();
+    void failedSaveNamesItsCause_data();
+    void failedSaveNamesItsCause();
     void evenRepeatGivesTheLowerMiddleRun_data();
     void evenRepeatGivesTheLowerMiddleRun();
     void warmupRunsCountInNoScore();
@@ -76,6 +79,9 @@ private slots:
     void badCommandLineExitsWithStatusTwo_data();
     void badCommandLineExitsWithStatusTwo();
     void withoutDisplayWindowRefusesAndRunGoesOffscreen();
+    void fullDiskIsAWriteError_data();
+    void fullDiskIsAWriteError();
+    void readerThatWentAwayEndsQuietly();
 };
 
 void TestCli::parse_data()
@@ -312,6 +318,47 @@ void TestCli::savedRunLoadsBackWithTheSameScores()
     QCOMPARE(QString("VIDEO %1").arg(app.results().video[CURRENT]), lines.at(1));
     QCOMPARE(QString("DISK %1").arg(app.results().disk[CURRENT]), lines.at(2));
     QCOMPARE(app.results().computerName[CURRENT], QString("This computer"));
+}
+
+void TestCli::failedSaveNamesItsCause_data()
+{
+    QTest::addColumn<qint64>("spaceLeft"); // bytes the disk takes; -1 no limit
+    QTest::addColumn<int>("createError");  // opening a file for writing fails
+    QTest::addColumn<QString>("line");
+
+    QTest::newRow("full file system")
+        << qint64(0) << 0 << "tkwbench: Could not save file! (Disk Error nr: 61: Disk full)";
+    QTest::newRow("folder remounted read-only")
+        << qint64(-1) << int(DosError::PathFileAccess)
+        << "tkwbench: Could not save file! (Disk Error nr: 75: Path/File access error)";
+}
+
+// The window's box says what failed; the command line says why as well, and keeps the
+// old file.
+void TestCli::failedSaveNamesItsCause()
+{
+    QFETCH(qint64, spaceLeft);
+    QFETCH(int, createError);
+    QFETCH(QString, line);
+
+    FakePlatform fake;
+    fake.clock.setStep(0.01);
+    fake.writeHostFile("C:\\TKW\\X.TKW", "the user's old file\r\n");
+    FileFaults faults;
+    faults.spaceLeft = spaceLeft;
+    faults.createError = createError;
+    fake.files.setFaults(&faults);
+    ScriptedOutput output;
+    QCOMPARE(
+        runScripted(parseCommandLine({"--run", "cpu", "--save", "x.tkw"}), fake.platform(), output),
+        1);
+    fake.files.setFaults(nullptr);
+
+    QVERIFY(output.out.startsWith("CPU "));
+    QCOMPARE(output.err, line + '\n');
+    QFile old(fake.hostPath("C:\\TKW\\X.TKW"));
+    QVERIFY(old.open(QIODevice::ReadOnly));
+    QCOMPARE(old.readAll(), QByteArray("the user's old file\r\n"));
 }
 
 void TestCli::evenRepeatGivesTheLowerMiddleRun_data()
@@ -1105,6 +1152,22 @@ void TestCli::compareReportsTheReadersMessage()
     QCOMPARE(runCompare(parseCommandLine({"--compare", other, other}), fake.platform(), second), 1);
     QCOMPARE(second.err,
              QString("tkwbench: %1: Error opening file: No TKW-Benchmark file.\n").arg(other));
+
+    // Scores whose TOTAL is beyond the largest number: no table with "inf" in it.
+    fake.writeHostFile("C:\\REF486.TKW", benchmarkWith(Ref486, "Standard 486DX 33 MHz"));
+    fake.writeHostFile("C:\\E308.TKW", benchmarkWith({1e308, 1e308, 1e308}, "Huge"));
+    const QString huge = fake.hostPath("C:\\E308.TKW");
+    for (const QStringList &json : {QStringList(), QStringList{"--json"}}) {
+        ScriptedOutput third;
+        QCOMPARE(
+            runCompare(parseCommandLine(
+                           QStringList{"--compare", fake.hostPath("C:\\REF486.TKW"), huge} + json),
+                       fake.platform(), third),
+            1);
+        QCOMPARE(third.err,
+                 QString("tkwbench: %1: Error opening file: No TKW-Benchmark file.\n").arg(huge));
+        QVERIFY(third.out.isEmpty());
+    }
 }
 
 void TestCli::compareTakesNamesFromTheShellsFolder()
@@ -1245,10 +1308,11 @@ void TestCli::badCommandLineExitsWithStatusTwo_data()
 
     QTest::newRow("unknown test") << QStringList{"--run", "gpu"} << 2 << "";
     QTest::newRow("missing value") << QStringList{"--repeat"} << 2 << "";
-    QTest::newRow("version") << QStringList{"--version"} << 0 << "TKW-Windows-Benchmark 3.0";
+    QTest::newRow("version") << QStringList{"--version"} << 0
+                             << "tkwbench (TKW-Windows-Benchmark) 3.0";
     QTest::newRow("help") << QStringList{"--help"} << 0 << "Usage: tkwbench [FILE.TKW]";
     QTest::newRow("-h") << QStringList{"-h"} << 0 << "Usage: tkwbench [FILE.TKW]";
-    QTest::newRow("-v") << QStringList{"-v"} << 0 << "TKW-Windows-Benchmark 3.0";
+    QTest::newRow("-v") << QStringList{"-v"} << 0 << "tkwbench (TKW-Windows-Benchmark) 3.0";
     QTest::newRow("--run=cpu") << QStringList{"--run=cpu", "--no-history"} << 0 << "CPU ";
     QTest::newRow("--version --bogus") << QStringList{"--version", "--bogus"} << 2 << "";
     QTest::newRow("-x") << QStringList{"-x"} << 2 << "";
@@ -1311,6 +1375,56 @@ void TestCli::withoutDisplayWindowRefusesAndRunGoesOffscreen()
     // Standard error is a pipe here: no progress line, no carriage return, no escape.
     const QByteArray err = run.readAllStandardError();
     QVERIFY2(!err.contains('\r') && !err.contains('\x1b'), err.constData());
+}
+
+void TestCli::fullDiskIsAWriteError_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+
+    QTest::newRow("--run cpu") << QStringList{"--run", "cpu"};
+    QTest::newRow("--run cpu --json") << QStringList{"--run", "cpu", "--json"};
+    QTest::newRow("--compare") << QStringList{"--compare", "REF486.TKW", "REF486.TKW"};
+    QTest::newRow("--help") << QStringList{"--help"};
+    QTest::newRow("--version") << QStringList{"--version"};
+}
+
+// Output into a full disk is no success: the program says so and ends with 1.
+void TestCli::fullDiskIsAWriteError()
+{
+    QFETCH(QStringList, arguments);
+
+    QProcess program;
+    program.setWorkingDirectory(QFileInfo(TKW_EXECUTABLE).absolutePath());
+    program.setStandardOutputFile("/dev/full");
+    program.start(TKW_EXECUTABLE, arguments);
+    QVERIFY(program.waitForFinished(60000));
+    QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(program.exitCode(), 1);
+    const QStringList err = QString::fromLocal8Bit(program.readAllStandardError()).split('\n');
+    QVERIFY2(err.contains("tkwbench: write error: No space left on device"),
+             qPrintable(err.join('\n')));
+}
+
+// A reader that closed its end before the program wrote (SIGPIPE ignored, so the write
+// fails with EPIPE) leaves the status as it was and nothing on standard error.
+void TestCli::readerThatWentAwayEndsQuietly()
+{
+    int ends[2];
+    QCOMPARE(::pipe2(ends, O_CLOEXEC), 0);
+    ::close(ends[0]);
+    const int writeEnd = ends[1];
+    QProcess program;
+    program.setChildProcessModifier([writeEnd] {
+        ::signal(SIGPIPE, SIG_IGN);
+        ::dup2(writeEnd, STDOUT_FILENO);
+    });
+    program.setWorkingDirectory(QFileInfo(TKW_EXECUTABLE).absolutePath());
+    program.start(TKW_EXECUTABLE, {"--compare", "REF486.TKW", "REF486.TKW"});
+    QVERIFY(program.waitForFinished(60000));
+    ::close(writeEnd);
+    QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(program.exitCode(), 0);
+    QVERIFY(!program.readAllStandardError().contains("tkwbench:"));
 }
 
 QTEST_MAIN(TestCli)

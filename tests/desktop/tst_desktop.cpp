@@ -247,7 +247,7 @@ void TestDesktop::versionAndHelpTexts()
     version.start(TKW_EXECUTABLE, {"--version"});
     QVERIFY(version.waitForFinished(30000));
     const QStringList lines = QString::fromUtf8(version.readAllStandardOutput()).split('\n');
-    QCOMPARE(lines.value(0), QString("TKW-Windows-Benchmark 3.0"));
+    QCOMPARE(lines.value(0), QString("tkwbench (TKW-Windows-Benchmark) 3.0"));
     QVERIFY(lines.value(1).startsWith("Copyright (C) 2026 "));
     QVERIFY(lines.value(2).startsWith("License GPLv3+: GNU GPL version 3 or later"));
 

@@ -371,7 +371,7 @@ void TestHistory::keptRunLoadsAsTheSameBenchmarkFile()
         } else {
             fake->writeHostFile("C:\\TKW\\LAB.TKW", benchmarkFileBytes(scores, run.information,
                                                                        run.driveLetter, run.notes));
-            app->context().windows.fileForm().setTitle(
+            app->context().windows.fileDialog().setTitle(
                 target == CURRENT ? "Load Benchmark file" : "Load Reference computer");
             loadBenchmarkFile(app->context(), "LAB.TKW");
             showResults(app->context());

@@ -2,9 +2,13 @@
 #include "platform/dos/programdirectory.h"
 #include "platform/testing/faultyfileoperations.h"
 
+#include <QDate>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
+#include <QLocale>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -37,6 +41,7 @@ private slots:
     void seedingWritesThroughNoPlantedLink();
     void copyTheDiskCannotTakeLeavesNoPart();
     void installedFilesAreCompleteAndValid();
+    void releaseDateIsTheChangelogs();
 };
 
 void TestInstall::writablePortableFolderIsKept()
@@ -202,6 +207,13 @@ void TestInstall::installedFilesAreCompleteAndValid()
     };
     for (const QString &file : expected)
         QVERIFY2(QFileInfo::exists(prefix.filePath(file)), qPrintable(file));
+    // The printer and sound module, where the installed executable looks for it.
+    QDirIterator lib(prefix.path(), {"tkwbench-devices.so"}, QDir::Files,
+                     QDirIterator::Subdirectories);
+    QVERIFY(lib.hasNext());
+    const QString module = lib.next();
+    QCOMPARE(QFileInfo(module).dir().dirName(), QString("tkwbench"));
+    QVERIFY(QFileInfo(prefix.filePath("bin/" TKW_DEVICES_DIR "/tkwbench-devices.so")).isFile());
 
     const struct
     {
@@ -246,6 +258,24 @@ void TestInstall::installedFilesAreCompleteAndValid()
         QVERIFY2(page.contains(section), section);
     QVERIFY(readFile(prefix.filePath("share/doc/tkwbench/COPYING"))
                 .contains("GNU GENERAL PUBLIC LICENSE"));
+}
+
+// The AppStream release is the one the Debian changelog names, on the same day.
+void TestInstall::releaseDateIsTheChangelogs()
+{
+    const QByteArray changelog = readFile(TKW_TEST_DATA "/../../debian/changelog");
+    const QRegularExpressionMatch entry =
+        QRegularExpression("^ -- .*>  \\w+, (\\d+ \\w+ \\d+) ", QRegularExpression::MultilineOption)
+            .match(QString::fromUtf8(changelog));
+    QVERIFY(entry.hasMatch());
+    const QDate date = QLocale::c().toDate(entry.captured(1), "d MMM yyyy");
+    QVERIFY(date.isValid());
+    const QByteArray version = changelog.mid(changelog.indexOf('(') + 1);
+    const QByteArray release = "<release version=\"" + version.left(version.indexOf(')')) +
+                               "\" date=\"" + date.toString(Qt::ISODate).toLatin1() + "\"/>";
+    QVERIFY2(readFile(TKW_TEST_DATA "/../../data/desktop/io.github.tkwbench.metainfo.xml")
+                 .contains(release),
+             release.constData());
 }
 
 QTEST_GUILESS_MAIN(TestInstall)

@@ -25,6 +25,8 @@ private slots:
     void changeInTheSameTickIsSeen_data();
     void changeInTheSameTickIsSeen();
     void lookupsThroughTheDosView();
+    void exactNameNeedsNoListing_data();
+    void exactNameNeedsNoListing();
     void listingThatFailsPartWay();
 };
 
@@ -62,7 +64,8 @@ void TestDirectoryIndex::oneScanPerChange_data()
     QTest::newRow("nothing changes") << "nothing" << QByteArray("Report.Txt") << 1;
     QTest::newRow("another program removes it") << "remove" << QByteArray() << 2;
     QTest::newRow("renames it") << "rename" << QByteArray("report.TXT") << 2;
-    QTest::newRow("makes the exact spelling") << "exact" << QByteArray("REPORT.TXT") << 2;
+    // Then found by its own status, without a listing.
+    QTest::newRow("makes the exact spelling") << "exact" << QByteArray("REPORT.TXT") << 1;
     QTest::newRow("makes one that sorts first")
         << "earlier spelling" << QByteArray("REPORT.txt") << 2;
     QTest::newRow("puts another folder in its place")
@@ -70,7 +73,7 @@ void TestDirectoryIndex::oneScanPerChange_data()
 }
 
 // Without any change notes, lookups stay exact and a folder is listed once per change,
-// however many lookups come between.
+// however many lookups come between; each lookup first asks for the exact name's status.
 void TestDirectoryIndex::oneScanPerChange()
 {
     QFETCH(QString, what);
@@ -102,7 +105,10 @@ void TestDirectoryIndex::oneScanPerChange()
         QCOMPARE(result, found);
     }
     QCOMPARE(files.calls.value("openDirectory"), scans);
-    QCOMPARE(files.calls.value("status"), 10 + 5 + scans);
+    // One for the exact name of each lookup, one for the folder of each lookup that
+    // misses it, one for each listing.
+    const int folderLookups = 10 + (what == "exact" ? 0 : 5);
+    QCOMPARE(files.calls.value("status"), 15 + folderLookups + scans);
 }
 
 void TestDirectoryIndex::changeInTheSameTickIsSeen_data()
@@ -164,6 +170,38 @@ void TestDirectoryIndex::lookupsThroughTheDosView()
     }
     // The drive's root and Data, each listed again once.
     QCOMPARE(files.calls.value("openDirectory"), 4);
+}
+
+void TestDirectoryIndex::exactNameNeedsNoListing_data()
+{
+    QTest::addColumn<QByteArray>("name");
+    QTest::addColumn<QByteArray>("found");
+    QTest::addColumn<int>("scans");
+
+    QTest::newRow("exact") << QByteArray("BENCH7.TKW") << QByteArray("BENCH7.TKW") << 0;
+    QTest::newRow("other case") << QByteArray("bench7.tkw") << QByteArray("BENCH7.TKW") << 1;
+    QTest::newRow("missing") << QByteArray("BENCH.TKW") << QByteArray() << 1;
+    QTest::newRow("dangling link") << QByteArray("LINK.TKW") << QByteArray("LINK.TKW") << 0;
+}
+
+// A name spelt as it is on the disk (a save over a file) is found in a folder of any
+// size without reading its names.
+void TestDirectoryIndex::exactNameNeedsNoListing()
+{
+    QFETCH(QByteArray, name);
+    QFETCH(QByteArray, found);
+    QFETCH(int, scans);
+
+    QTemporaryDir temp;
+    for (int i = 0; i < 300; ++i)
+        touch(temp.path() + QString("/BENCH%1.TKW").arg(i));
+    QVERIFY(QFile::link(temp.path() + "/gone", temp.path() + "/LINK.TKW"));
+    CountingFileOperations files;
+    DirectoryIndex index(files);
+    QByteArray result;
+    QCOMPARE(index.find(QFile::encodeName(temp.path()), name, result), 0);
+    QCOMPARE(result, found);
+    QCOMPARE(files.calls.value("openDirectory"), scans);
 }
 
 // A folder whose listing fails part way (EIO from a network or FUSE drive) is a drive

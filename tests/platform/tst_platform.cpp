@@ -348,7 +348,11 @@ void TestDosView::createMatchesAnExistingSpelling()
     fake.writeHostFile(QStringLiteral("C:\\TKW\\tkw&# 1"), "old");
     QCOMPARE(fake.fs.createFile(QStringLiteral("C:\\tkw\\TKW&# 1"), "new"), 58);
     QCOMPARE(hostBytes(dir + "/tkw&# 1"), QByteArray("old"));
-    QCOMPARE(fake.fs.removeLeftover(QStringLiteral("C:\\TKW\\TKW&# 1")), 0);
+    // Bytes a killed run of the disk test cannot have written are someone's: they stay.
+    QCOMPARE(fake.fs.removeLeftover(QStringLiteral("C:\\TKW\\TKW&# 1"), "TKW\r\n"), 58);
+    QCOMPARE(hostBytes(dir + "/tkw&# 1"), QByteArray("old"));
+    fake.writeHostFile(QStringLiteral("C:\\TKW\\tkw&# 1"), "TKW");
+    QCOMPARE(fake.fs.removeLeftover(QStringLiteral("C:\\TKW\\TKW&# 1"), "TKW\r\n"), 0);
     QCOMPARE(hostEntries(dir), (QStringList{"First.Dat", "WINDOWS"}));
     QCOMPARE(fake.fs.createFile(QStringLiteral("C:\\TKW\\TKW&# 1"), "again"), 0);
     QCOMPARE(hostEntries(dir), (QStringList{"First.Dat", "TKW&# 1", "WINDOWS"}));

@@ -316,6 +316,28 @@ void TestRecords::readerOutcomes_data()
     QTest::newRow("text on line 2")
         << benchmark("TKW Benchmark 3.0", " 310  fast  130 ", "C:\r\nName\r\n") << "X.TKW"
         << QStringList{failure} << 1 << before << 7.0 << "";
+    // A score beyond the largest number, or one whose TOTAL would be, is no value at all.
+    QTest::newRow("infinite score")
+        << benchmark("TKW Benchmark 3.0", " 310  inf  130 ", "C:\r\nName\r\n") << "X.TKW"
+        << QStringList{failure} << 1 << before << 7.0 << "";
+    QTest::newRow("score of 1E400")
+        << benchmark("TKW Benchmark 3.0", " 310  1E400  130 ", "C:\r\nName\r\n") << "X.TKW"
+        << QStringList{failure} << 1 << before << 7.0 << "";
+    QTest::newRow("not a number") << benchmark("TKW Benchmark 3.0", " nan  220  130 ",
+                                               "C:\r\nName\r\n")
+                                  << "X.TKW" << QStringList{failure} << 1 << before << 7.0 << "";
+    QTest::newRow("three scores of 1E308, an infinite TOTAL")
+        << benchmark("TKW Benchmark 3.0", " 1E308  1E308  1E308 ", "C:\r\nName\r\n") << "X.TKW"
+        << QStringList{failure} << 1 << before << 7.0 << "";
+    QTest::newRow("1.7E308 twice and 300, an infinite TOTAL")
+        << benchmark("TKW Benchmark 3.0", " 1.7E308  1.7E308  300 ", "C:\r\nName\r\n") << "X.TKW"
+        << QStringList{failure} << 1 << before << 7.0 << "";
+    QTest::newRow("-1.7E308 twice, an infinite negative sum")
+        << benchmark("TKW Benchmark 3.0", "-1.7E308 -1.7E308  300 ", "C:\r\nName\r\n") << "X.TKW"
+        << QStringList{failure} << 1 << before << 7.0 << "";
+    QTest::newRow("1E308 once, a finite TOTAL")
+        << benchmark("TKW Benchmark 3.0", " 1E308  220  130 ", "C:\r\nHuge\r\n") << "X.TKW"
+        << QStringList{} << 0 << "Huge" << 1e308 << "Info 5";
     QTest::newRow("header in lower case, LF line ends")
         << benchmark("tkw benchmark 3.0", " 310  220  130 ", "C:\r\nLower\r\n")
                .replace("\r\n", "\n")
@@ -590,6 +612,19 @@ void TestRecords::startUpWithSetupFile_data()
         << QByteArray("ref.tkw\r\nd:\r\n 0 \r\n 3 \r\n") << 0 << "d:" << qint64(0) << 3 << "Ref";
     QTest::newRow("relative") << QByteArray("\r\nC:\r\n 0 \r\n 4 \r\n") << 0 << "C:" << qint64(0)
                               << 4 << "";
+    // A drive line that is no letter and colon is unusable: the default drive, and the
+    // rest of the file still counts.
+    QTest::newRow("drive line of undecodable bytes")
+        << QByteArray("ref.tkw\r\n\xC3\x28\x3A\r\n 0 \r\n 3 \r\n") << 0 << "C:" << qint64(0) << 3
+        << "Ref";
+    QTest::newRow("drive line a digit")
+        << QByteArray("ref.tkw\r\n1:\r\n 0 \r\n 3 \r\n") << 0 << "C:" << qint64(0) << 3 << "Ref";
+    QTest::newRow("drive line empty")
+        << QByteArray("ref.tkw\r\n\r\n 0 \r\n 3 \r\n") << 0 << "C:" << qint64(0) << 3 << "Ref";
+    QTest::newRow("drive line with a folder") << QByteArray("ref.tkw\r\nD:\\TKW\r\n 0 \r\n 3 \r\n")
+                                              << 0 << "C:" << qint64(0) << 3 << "Ref";
+    QTest::newRow("drive line of two letters")
+        << QByteArray("ref.tkw\r\nDD:\r\n 0 \r\n 3 \r\n") << 0 << "C:" << qint64(0) << 3 << "Ref";
     QTest::newRow("negative colour, graph type 0, LF line ends")
         << QByteArray("\n\n-1\n0\n") << 0 << "C:" << grey << 2 << "";
 }

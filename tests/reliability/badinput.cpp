@@ -128,8 +128,9 @@ void TestBadInput::badBenchmarkFiles_data()
                             << 1.0;
     QTest::newRow("a link to /dev/zero")
         << LinkToDevZero << "bad" << QStringList{"Diskdrive not ready!"} << "Before" << 1.0;
+    // Their sum, and so the TOTAL, is beyond the largest number.
     QTest::newRow("scores of 1e308") << benchmarkFile(" 1E308  1E308  1E308 ", "Huge\r\n") << "bad"
-                                     << QStringList() << "Huge" << 1e308;
+                                     << QStringList{noFile} << "Before" << 1.0;
     QTest::newRow("scores of -1") << benchmarkFile("-1 -1 -1 ", "Negative\r\n") << "bad"
                                   << QStringList() << "Negative" << -1.0;
     QTest::newRow("scores of NaN") << benchmarkFile(" NaN  NaN  NaN ", "Nan\r\n") << "bad"

@@ -155,7 +155,8 @@ void TestTools::opensTheFileOrSaysItIsMissing()
     QCOMPARE(bench.viewer()->viewerDirectory(), directory);
     QCOMPARE(bench.viewer()->text(), QString("[boot]\r\nshell=progman.exe\r\n"));
     QCOMPARE(bench.viewer()->textChanged(), 0);
-    QCOMPARE(bench.fake.clipboard.text(), QString());
+    // What the user copied elsewhere is still there.
+    QCOMPARE(bench.fake.clipboard.text(), QString("before"));
 }
 
 void TestTools::everyLineEndsInCrLf_data()
@@ -365,10 +366,10 @@ void TestTools::exitLeavesTheTextOnTheClipboard()
     QCOMPARE(bench.fake.clipboard.text(), QString("DOS=HIGH\r\nFILES=30\r\n"));
     QVERIFY(bench.fake.dialogs.boxes.isEmpty());
 
-    // Closing through the frame leaves the clipboard alone; the next opening starts fresh.
+    // Closing through the frame leaves the clipboard alone, and so does the next opening.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     bench.trigger("Config_Sys");
-    QCOMPARE(bench.fake.clipboard.text(), QString());
+    QCOMPARE(bench.fake.clipboard.text(), QString("DOS=HIGH\r\nFILES=30\r\n"));
     bench.fake.clipboard.setText("kept");
     bench.viewer()->close();
     QCOMPARE(bench.fake.clipboard.text(), QString("kept"));

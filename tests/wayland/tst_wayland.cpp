@@ -9,6 +9,8 @@
 #include <QTest>
 
 #include <csignal>
+#include <memory>
+#include <vector>
 
 // The program on a Wayland compositor: weston's headless back end, started by the suite.
 // Without weston every case is skipped and says so.
@@ -21,6 +23,7 @@ private slots:
     void cleanupTestCase();
     void windowNamesItsDesktopEntryAndEndsOnTerm();
     void scriptedRunDrawsOnWayland();
+    void scriptedRunsEndOnWayland();
     void keyInTheTestWindowStopsTheContinuousTest();
 
 private:
@@ -114,6 +117,26 @@ void TestWayland::scriptedRunDrawsOnWayland()
     const QJsonObject json = QJsonDocument::fromJson(run.readAllStandardOutput()).object();
     QCOMPARE(json["machine"]["displayPlatform"].toString(), QString("wayland"));
     QVERIFY(json["scores"]["cpu"]["score"].toDouble() > 2);
+}
+
+// Qt 6.4's Wayland display can wait for ever at its end for its event thread; a run that
+// has written its result ends without it. Twenty runs of the video test, five at a time.
+void TestWayland::scriptedRunsEndOnWayland()
+{
+    for (int round = 0; round < 4; ++round) {
+        std::vector<std::unique_ptr<QProcess>> runs;
+        for (int i = 0; i < 5; ++i) {
+            runs.push_back(std::make_unique<QProcess>());
+            runs.back()->setProcessEnvironment(waylandEnvironment());
+            runs.back()->start(TKW_EXECUTABLE, {"--run", "video"});
+        }
+        for (const std::unique_ptr<QProcess> &run : runs) {
+            QVERIFY2(run->waitForFinished(60000), "a run did not end");
+            QCOMPARE(run->exitStatus(), QProcess::NormalExit);
+            QCOMPARE(run->exitCode(), 0);
+            QVERIFY(run->readAllStandardOutput().startsWith("VIDEO "));
+        }
+    }
 }
 
 namespace {

@@ -126,6 +126,14 @@ int DirectoryIndex::find(QByteArrayView dir, QByteArrayView name, QByteArray &fo
 {
     found.clear();
     const QByteArray path = dir.isEmpty() ? QByteArray("/") : dir.toByteArray();
+    // The exact name wins over every other spelling, so where it is there the folder need
+    // not be listed: a folder of any size costs one status query.
+    struct stat exact;
+    if (!name.isEmpty() && m_files.status(AT_FDCWD, (path + '/' + name.toByteArray()).constData(),
+                                          &exact, AT_SYMLINK_NOFOLLOW) == 0) {
+        found = name.toByteArray();
+        return 0;
+    }
     const auto known = std::find_if(m_directories.begin(), m_directories.end(),
                                     [&path](const Directory &d) { return d.path == path; });
     if (known != m_directories.end())

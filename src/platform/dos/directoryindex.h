@@ -36,7 +36,8 @@ int directoryStamp(FileOperations &files, int fd, const char *dir, DirectoryStam
 // empty when there is none. dir is a host directory ("" for "/"). Returns the host's errno
 // value (0 = fine).
 //
-// Each search asks for the directory's status once and lists the directory again only
+// A search for a name that is there as it is spelt asks for that entry's status only.
+// Any other search asks for the directory's status once and lists the directory again only
 // when its identity or change times moved since its listing was read, so a search costs
 // at most one scan per change of the directory, whatever it holds and on every file
 // system, without the kernel's change notes (which a user may have none of left).

@@ -7,6 +7,7 @@
 #include <QFile>
 
 #include <cerrno>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -96,6 +97,46 @@ int createAndWrite(FileOperations &files, int dir, const char *path, QByteArrayV
 QByteArrayView directoryOf(QByteArrayView host)
 {
     return host.first(host.lastIndexOf('/'));
+}
+
+// The entries of dir (a host directory, "" for "/") whose names match name without
+// regard to case. Returns the host's errno value (0 = fine).
+int spellingsOf(FileOperations &files, const QByteArray &dir, const QByteArray &name,
+                QList<QByteArray> &found)
+{
+    DIR *d = files.openDirectory(dir.isEmpty() ? "/" : dir.constData());
+    if (!d)
+        return errno;
+    const QString folded = QFile::decodeName(name).toCaseFolded();
+    int error = 0;
+    const dirent *entry = nullptr;
+    while ((error = files.readDirectory(d, entry)) == 0 && entry) {
+        const QByteArray entryName(entry->d_name);
+        if (QFile::decodeName(entryName).toCaseFolded() == folded)
+            found.append(entryName);
+    }
+    files.closeDirectory(d);
+    return error;
+}
+
+enum class Leftover { Missing, Killed, Other };
+
+// What a killed disk test can have left at a name: a regular file that is empty or holds
+// the start of the one line the test writes there. Anything else is not the test's.
+Leftover leftoverAt(FileOperations &files, const QByteArray &entry, QByteArrayView written)
+{
+    struct stat st;
+    if (files.status(AT_FDCWD, entry.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0)
+        return isMissing(errno) ? Leftover::Missing : Leftover::Other;
+    if (!S_ISREG(st.st_mode) || st.st_size > written.size())
+        return Leftover::Other;
+    const int fd = files.open(AT_FDCWD, entry.constData(), ReadFlags | O_NOFOLLOW, 0);
+    if (fd < 0)
+        return isMissing(errno) ? Leftover::Missing : Leftover::Other;
+    QByteArray data;
+    const int error = readRegular(files, fd, data, written.size(), false);
+    files.close(fd);
+    return error == DosError::None && written.startsWith(data) ? Leftover::Killed : Leftover::Other;
 }
 
 } // namespace
@@ -225,36 +266,56 @@ int DosFileSystem::driveWriteError(QChar letter) const
     return (volume.f_flag & ST_RDONLY) ? DosError::PathFileAccess : DosError::None;
 }
 
-int DosFileSystem::removeLeftover(const QString &path)
+int DosFileSystem::removeLeftover(const QString &path, QByteArrayView written)
 {
     QString hostPath;
-    return removeLeftovers(path, hostPath);
+    return removeLeftovers(path, written, hostPath);
 }
 
-int DosFileSystem::removeLeftovers(const QString &path, QString &hostPath)
+int DosFileSystem::removeLeftovers(const QString &path, QByteArrayView written, QString &hostPath)
 {
-    // One spelling goes per round; the bound keeps a program that makes them anew from
-    // holding the caller.
-    for (int round = 0; round < 16; ++round) {
-        const int error = resolveForCreate(path, hostPath);
-        if (error != DosError::None)
-            return error;
-        const QByteArray host = QFile::encodeName(hostPath);
-        struct stat st;
-        if (m_files->status(AT_FDCWD, host.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0)
-            return isMissing(errno) ? DosError::None : DosError::fromErrno(errno);
-        if (!S_ISREG(st.st_mode))
-            return DosError::FileExists;
-        if (m_files->unlink(AT_FDCWD, host.constData()) != 0 && !isMissing(errno))
-            return DosError::fromErrno(errno);
+    int error = resolveForCreate(path, hostPath);
+    if (error != DosError::None)
+        return error;
+    const QByteArray host = QFile::encodeName(hostPath);
+    const QByteArray dir = directoryOf(host).toByteArray();
+    const QByteArray name = host.sliced(dir.size() + 1);
+    QList<QByteArray> names;
+    // A directory that may be written but not listed: only the name as given is seen.
+    if (spellingsOf(*m_files, dir, name, names) != 0)
+        names = {name};
+    bool kept = false;
+    for (const QByteArray &spelling : names) {
+        const QByteArray entry = dir + '/' + spelling;
+        switch (leftoverAt(*m_files, entry, written)) {
+        case Leftover::Missing:
+            break;
+        case Leftover::Killed:
+            if (m_files->unlink(AT_FDCWD, entry.constData()) != 0 && !isMissing(errno))
+                return DosError::fromErrno(errno);
+            break;
+        case Leftover::Other:
+            kept = true;
+            break;
+        }
     }
-    return DosError::FileExists;
+    if (kept)
+        return DosError::FileExists;
+    // Resolved again: the name made is the one a spelling made meanwhile would match.
+    error = resolveForCreate(path, hostPath);
+    if (error != DosError::None)
+        return error;
+    struct stat st;
+    if (m_files->status(AT_FDCWD, QFile::encodeName(hostPath).constData(), &st,
+                        AT_SYMLINK_NOFOLLOW) == 0)
+        return DosError::FileExists;
+    return isMissing(errno) ? DosError::None : DosError::fromErrno(errno);
 }
 
-int DosFileSystem::openScratch(const QString &path, ScratchFile &file)
+int DosFileSystem::openScratch(const QString &path, QByteArrayView written, ScratchFile &file)
 {
     QString hostPath;
-    if (const int error = removeLeftovers(path, hostPath))
+    if (const int error = removeLeftovers(path, written, hostPath))
         return error;
     const QByteArray host = QFile::encodeName(hostPath);
     const QByteArray dir = directoryOf(host).toByteArray();

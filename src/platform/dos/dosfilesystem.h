@@ -169,12 +169,15 @@ public:
     // link: an existing name gives 58. made tells whether the file was made (and so is
     // the caller's to delete).
     int createFile(const QString &path, const QByteArray &data, bool *made = nullptr);
-    // The disk test's scratch file at path: leftovers of a killed run under any spelling
-    // are removed (as removeLeftover), then file addresses the exact name in its directory.
-    int openScratch(const QString &path, ScratchFile &file);
-    // Removes a regular file at path left by an earlier, killed run; 0 when the name is
-    // free afterwards, 58 when something else (a link, a directory) holds it and stays.
-    int removeLeftover(const QString &path);
+    // The disk test's scratch file at path, into which it writes written: leftovers of a
+    // killed run under any spelling are removed (as removeLeftover), then file addresses
+    // the exact name in its directory.
+    int openScratch(const QString &path, QByteArrayView written, ScratchFile &file);
+    // Removes what a killed run that writes written to path can have left there, under
+    // any spelling of the name: a regular file that is empty or holds the start of
+    // written. 0 when the name is free afterwards; 58 when anything else holds a
+    // spelling of it (a link, a directory, a file with other bytes), which stays.
+    int removeLeftover(const QString &path, QByteArrayView written);
     // Locks the directory of path against the same lock of any program, this one
     // included, until lock is destroyed: 55 while another holds it. Where the host
     // cannot lock, it goes on without the lock.
@@ -208,7 +211,7 @@ private:
                      bool startOnly = false) const;
     QString hostPathOf(const Location &where) const;
     // removeLeftover; hostPath is then where a file of that name is made.
-    int removeLeftovers(const QString &path, QString &hostPath);
+    int removeLeftovers(const QString &path, QByteArrayView written, QString &hostPath);
     int matchExisting(Location &where, QString &hostPath, bool *isDir = nullptr) const;
     int matchForCreate(const Location &where, QString &hostPath) const;
     int resolveDirectory(const QString &path, Location &where, QString &hostPath) const;

@@ -115,7 +115,8 @@ int FaultyFileOperations::makeDirectory(int dir, const char *path, mode_t mode)
 
 DIR *FaultyFileOperations::openDirectory(const char *path)
 {
-    if (m_faults && m_faults->listError != DosError::None) {
+    if (m_faults && m_faults->listError != DosError::None &&
+        (m_faults->listErrorPath.isEmpty() || m_faults->listErrorPath == path)) {
         strike(m_faults->listError);
         return nullptr;
     }
@@ -124,7 +125,7 @@ DIR *FaultyFileOperations::openDirectory(const char *path)
 
 DIR *FaultyFileOperations::openDirectoryAt(int dir, const char *path)
 {
-    if (m_faults && m_faults->listError != DosError::None) {
+    if (m_faults && m_faults->listError != DosError::None && m_faults->listErrorPath.isEmpty()) {
         strike(m_faults->listError);
         return nullptr;
     }

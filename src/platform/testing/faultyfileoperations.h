@@ -27,8 +27,9 @@ struct FileFaults
     int deleteError = 0;
     // The file vanishes between the program's check and its opening for reading.
     bool removeBeforeRead = false;
-    // Listing a directory fails.
+    // Listing a directory fails; only the one of this host path where it is set.
     int listError = 0;
+    QByteArray listErrorPath;
     // Reading a directory's entries fails with EIO (a network or FUSE drive failing in
     // the middle of a listing) once this many more entries were read; -1: never.
     qint64 entriesBeforeListFault = -1;

@@ -6,6 +6,7 @@
 #include <QFontDatabase>
 #include <QGridLayout>
 #include <QInputDialog>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPointer>
 #include <QTimer>
@@ -76,6 +77,8 @@ MsgAnswer QtDialogService::messageBox(const QString &text, MsgButtons buttons, M
 {
     QMessageBox box(over ? over->window() : boxParent());
     box.setWindowTitle(title.isEmpty() ? ApplicationTitle : title);
+    // Texts quote names and files, which are never markup, however they look.
+    box.setTextFormat(Qt::PlainText);
     box.setText(lineBreaks(text));
     switch (icon) {
     case MsgIcon::None:
@@ -107,11 +110,13 @@ MsgAnswer QtDialogService::messageBox(const QString &text, MsgButtons buttons, M
 QString QtDialogService::inputBox(const QString &prompt, const QString &title,
                                   const QString &defaultText)
 {
-    bool ok = false;
-    const QString text =
-        QInputDialog::getText(boxParent(), title.isEmpty() ? ApplicationTitle : title,
-                              lineBreaks(prompt), QLineEdit::Normal, defaultText, &ok);
-    return ok ? text : QString();
+    QInputDialog box(boxParent());
+    box.setWindowTitle(title.isEmpty() ? ApplicationTitle : title);
+    box.setLabelText(lineBreaks(prompt));
+    box.setTextValue(defaultText);
+    for (QLabel *label : box.findChildren<QLabel *>())
+        label->setTextFormat(Qt::PlainText);
+    return box.exec() == QDialog::Accepted ? box.textValue() : QString();
 }
 
 void QtDialogService::showModal(QDialog *dialog)

@@ -4,6 +4,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QScreen>
+#include <QTextDocument>
 #include <QTimerEvent>
 #include <QToolTip>
 
@@ -359,8 +360,12 @@ bool DrawingSurface::event(QEvent *event)
             QToolTip::hideText();
             event->ignore();
         } else {
-            QToolTip::showText(help->globalPos(), m_tips[i].second, this,
-                               m_tips[i].first.toAlignedRect());
+            // A tip that looks like markup (a computer named "<b>Lab</b>") is still text.
+            const QString &tip = m_tips[i].second;
+            QToolTip::showText(
+                help->globalPos(),
+                Qt::mightBeRichText(tip) ? Qt::convertFromPlainText(tip, Qt::WhiteSpacePre) : tip,
+                this, m_tips[i].first.toAlignedRect());
         }
         return true;
     }
