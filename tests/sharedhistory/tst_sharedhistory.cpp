@@ -1,5 +1,6 @@
 #include "common/fakeapp.h"
 #include "common/pgserver.h"
+#include "common/programfolder.h"
 #include "history/historymodel.h"
 #include "history/runhistory.h"
 #include "platform/history/historyserver.h"
@@ -87,42 +88,6 @@ struct LabMachine
     std::optional<HistoryServer> server;
     SqlHistoryStore *local = nullptr;
     std::unique_ptr<SharedHistoryStore> store;
-};
-
-// A portable program folder of its own: the program beside a WINDOWS folder, linked where
-// the file system allows, so each folder keeps its own history.
-struct ProgramFolder
-{
-    ProgramFolder() : folder(QStringLiteral(TKW_BUILD_DIR) + QStringLiteral("/folder-XXXXXX"))
-    {
-        QDir(folder.path()).mkdir(QStringLiteral("WINDOWS"));
-        const QByteArray from = QFile::encodeName(QStringLiteral(TKW_EXECUTABLE));
-        const QByteArray to = QFile::encodeName(program());
-        if (::link(from.constData(), to.constData()) != 0)
-            QFile::copy(QStringLiteral(TKW_EXECUTABLE), program());
-    }
-    QString program() const { return folder.path() + QStringLiteral("/tkwbench"); }
-    void start(QProcess &process, const QStringList &arguments) const
-    {
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        process.setProcessEnvironment(environment);
-        process.setWorkingDirectory(folder.path());
-        process.start(program(), arguments);
-    }
-    // Runs the program to its end: exit status, stdout and stderr.
-    int run(const QStringList &arguments, QByteArray &out, QByteArray &err) const
-    {
-        QProcess process;
-        start(process, arguments);
-        if (!process.waitForFinished(120000))
-            return -1;
-        out = process.readAllStandardOutput();
-        err = process.readAllStandardError();
-        return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    }
-
-    QTemporaryDir folder;
 };
 
 // What the program says on stderr, without what Qt says about the session.
