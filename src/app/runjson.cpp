@@ -4,6 +4,7 @@
 #include "app/measuredrun.h"
 #include "core/appcontext.h"
 #include "core/runconditionsjson.h"
+#include "core/textforms.h"
 #include "history/keptrunoutput.h"
 #include "platform/dos/dosfilesystem.h"
 #include "platform/platform.h"
@@ -69,15 +70,6 @@ QJsonObject driveJson(AppContext &context)
                                               : context.platform.system.fileSystemType(folder)}};
 }
 } // namespace
-
-QString isoTimeWithOffset(const QDateTime &time)
-{
-    const int offset = time.offsetFromUtc() / 60;
-    return time.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss")) + (offset < 0 ? u'-' : u'+') +
-           QStringLiteral("%1:%2")
-               .arg(std::abs(offset) / 60, 2, 10, QLatin1Char('0'))
-               .arg(std::abs(offset) % 60, 2, 10, QLatin1Char('0'));
-}
 
 QString jsonText(AppContext &context, const CommandLine &command, const RunConditions &run,
                  const QList<Measured> &results, const qint64 *total)
