@@ -88,7 +88,8 @@ int runApplication(int argc, char *argv[])
         progress = std::make_unique<LauncherProgress>(QString::fromLatin1(DesktopEntryId));
     else
         progress = std::make_unique<NoProgress>();
-    RealPlatform platform(QApplication::applicationDirPath(), command.file, *progress);
+    RealPlatform platform(QApplication::applicationDirPath(), command.file, *progress,
+                          command.historyDb);
     if (command.mode != CommandLine::Mode::Window) {
         ScriptedOutput output;
         const int status = command.mode == CommandLine::Mode::Run

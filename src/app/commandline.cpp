@@ -1,5 +1,7 @@
 #include "commandline.h"
 
+#include "platform/history/historyserver.h"
+
 #include <QCommandLineParser>
 
 namespace {
@@ -100,17 +102,19 @@ CommandLine parseCommandLine(const QStringList &arguments)
     const QCommandLineOption history(QStringLiteral("history"));
     const QCommandLineOption historyImport(QStringLiteral("history-import"));
     const QCommandLineOption noHistory(QStringLiteral("no-history"));
+    const QCommandLineOption historyDb(QStringLiteral("history-db"), QString(),
+                                       QStringLiteral("URL"));
     const QCommandLineOption help(QStringList{QStringLiteral("h"), QStringLiteral("help")});
     const QCommandLineOption version(QStringList{QStringLiteral("v"), QStringLiteral("version")});
     parser.addOptions({run, drive, repeat, warmup, save, json, compare, check, sort, csv, markdown,
-                       exportTo, help, version, history, historyImport, noHistory});
+                       exportTo, help, version, history, historyImport, noHistory, historyDb});
     if (!parser.parse(QStringList{QStringLiteral("tkwbench")} + arguments))
         return failure(parserFailure(parser, arguments));
 
     CommandLine result;
     // A value that is itself an option means the option's own value was left out.
     for (const QCommandLineOption *option :
-         {&run, &drive, &repeat, &warmup, &save, &sort, &exportTo}) {
+         {&run, &drive, &repeat, &warmup, &save, &sort, &exportTo, &historyDb}) {
         const QString name = option->names().first();
         if (parser.isSet(*option) && parser.value(*option).startsWith(QLatin1String("--")))
             return failure(QStringLiteral("--%1 needs a value").arg(name));
@@ -154,6 +158,13 @@ CommandLine parseCommandLine(const QStringList &arguments)
             return failure(error);
     }
     result.json = parser.isSet(json);
+    if (parser.isSet(historyDb)) {
+        // The message never repeats the address: it may hold a password.
+        QString error;
+        if (!parseHistoryServer(parser.value(historyDb), error))
+            return failure(QStringLiteral("--history-db: %1").arg(error));
+        result.historyDb = parser.value(historyDb);
+    }
     result.csv = parser.isSet(csv);
     result.noHistory = parser.isSet(noHistory);
 
@@ -275,6 +286,9 @@ QString commandLineUsage()
         "  --csv, --markdown  print the comparison's table (--history: the list) as CSV or\n"
         "                     Markdown\n"
         "  --export OUT       write the comparison to OUT: .csv, .md, .html or .svg\n"
+        "  --history-db URL   keep the runs in a lab's history on a PostgreSQL server,\n"
+        "                     postgresql://USER@HOST[:PORT]/DB; the password, where the\n"
+        "                     server asks for one, comes from ~/.pgpass, never from here\n"
         "  -h, --help         show this text\n"
         "  -v, --version      show the program's name and version\n"
         "\n"

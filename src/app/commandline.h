@@ -26,6 +26,7 @@ struct CommandLine
     bool csv = false;       // Compare, History
     bool markdown = false;  // Compare
     bool noHistory = false; // Run: keep nothing of this run
+    QString historyDb;      // a shared history's address, read without fault; empty for none
     QString error;          // Error: the one line to show
 };
 

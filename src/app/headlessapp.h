@@ -22,3 +22,7 @@ private:
     WindowSet m_windows;
     AppContext m_context;
 };
+
+// Makes drive (as the command line gives it, empty for the setup file's) the test drive;
+// false with the line to print where no such drive exists.
+bool chooseTestDrive(AppContext &context, const QString &drive, QString &error);

@@ -212,13 +212,8 @@ int runCheck(const CommandLine &command, Platform &platform, ScriptedOutput &out
     AppContext &context = headless.context();
     startUp(context);
     console.takeErrors();
-    if (!command.drive.isEmpty()) {
-        if (!scripted.fs.drive(command.drive.at(0))) {
-            output.err = QStringLiteral("tkwbench: drive %1 does not exist\n").arg(command.drive);
-            return 2;
-        }
-        context.state.testDrive = command.drive;
-    }
+    if (!chooseTestDrive(context, command.drive, output.err))
+        return 2;
     const QList<CheckLine> lines = checkMachine(context);
     output.out += command.json ? checkJson(lines) : checkText(lines);
     return isReady(lines) ? 0 : 2;

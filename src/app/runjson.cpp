@@ -3,6 +3,8 @@
 #include "app/commandline.h"
 #include "app/measuredrun.h"
 #include "core/appcontext.h"
+#include "core/runconditionsjson.h"
+#include "core/textforms.h"
 #include "history/keptrunoutput.h"
 #include "platform/dos/dosfilesystem.h"
 #include "platform/platform.h"
@@ -25,29 +27,10 @@ template <typename T> QJsonValue orNull(const std::optional<T> &value)
 
 QJsonObject conditionsJson(const RunConditions &run, const QList<Measured> &results)
 {
-    QJsonObject tests;
-    for (const Measured &m : results) {
-        const auto tenths = [](std::optional<double> percent) {
-            return percent ? std::optional<double>(std::round(*percent * 10) / 10) : percent;
-        };
-        tests.insert(
-            QLatin1String(m.kind->name),
-            QJsonObject{{"otherProcessesPercent", orNull(tenths(otherProcessesPercent(m.used)))},
-                        {"stealPercent", orNull(tenths(stealPercent(m.used)))}});
-    }
-    const DriveConditions &drive = run.drive;
-    return QJsonObject{{"loadAverage", orNull(run.loadAverage)},
-                       {"governor", orNull(run.governor)},
-                       {"currentFrequencyMHz", orNull(run.currentFrequencyMHz)},
-                       {"maximumFrequencyMHz", orNull(run.maximumFrequencyMHz)},
-                       {"powerSource", orNull(run.powerSource)},
-                       {"virtualMachine", orNull(run.virtualMachine)},
-                       {"displayPlatform", orNull(run.displayPlatform)},
-                       {"displayServer", orNull(run.displayServer)},
-                       {"drive", QJsonObject{{"fileSystemType", orNull(drive.fileSystemType)},
-                                             {"device", orNull(drive.device)},
-                                             {"memoryBacked", orNull(drive.memoryBacked)}}},
-                       {"tests", tests}};
+    QList<std::pair<QString, CpuTimes>> tests;
+    for (const Measured &m : results)
+        tests.append({QLatin1String(m.kind->name), m.used});
+    return runConditionsJson(run, tests);
 }
 
 QJsonArray warningsJson(const QList<Measured> &results)
@@ -87,15 +70,6 @@ QJsonObject driveJson(AppContext &context)
                                               : context.platform.system.fileSystemType(folder)}};
 }
 } // namespace
-
-QString isoTimeWithOffset(const QDateTime &time)
-{
-    const int offset = time.offsetFromUtc() / 60;
-    return time.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss")) + (offset < 0 ? u'-' : u'+') +
-           QStringLiteral("%1:%2")
-               .arg(std::abs(offset) / 60, 2, 10, QLatin1Char('0'))
-               .arg(std::abs(offset) % 60, 2, 10, QLatin1Char('0'));
-}
 
 QString jsonText(AppContext &context, const CommandLine &command, const RunConditions &run,
                  const QList<Measured> &results, const qint64 *total)

@@ -132,13 +132,8 @@ int runScripted(const CommandLine &command, Platform &platform, ScriptedOutput &
     // What start-up reports (a reference that cannot be loaded) is no failure of this run.
     console.takeErrors();
 
-    if (!command.drive.isEmpty()) {
-        if (!scripted.fs.drive(command.drive.at(0))) {
-            output.err = QStringLiteral("tkwbench: drive %1 does not exist\n").arg(command.drive);
-            return 2;
-        }
-        context.state.testDrive = command.drive;
-    }
+    if (!chooseTestDrive(context, command.drive, output.err))
+        return 2;
 
     const RunConditions conditions = startConditions(context);
     QList<const TestKind *> kinds;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/runstatistics.h"
+
 #include <QList>
 #include <QtGlobal>
 
@@ -11,12 +13,6 @@ namespace AutoRepeat {
 constexpr int Minimum = 3;
 constexpr int Maximum = 15;
 } // namespace AutoRepeat
-
-// The score of repeated runs: the middle run, for an even count the lower of the two
-// middle runs, so that the score is always one that a run measured.
-qint64 medianScore(QList<qint64> runs);
-// The interquartile range over the median score, in percent; 0 for fewer than two runs.
-double spreadPercent(QList<qint64> runs);
 
 enum class RepeatEnd { Settled, Unsettled, Failed };
 // Calls run (which measures once and returns false when the test failed) until the runs

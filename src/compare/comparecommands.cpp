@@ -17,9 +17,9 @@ CompareComputers &compareWindow(AppContext &context)
 {
     QWidget *owner = context.windows.owner();
     return findOrOpen<CompareComputers>(*owner, Counting::Loaded, [&] {
-        auto *window = new CompareComputers(context.platform, context.state,
-                                            context.windows.fileDialog(), owner,
-                                            keptRunSets(context.platform));
+        auto *window =
+            new CompareComputers(context.platform, context.state, context.windows.fileDialog(),
+                                 owner, keptRunSets(context.platform));
         QObject::connect(window, &CompareComputers::exportRequested, window,
                          [&context] { exportComparison(context); });
         return window;

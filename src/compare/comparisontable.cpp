@@ -1,6 +1,7 @@
 #include "comparisontable.h"
 
 #include "core/benchresults.h"
+#include "core/textforms.h"
 #include "results/resultstexts.h"
 
 #include <QJsonArray>
@@ -53,16 +54,6 @@ QList<int> namedSets(const QList<ComparisonColumn> &columns)
         named << column.set;
     std::sort(named.begin() + 1, named.end());
     return named;
-}
-
-QString csvField(const QString &field)
-{
-    if (!field.contains(QLatin1Char(',')) && !field.contains(QLatin1Char('"')) &&
-        !field.contains(QLatin1Char('\n')) && !field.contains(QLatin1Char('\r')))
-        return field;
-    QString quoted = field;
-    quoted.replace(QLatin1Char('"'), QStringLiteral("\"\""));
-    return QLatin1Char('"') + quoted + QLatin1Char('"');
 }
 
 QString markdownField(QString field)

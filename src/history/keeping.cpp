@@ -1,6 +1,8 @@
 #include "keeping.h"
 
 #include "core/appcontext.h"
+#include "core/runconditionsjson.h"
+#include "core/runstatistics.h"
 #include "core/windowofkind.h"
 #include "history/runhistory.h"
 #include "platform/dos/dosfilesystem.h"
@@ -19,62 +21,14 @@ namespace {
 // Bumped when a score of the same machine would change for reasons of the program.
 const QString ScoreVersion = QStringLiteral("1");
 
-template <typename T> QJsonValue orNull(const std::optional<T> &value)
-{
-    return value ? QJsonValue(*value) : QJsonValue(QJsonValue::Null);
-}
-
 // The conditions as --run --json prints them.
 QString conditionsText(const RunConditions &run, const QList<FinishedTest> &tests)
 {
-    QJsonObject perTest;
-    for (const FinishedTest &test : tests) {
-        const auto tenths = [](std::optional<double> percent) {
-            return percent ? std::optional<double>(std::round(*percent * 10) / 10) : percent;
-        };
-        perTest.insert(
-            testName(test.group),
-            QJsonObject{{"otherProcessesPercent", orNull(tenths(otherProcessesPercent(test.used)))},
-                        {"stealPercent", orNull(tenths(stealPercent(test.used)))}});
-    }
-    const DriveConditions &drive = run.drive;
-    const QJsonObject object{{"loadAverage", orNull(run.loadAverage)},
-                             {"governor", orNull(run.governor)},
-                             {"currentFrequencyMHz", orNull(run.currentFrequencyMHz)},
-                             {"maximumFrequencyMHz", orNull(run.maximumFrequencyMHz)},
-                             {"powerSource", orNull(run.powerSource)},
-                             {"virtualMachine", orNull(run.virtualMachine)},
-                             {"displayPlatform", orNull(run.displayPlatform)},
-                             {"displayServer", orNull(run.displayServer)},
-                             {"drive", QJsonObject{{"fileSystemType", orNull(drive.fileSystemType)},
-                                                   {"device", orNull(drive.device)},
-                                                   {"memoryBacked", orNull(drive.memoryBacked)}}},
-                             {"tests", perTest}};
-    return QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Compact));
-}
-
-qint64 medianOf(QList<qint64> runs)
-{
-    if (runs.isEmpty())
-        return 0;
-    std::sort(runs.begin(), runs.end());
-    return runs.at((runs.size() - 1) / 2);
-}
-
-double spreadOf(QList<qint64> runs)
-{
-    const qint64 median = medianOf(runs);
-    if (runs.size() < 2 || median <= 0)
-        return 0;
-    std::sort(runs.begin(), runs.end());
-    const auto quantile = [&](double p) {
-        const double at = p * double(runs.size() - 1);
-        const qsizetype below = qsizetype(std::floor(at));
-        const qsizetype above = std::min(below + 1, runs.size() - 1);
-        return double(runs.at(below)) +
-               (at - double(below)) * double(runs.at(above) - runs.at(below));
-    };
-    return 100 * (quantile(0.75) - quantile(0.25)) / double(median);
+    QList<std::pair<QString, CpuTimes>> perTest;
+    for (const FinishedTest &test : tests)
+        perTest.append({testName(test.group), test.used});
+    return QString::fromUtf8(
+        QJsonDocument(runConditionsJson(run, perTest)).toJson(QJsonDocument::Compact));
 }
 } // namespace
 
@@ -122,9 +76,9 @@ KeptRun keptRunOf(AppContext &context, const RunConditions &run, const QList<Fin
         KeptTest t;
         t.test = testName(test.group);
         t.runs = test.runs;
-        t.median = medianOf(test.runs);
+        t.median = medianScore(test.runs);
         if (test.runs.size() > 1)
-            t.spread = spreadOf(test.runs);
+            t.spread = spreadPercent(test.runs);
         t.count = int(test.runs.size());
         t.settled = test.settled;
         t.warnings = test.warnings;

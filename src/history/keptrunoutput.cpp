@@ -1,5 +1,7 @@
 #include "keptrunoutput.h"
 
+#include "core/textforms.h"
+
 #include <QJsonArray>
 #include <QJsonDocument>
 
@@ -61,26 +63,6 @@ QJsonArray warningsJson(const KeptRun &run)
     return warnings;
 }
 
-// As --run --json writes it: seconds and the offset as +HH:MM, also for UTC.
-QString isoTime(const QDateTime &time)
-{
-    const int offset = time.offsetFromUtc() / 60;
-    return time.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss")) + (offset < 0 ? u'-' : u'+') +
-           QStringLiteral("%1:%2")
-               .arg(std::abs(offset) / 60, 2, 10, QLatin1Char('0'))
-               .arg(std::abs(offset) % 60, 2, 10, QLatin1Char('0'));
-}
-
-QString csvField(const QString &text)
-{
-    if (!text.contains(QLatin1Char(',')) && !text.contains(QLatin1Char('"')) &&
-        !text.contains(QLatin1Char('\n')) && !text.contains(QLatin1Char('\r')))
-        return text;
-    QString quoted = text;
-    quoted.replace(QLatin1Char('"'), QStringLiteral("\"\""));
-    return QLatin1Char('"') + quoted + QLatin1Char('"');
-}
-
 QString medianText(const KeptRun &run, const char *name)
 {
     const KeptTest *test = run.test(QLatin1String(name));
@@ -103,7 +85,7 @@ QJsonObject keptRunJson(const KeptRun &run)
         {"id", run.id},
         {"program", run.program},
         {"version", run.version},
-        {"timestamp", isoTime(run.time)},
+        {"timestamp", isoTimeWithOffset(run.time)},
         {"host", run.host},
         {"machine", QJsonObject{{"cpuModel", run.cpuModel},
                                 {"logicalCores", run.logicalCores},
@@ -157,7 +139,7 @@ QString keptRunsCsv(const QList<KeptRun> &runs)
                                   "displayPlatform,cpu,disk,video,total,warnings\r\n");
     for (const KeptRun &run : runs) {
         const QStringList fields{QString::number(run.id),
-                                 isoTime(run.time),
+                                 isoTimeWithOffset(run.time),
                                  run.computerName,
                                  run.host,
                                  run.cpuModel,

@@ -1,21 +1,11 @@
 #include "verdict.h"
 
+#include "core/runstatistics.h"
+
 #include <QLocale>
 
 #include <algorithm>
 #include <cmath>
-
-namespace {
-// Linear between neighbouring values, as the spread of repeated runs is measured.
-double quantile(const QList<qint64> &sorted, double p)
-{
-    const double at = p * double(sorted.size() - 1);
-    const qsizetype below = qsizetype(std::floor(at));
-    const qsizetype above = std::min(below + 1, sorted.size() - 1);
-    return double(sorted.at(below)) +
-           (at - double(below)) * double(sorted.at(above) - sorted.at(below));
-}
-} // namespace
 
 Verdict usualVerdict(qint64 score, const QList<qint64> &baseline)
 {

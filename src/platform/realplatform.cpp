@@ -2,10 +2,11 @@
 
 #include "platform/devices/devicelibrary.h"
 #include "platform/dos/programdirectory.h"
+#include "platform/history/runhistorystore.h"
 #include "platform/time/clockedloop.h"
 
 RealPlatform::RealPlatform(const QString &executableDir, const QString &commandLine,
-                           ProgressReport &progress)
+                           ProgressReport &progress, const QString &historyDb)
     : m_fs(DosFileSystem::hostDrives(m_files), QLatin1Char('C'), m_files),
       m_printer(loadedPrinter()), m_sound(loadedSound()),
       m_platform(makePlatform(m_dialogs, m_clock, m_random, m_fs, m_clipboard, *m_printer, *m_sound,
@@ -13,8 +14,7 @@ RealPlatform::RealPlatform(const QString &executableDir, const QString &commandL
                               commandLine))
 {
     // Beside the setup file; made by the first run it keeps, not by start-up.
-    m_history = std::make_unique<SqlHistoryStore>(m_platform.programDir + HistoryFileName,
-                                                  m_platform.programDir + HistorySettingsName);
+    m_history = makeRunHistory(m_platform.programDir, historyDb);
     m_platform.history = m_history.get();
 }
 

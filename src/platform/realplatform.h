@@ -5,7 +5,7 @@
 #include "platform/devices/sound.h"
 #include "platform/dos/dosfilesystem.h"
 #include "platform/dos/fileoperations.h"
-#include "platform/history/sqlhistorystore.h"
+#include "platform/history/historystore.h"
 #include "platform/platform.h"
 #include "platform/progress/progressreport.h"
 #include "platform/system/systemsource.h"
@@ -20,9 +20,10 @@
 class RealPlatform
 {
 public:
-    // progress: where a run of tests tells how far it is (the terminal or the launcher).
-    RealPlatform(const QString &executableDir, const QString &commandLine,
-                 ProgressReport &progress);
+    // progress: where a run of tests tells how far it is (the terminal or the launcher);
+    // historyDb: a shared history's address given on the command line, or empty.
+    RealPlatform(const QString &executableDir, const QString &commandLine, ProgressReport &progress,
+                 const QString &historyDb = QString());
     ~RealPlatform();
     Platform &platform() { return m_platform; }
 
@@ -36,6 +37,6 @@ private:
     std::unique_ptr<Printer> m_printer;
     std::unique_ptr<Sound> m_sound;
     LinuxSystemSource m_system;
-    std::unique_ptr<SqlHistoryStore> m_history;
+    std::unique_ptr<HistoryStore> m_history;
     Platform m_platform;
 };

@@ -725,9 +725,9 @@ void TestCli::progressLineOnATerminal_data()
     QTest::addColumn<QStringList>("options");
     QTest::addColumn<bool>("line");
 
-    QTest::newRow("text") << QStringList{"--run", "cpu"} << true;
+    QTest::newRow("text") << QStringList{"--run", "cpu", "--no-history"} << true;
     // The JSON would go to the same terminal.
-    QTest::newRow("JSON") << QStringList{"--run", "cpu", "--json"} << false;
+    QTest::newRow("JSON") << QStringList{"--run", "cpu", "--json", "--no-history"} << false;
 }
 
 // The real program with a terminal for standard output and error, as script(1) gives it:
@@ -1381,8 +1381,8 @@ void TestCli::fullDiskIsAWriteError_data()
 {
     QTest::addColumn<QStringList>("arguments");
 
-    QTest::newRow("--run cpu") << QStringList{"--run", "cpu"};
-    QTest::newRow("--run cpu --json") << QStringList{"--run", "cpu", "--json"};
+    QTest::newRow("--run cpu") << QStringList{"--run", "cpu", "--no-history"};
+    QTest::newRow("--run cpu --json") << QStringList{"--run", "cpu", "--json", "--no-history"};
     QTest::newRow("--compare") << QStringList{"--compare", "REF486.TKW", "REF486.TKW"};
     QTest::newRow("--help") << QStringList{"--help"};
     QTest::newRow("--version") << QStringList{"--version"};

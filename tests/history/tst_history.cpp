@@ -307,6 +307,9 @@ void TestHistory::keptRunReadsBackAsItWasKept()
     expected.id = id;
     const std::optional<KeptRun> back = store.run(id, error);
     QVERIFY(back);
+    // A run kept the first time is given its name, the same in every history it goes to.
+    QVERIFY(!back->uid.isEmpty());
+    expected.uid = back->uid;
     QCOMPARE(back->time.offsetFromUtc(), run.time.offsetFromUtc());
     QVERIFY(*back == expected);
     // The list's summary has the scores but not the details.
@@ -333,7 +336,10 @@ void TestHistory::keptRunReadsBackAsItWasKept()
     const qint64 bareId = store.record(bare, error);
     QVERIFY2(bareId > 0, qPrintable(error));
     bare.id = bareId;
-    QVERIFY(store.run(bareId, error) == bare);
+    const std::optional<KeptRun> bareBack = store.run(bareId, error);
+    QVERIFY(bareBack);
+    bare.uid = bareBack->uid;
+    QVERIFY(bareBack == bare);
 }
 
 void TestHistory::keptRunLoadsAsTheSameBenchmarkFile_data()

@@ -1,3 +1,5 @@
+#include "common/programfolder.h"
+
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFileSystemWatcher>
@@ -134,7 +136,7 @@ void TestWayland::scriptedRunsEndOnWayland()
         for (int i = 0; i < 5; ++i) {
             runs.push_back(std::make_unique<QProcess>());
             runs.back()->setProcessEnvironment(waylandEnvironment());
-            runs.back()->start(TKW_EXECUTABLE, {"--run", "video"});
+            runs.back()->start(TKW_EXECUTABLE, {"--run", "video", "--no-history"});
         }
         for (const std::unique_ptr<QProcess> &run : runs) {
             QVERIFY2(run->waitForFinished(60000), "a run did not end");
@@ -235,9 +237,10 @@ void TestWayland::keyInTheTestWindowStopsTheContinuousTest()
     QProcessEnvironment client = waylandEnvironment();
     client.insert("WAYLAND_DISPLAY", "wayland-tkw-x11");
     client.insert("WAYLAND_DEBUG", "1");
+    // The continuous test keeps its run: in a folder of its own, not the build's.
+    ProgramFolder folder;
     QProcess program;
-    program.setProcessEnvironment(client);
-    program.start(TKW_EXECUTABLE, {});
+    folder.start(program, {}, client);
     ProtocolLog log(program);
     QVERIFY2(log.waitFor("wl_keyboard@\\d+\\.enter\\("), qPrintable(log.tail()));
     QVERIFY(runTool(xdotool, {"windowfocus", "--sync", QString::fromLatin1(westonWindow)},

@@ -30,6 +30,7 @@ struct KeptTest
 struct KeptRun
 {
     qint64 id = 0;        // given by the store
+    QString uid;          // given once when the run is first kept, the same in every history
     QDateTime time;       // local time with its offset from UTC
     QString source;       // "run" for a measured run, "import" for a benchmark file
     QString program;      // "TKW-Windows-Benchmark"

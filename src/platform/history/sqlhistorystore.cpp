@@ -13,6 +13,7 @@
 #include <QSqlRecord>
 #include <QStringList>
 #include <QThread>
+#include <QUuid>
 #include <QVariant>
 
 #include <algorithm>
@@ -67,8 +68,14 @@ const QList<QStringList> Migrations = {
     // 2: the verdict's look-up and the list's order without a scan of every run.
     {QStringLiteral("CREATE INDEX runs_by_machine ON runs (machine_id, recorded_utc)"),
      QStringLiteral("CREATE INDEX runs_by_time ON runs (recorded_utc)")},
+    // 3: a name given each run once, the same in every history that keeps it, so a run
+    // sent to a shared history twice is kept there once; and the mark of a run recorded
+    // here that waits to be sent.
+    {QStringLiteral("ALTER TABLE runs ADD COLUMN run_uid VARCHAR(40)"),
+     QStringLiteral("ALTER TABLE runs ADD COLUMN share_pending INTEGER"),
+     QStringLiteral("CREATE UNIQUE INDEX runs_by_uid ON runs (run_uid)")},
 };
-static_assert(SqlHistoryStore::SchemaVersion == 2);
+static_assert(SqlHistoryStore::SchemaVersion == 3);
 
 QString sqlError(const QSqlError &error)
 {
@@ -174,6 +181,12 @@ SqlHistoryStore::SqlHistoryStore(const QString &path, const QString &settingsPat
 {
 }
 
+SqlHistoryStore::SqlHistoryStore(const HistoryServer &server, const QString &settingsPath)
+    : SqlHistoryStore(server.database, settingsPath, QStringLiteral("QPSQL"))
+{
+    m_server = server;
+}
+
 SqlHistoryStore::~SqlHistoryStore()
 {
     close();
@@ -243,7 +256,7 @@ void SqlHistoryStore::moveAside(const QString &why)
 bool SqlHistoryStore::open(bool create, QString &error)
 {
     if (m_open)
-        return true;
+        return upToDate(create, error);
     if (sqlite() && !create && !QFileInfo::exists(m_path))
         return false;
 
@@ -255,6 +268,18 @@ bool SqlHistoryStore::open(bool create, QString &error)
             db.setDatabaseName(m_path);
             if (sqlite())
                 db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
+            if (m_server) {
+                // No password is set: the client library then takes one from ~/.pgpass or
+                // PGPASSFILE, and PGSSLMODE, as it would for the server's own tools. A
+                // server that does not answer, a lost network and a lock another machine
+                // holds too long are given up after seconds, so the program never hangs.
+                db.setHostName(m_server->host);
+                db.setPort(m_server->port);
+                db.setUserName(m_server->user);
+                db.setConnectOptions(
+                    QStringLiteral("connect_timeout=3;application_name=tkwbench;"
+                                   "tcp_user_timeout=15000;options='-c statement_timeout=15000'"));
+            }
             if (!db.open()) {
                 error = sqlError(db.lastError());
                 db = QSqlDatabase();
@@ -313,6 +338,12 @@ bool SqlHistoryStore::open(bool create, QString &error)
             close();
             return false;
         }
+        if (bad && !sqlite()) {
+            // A database on a server is not ours to move: it is said and left alone.
+            error = QStringLiteral("the database %1 %2").arg(m_path, why);
+            close();
+            return false;
+        }
         if (bad) {
             moveAside(why);
             if (!create)
@@ -332,16 +363,26 @@ bool SqlHistoryStore::open(bool create, QString &error)
                        .arg(QFileInfo(m_path).fileName());
         return true;
     }
-    if (m_version < SchemaVersion) {
-        if (!create)
-            return m_version > 0;
+    return upToDate(create, error);
+}
+
+bool SqlHistoryStore::upToDate(bool create, QString &error)
+{
+    if (m_readOnly || m_version >= SchemaVersion)
+        return true;
+    // An empty history is made by the first run kept; one of an older version is moved on
+    // by a read too, as the reads name the newer columns.
+    if (m_version == 0 && !create)
+        return false;
+    bool moved = false;
+    {
         QSqlDatabase db = QSqlDatabase::database(m_connection);
-        if (!migrate(db, m_version, error)) {
-            close();
-            return false;
-        }
+        moved = migrate(db, m_version, error);
     }
-    return true;
+    // Closed only once no handle of it is left, else Qt keeps it.
+    if (!moved)
+        close();
+    return moved;
 }
 
 bool SqlHistoryStore::beginWrite(QSqlDatabase &db, QString &error)
@@ -359,6 +400,17 @@ bool SqlHistoryStore::beginWrite(QSqlDatabase &db, QString &error)
     if (!db.transaction()) {
         error = sqlError(db.lastError());
         return false;
+    }
+    // PostgreSQL: writers of every machine queue on one lock of this program's, held to
+    // the end of the transaction, so the schema is made once and run ids are not given
+    // twice.
+    if (m_driver == QLatin1String("QPSQL")) {
+        QSqlQuery lock(db);
+        if (!lock.exec(QStringLiteral("SELECT pg_advisory_xact_lock(740130)"))) {
+            error = sqlError(lock.lastError());
+            db.rollback();
+            return false;
+        }
     }
     return true;
 }
@@ -426,6 +478,24 @@ qint64 SqlHistoryStore::record(const KeptRun &run, QString &error)
         db.rollback();
         return qint64(0);
     };
+    // A run that is here already (sent again after its first sending went unconfirmed)
+    // is kept once: its id is the answer.
+    if (!run.uid.isEmpty()) {
+        QSqlQuery known(db);
+        known.setForwardOnly(true);
+        known.prepare(QStringLiteral("SELECT id FROM runs WHERE run_uid = ?"));
+        known.addBindValue(run.uid);
+        if (!known.exec())
+            return fail(known);
+        if (known.next()) {
+            const qint64 id = known.value(0).toLongLong();
+            known.finish();
+            db.rollback();
+            return id;
+        }
+    }
+    const QString uid =
+        run.uid.isEmpty() ? QUuid::createUuid().toString(QUuid::WithoutBraces) : run.uid;
     // Ids are given here, in the write transaction, rather than by a column type that
     // each database spells differently.
     QSqlQuery next(db);
@@ -441,36 +511,40 @@ qint64 SqlHistoryStore::record(const KeptRun &run, QString &error)
         "score_version, host, machine_id, cpu_model, logical_cores, memory_total, kernel, "
         "distribution, qt_version, display_platform, video_driver, drive_letter, "
         "drive_host_path, drive_file_system, drive_memory_backed, repeat_text, warmup_runs, "
-        "total, conditions, computer_name, information, notes) VALUES (?, ?, ?, ?, ?, ?, ?, ?, "
-        "?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
-    for (const QVariant &value : {QVariant(id),
-                                  QVariant(isoTime(run.time)),
-                                  QVariant(run.time.toMSecsSinceEpoch()),
-                                  QVariant(run.source),
-                                  QVariant(run.program),
-                                  QVariant(run.version),
-                                  QVariant(run.scoreVersion),
-                                  QVariant(run.host),
-                                  QVariant(run.machineId),
-                                  QVariant(run.cpuModel),
-                                  QVariant(run.logicalCores),
-                                  QVariant(run.memoryTotal),
-                                  QVariant(run.kernel),
-                                  QVariant(run.distribution),
-                                  QVariant(run.qtVersion),
-                                  QVariant(run.displayPlatform),
-                                  QVariant(run.videoDriver),
-                                  QVariant(run.driveLetter),
-                                  QVariant(run.driveHostPath),
-                                  QVariant(run.driveFileSystem),
-                                  orNull(run.driveMemoryBacked),
-                                  QVariant(run.repeat),
-                                  QVariant(run.warmup),
-                                  orNull(run.total),
-                                  QVariant(run.conditions),
-                                  QVariant(run.computerName),
-                                  QVariant(linesText(run.information)),
-                                  QVariant(run.notes)})
+        "total, conditions, computer_name, information, notes, run_uid, share_pending) VALUES "
+        "(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
+        "?)"));
+    for (const QVariant &value :
+         {QVariant(id),
+          QVariant(isoTime(run.time)),
+          QVariant(run.time.toMSecsSinceEpoch()),
+          QVariant(run.source),
+          QVariant(run.program),
+          QVariant(run.version),
+          QVariant(run.scoreVersion),
+          QVariant(run.host),
+          QVariant(run.machineId),
+          QVariant(run.cpuModel),
+          QVariant(run.logicalCores),
+          QVariant(run.memoryTotal),
+          QVariant(run.kernel),
+          QVariant(run.distribution),
+          QVariant(run.qtVersion),
+          QVariant(run.displayPlatform),
+          QVariant(run.videoDriver),
+          QVariant(run.driveLetter),
+          QVariant(run.driveHostPath),
+          QVariant(run.driveFileSystem),
+          orNull(run.driveMemoryBacked),
+          QVariant(run.repeat),
+          QVariant(run.warmup),
+          orNull(run.total),
+          QVariant(run.conditions),
+          QVariant(run.computerName),
+          QVariant(linesText(run.information)),
+          QVariant(run.notes),
+          QVariant(uid),
+          m_shareRecorded ? QVariant(1) : QVariant(QMetaType(QMetaType::Int))})
         insert.addBindValue(notNull(value));
     if (!insert.exec())
         return fail(insert);
@@ -519,7 +593,7 @@ QList<KeptRun> SqlHistoryStore::readRuns(qint64 onlyId, bool full, QString &erro
         "SELECT id, recorded_at, source, program, version, score_version, host, machine_id, "
         "cpu_model, logical_cores, memory_total, kernel, distribution, qt_version, "
         "display_platform, video_driver, drive_letter, drive_host_path, drive_file_system, "
-        "drive_memory_backed, repeat_text, total, recorded_utc, warmup_runs");
+        "drive_memory_backed, repeat_text, total, recorded_utc, warmup_runs, run_uid");
     if (onlyId > 0) {
         query.prepare(columns + details + QStringLiteral(" FROM runs WHERE id = ?"));
         query.addBindValue(onlyId);
@@ -561,13 +635,14 @@ QList<KeptRun> SqlHistoryStore::readRuns(qint64 onlyId, bool full, QString &erro
         if (!query.value(21).isNull())
             run.total = query.value(21).toLongLong();
         run.warmup = query.value(23).toInt();
+        run.uid = query.value(24).toString();
         if (full) {
-            run.conditions = query.value(24).toString();
-            run.computerName = query.value(25).toString();
-            run.information = linesOf(query.value(26).toString());
-            run.notes = query.value(27).toString();
+            run.conditions = query.value(25).toString();
+            run.computerName = query.value(26).toString();
+            run.information = linesOf(query.value(27).toString());
+            run.notes = query.value(28).toString();
         } else {
-            run.computerName = query.value(24).toString();
+            run.computerName = query.value(25).toString();
         }
         at.insert(run.id, runs.size());
         runs << run;
@@ -747,4 +822,51 @@ QString SqlHistoryStore::takeNotice()
     QString notice;
     notice.swap(m_notice);
     return notice;
+}
+
+QList<qint64> SqlHistoryStore::waitingToShare(QString &error)
+{
+    QList<qint64> ids;
+    if (!open(false, error))
+        return ids;
+    QSqlQuery query(QSqlDatabase::database(m_connection));
+    query.setForwardOnly(true);
+    query.prepare(QStringLiteral("SELECT id FROM runs WHERE share_pending = ? ORDER BY id"));
+    query.addBindValue(1);
+    if (!query.exec()) {
+        error = sqlError(query.lastError());
+        return ids;
+    }
+    while (query.next())
+        ids << query.value(0).toLongLong();
+    return ids;
+}
+
+bool SqlHistoryStore::markShared(qint64 id, QString &error)
+{
+    if (!open(false, error))
+        return false;
+    QSqlQuery query(QSqlDatabase::database(m_connection));
+    query.prepare(QStringLiteral("UPDATE runs SET share_pending = NULL WHERE id = ?"));
+    query.addBindValue(id);
+    if (!query.exec()) {
+        error = sqlError(query.lastError());
+        return false;
+    }
+    return true;
+}
+
+qint64 SqlHistoryStore::idOf(const QString &uid, QString &error)
+{
+    if (uid.isEmpty() || !open(false, error))
+        return 0;
+    QSqlQuery query(QSqlDatabase::database(m_connection));
+    query.setForwardOnly(true);
+    query.prepare(QStringLiteral("SELECT id FROM runs WHERE run_uid = ?"));
+    query.addBindValue(uid);
+    if (!query.exec()) {
+        error = sqlError(query.lastError());
+        return 0;
+    }
+    return query.next() ? query.value(0).toLongLong() : 0;
 }

@@ -1,10 +1,12 @@
 #pragma once
 
+#include "platform/history/historyserver.h"
 #include "platform/history/historystore.h"
 
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 class QSqlDatabase;
 
@@ -20,11 +22,13 @@ class SqlHistoryStore final : public HistoryStore
 {
 public:
     // The schema this program writes; a history of a later one is read, never written.
-    static constexpr int SchemaVersion = 2;
+    static constexpr int SchemaVersion = 3;
 
     // path: the database file (or database name); settingsPath: the file of the keep choice.
     SqlHistoryStore(const QString &path, const QString &settingsPath,
                     const QString &driver = QStringLiteral("QSQLITE"));
+    // The history on a PostgreSQL server (QPSQL), the keep choice still in settingsPath.
+    SqlHistoryStore(const HistoryServer &server, const QString &settingsPath);
     ~SqlHistoryStore() override;
     SqlHistoryStore(const SqlHistoryStore &) = delete;
     SqlHistoryStore &operator=(const SqlHistoryStore &) = delete;
@@ -45,11 +49,23 @@ public:
     void setStepHook(std::function<void(const char *step)> hook) { m_stepHook = std::move(hook); }
     // The schema version of the open history, 0 when none is open.
     int schemaVersion() const { return m_version; }
+
+    // Runs recorded from now on wait to be sent to a shared history, until markShared.
+    void setShareRecorded(bool share) { m_shareRecorded = share; }
+    // The runs that wait, oldest first.
+    QList<qint64> waitingToShare(QString &error);
+    bool markShared(qint64 id, QString &error);
+    // The id here of the run of that name, 0 where none.
+    qint64 idOf(const QString &uid, QString &error);
+    // Drops the connection, so the next use makes a new one: after a server went away.
+    void closeConnection() { close(); }
+    bool connected() const { return m_open; }
     QString path() const { return m_path; }
 
 private:
     // create: make the history when there is none; else a missing one is simply empty.
     bool open(bool create, QString &error);
+    bool upToDate(bool create, QString &error);
     void close();
     bool sqlite() const;
     bool beginWrite(QSqlDatabase &db, QString &error);
@@ -68,4 +84,6 @@ private:
     int m_version = 0;
     QString m_notice;
     std::function<void(const char *)> m_stepHook;
+    std::optional<HistoryServer> m_server;
+    bool m_shareRecorded = false;
 };
