@@ -289,13 +289,16 @@ void TestWayland::keyUnderXWaylandOnSwayStopsTheContinuousTest()
     QTemporaryDir runtime;
     QVERIFY(runtime.isValid());
     QVERIFY(QDir(runtime.path()).mkpath("home"));
+    // The continuous test keeps its run: in a folder of its own, not the build's.
+    ProgramFolder folder;
     QStringList asUser;
     if (geteuid() == 0) {
         const passwd *nobody = getpwnam("nobody");
         const QString setpriv = QStandardPaths::findExecutable("setpriv");
         if (!nobody || setpriv.isEmpty())
             QSKIP("running as root without the user nobody or setpriv, which sway needs");
-        for (const QString &path : {runtime.path(), runtime.filePath("home")})
+        for (const QString &path : {runtime.path(), runtime.filePath("home"), folder.folder.path(),
+                                    folder.folder.filePath("WINDOWS")})
             QCOMPARE(chown(QFile::encodeName(path).constData(), nobody->pw_uid, nobody->pw_gid), 0);
         asUser = {setpriv, "--reuid=nobody", "--regid=" + QString::number(nobody->pw_gid),
                   "--clear-groups"};
@@ -320,6 +323,7 @@ void TestWayland::keyUnderXWaylandOnSwayStopsTheContinuousTest()
     environment.insert("WLR_RENDERER", "pixman");
     const auto start = [&](QProcess &process, const QString &program, const QStringList &args) {
         process.setProcessEnvironment(environment);
+        process.setWorkingDirectory(folder.folder.path());
         QStringList command = asUser;
         command << program << args;
         process.start(command.takeFirst(), command);
@@ -370,9 +374,9 @@ void TestWayland::keyUnderXWaylandOnSwayStopsTheContinuousTest()
 
     QProcess program;
     environment.insert("QT_QPA_PLATFORM", "xcb");
-    if (!tool("test", {"-x", TKW_EXECUTABLE}))
+    if (!tool("test", {"-x", folder.program()}))
         QSKIP("the program cannot be run by the user nobody from where it was built");
-    QVERIFY(start(program, TKW_EXECUTABLE, {}));
+    QVERIFY(start(program, folder.program(), {}));
     QByteArray mainWindow;
     QVERIFY(waitUntil([&] {
         return tool(xdotool, {"search", "--onlyvisible", "--name", "^TKW-Windows-Benchmark 3.0$"},
