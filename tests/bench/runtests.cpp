@@ -226,6 +226,9 @@ void TestTestRuns::continuousStopsOnKeyDuringPause()
     QVERIFY(QTest::qWaitForWindowExposed(&b.app));
     // A key press handled in the pause of the second cycle.
     b.fake.dialogs.onProcessEvents = [&b, where] {
+        // Where the input was lost the test ends all the same, and the count below fails.
+        if (b.fake.dialogs.processEventsCount > 5)
+            b.app.state().burnInActive = 0;
         if (b.fake.dialogs.processEventsCount != 2)
             return;
         if (where == "main window")
