@@ -80,5 +80,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const BenchResults &results = app.results();
     if (!std::isfinite(results.graphScale) || results.graphScale < 0.1)
         __builtin_trap();
+    // Every input leaves the screen as it found it, so what one input allocates it frees
+    // again: libFuzzer searches for leaks after every input that ends with more
+    // allocations than it freed, and that search, not the reading, would set the pace.
+    app.results() = BenchResults{};
+    app.state().computerNotes.clear();
+    for (const ResultSet set : {CURRENT, REFERENCE}) {
+        for (int field = FirstInfoField; field <= LastInfoField; ++field)
+            app.context().windows.infoForm(set).setInfo(field, QString());
+    }
+    fake.dialogs.boxes.clear();
+    showResults(app.context());
     return 0;
 }

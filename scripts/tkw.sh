@@ -21,14 +21,15 @@ run_packages=(cmake ninja-build g++ qt6-base-dev qt6-multimedia-dev qt6-svg-dev 
               qt6-wayland libgl-dev fonts-dejavu-core libqt6sql6-sqlite qt6-charts-dev
               libqt6sql6-psql)
 # The test extras: the format check, fuzzing with clang, validating the installed
-# desktop data, rendering the man page, and a Wayland compositor for the Wayland tests
-# (with an X server and xdotool to type a key into it), xmllint for the exported HTML, a
+# desktop data, rendering the man page, and Wayland compositors for the Wayland tests
+# (weston with an X server and xdotool to type a key into it, sway with XWayland and
+# wtype to type through its seat), xmllint for the exported HTML, a
 # bus of its own for the launcher entry's signal, a desktop theme whose fonts the
 # program keeps out of its windows, and a PostgreSQL server the shared history's tests
 # start of their own.
 test_packages=("clang-format-$v" "clang-$v" "libclang-rt-$v-dev" appstream desktop-file-utils
                shared-mime-info groff-base man-db weston xvfb xdotool libxml2-utils dbus-daemon
-               qt6ct postgresql-15)
+               sway wtype xwayland qt6ct postgresql-15)
 
 install_missing() {
     local missing=()

@@ -12,10 +12,11 @@
 #include <QEvent>
 #include <QFont>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QResizeEvent>
 
-// What the main window does on an event, on whatever widget stands for it: a key on the
-// window, or a key or click on its results, stops a burn-in; a resize redraws the results
+// What the main window does on an event, on whatever widget stands for it: a key or click
+// on the window, or on its results, stops a burn-in; a resize redraws the results
 // that are shown; a graph type chosen marks it and redraws; closing or exiting stops a
 // burn-in, hides the window and ends the program. It owns the state, the results and the
 // context over its window set (Set) and carries the menu's commands. The main window
@@ -92,6 +93,13 @@ protected:
     {
         m_state.burnInActive = 0;
         Widget::keyPressEvent(event);
+    }
+
+    // Clicks the window's own area gets, the test window's handed over among them.
+    void mousePressEvent(QMouseEvent *event) override
+    {
+        m_state.burnInActive = 0;
+        Widget::mousePressEvent(event);
     }
 
     void resizeEvent(QResizeEvent *event) override

@@ -7,6 +7,7 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QMouseEvent>
 #include <QVBoxLayout>
 #include <QWindow>
 
@@ -78,16 +79,15 @@ private:
 } // namespace
 
 Test_Video::Test_Video(QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::WindowDoesNotAcceptFocus),
-      m_surface(new DrawingSurface(this))
+    : QDialog(parent, Qt::Dialog), m_surface(new DrawingSurface(this))
 {
     setObjectName(QStringLiteral("Test_Video"));
     setWindowTitle(QStringLiteral("Testing Speed..."));
+    // The main window keeps the focus, so a key press there still stops the continuous test.
+    showWithoutTakingKeyboard(*this);
     removeControlBox(*this);
     setModal(false);
     setEnabled(false);
-    // The main window keeps the focus, so a key press there still stops the continuous test.
-    setAttribute(Qt::WA_ShowWithoutActivating);
 
     const double pixelsPerTwip = logicalDpiX() / 1440.0;
     const auto pixels = [pixelsPerTwip](int twips) {
@@ -130,11 +130,20 @@ bool Test_Video::stayedOnScreen()
 bool Test_Video::event(QEvent *event)
 {
     // A compositor may give this window the keyboard anyway (Wayland ignores showing without
-    // activating): its keys are the main window's, where a key stops the continuous test.
-    // Taken before the disabled window would drop them.
+    // activating), and the user may click it: its keys and clicks are the main window's,
+    // where they stop the continuous test. Taken before the disabled window would drop them.
     const QEvent::Type type = event->type();
-    if ((type == QEvent::KeyPress || type == QEvent::KeyRelease) && parentWidget()) {
-        QCoreApplication::sendEvent(parentWidget(), event);
+    QWidget *owner = parentWidget();
+    if ((type == QEvent::KeyPress || type == QEvent::KeyRelease) && owner) {
+        QCoreApplication::sendEvent(owner, event);
+        return true;
+    }
+    if (type == QEvent::MouseButtonPress && owner) {
+        const auto *click = static_cast<QMouseEvent *>(event);
+        QMouseEvent forwarded(type, owner->mapFromGlobal(click->globalPosition()),
+                              click->globalPosition(), click->button(), click->buttons(),
+                              click->modifiers());
+        QCoreApplication::sendEvent(owner, &forwarded);
         return true;
     }
     return QDialog::event(event);

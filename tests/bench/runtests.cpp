@@ -214,6 +214,8 @@ void TestTestRuns::continuousStopsOnKeyDuringPause_data()
     QTest::newRow("main window") << "main window";
     // Where the compositor gave the test window the keyboard, the key waited for the pause.
     QTest::newRow("test window") << "test window";
+    // A click on the test window, above its drawing, is the main window's click too.
+    QTest::newRow("click in the test window") << "click in the test window";
 }
 
 void TestTestRuns::continuousStopsOnKeyDuringPause()
@@ -224,12 +226,18 @@ void TestTestRuns::continuousStopsOnKeyDuringPause()
     QVERIFY(QTest::qWaitForWindowExposed(&b.app));
     // A key press handled in the pause of the second cycle.
     b.fake.dialogs.onProcessEvents = [&b, where] {
+        // Where the input was lost the test ends all the same, and the count below fails.
+        if (b.fake.dialogs.processEventsCount > 5)
+            b.app.state().burnInActive = 0;
         if (b.fake.dialogs.processEventsCount != 2)
             return;
         if (where == "main window")
             pressKeyIn(b.app);
-        else
+        else if (where == "test window")
             QTest::keyClick(b.app.testVideo().windowHandle(), Qt::Key_Q);
+        else
+            QTest::mouseClick(b.app.testVideo().windowHandle(), Qt::LeftButton, {},
+                              b.app.testVideo().rect().center());
     };
 
     b.app.choose("MNU_Benchselectie(6)");

@@ -1,5 +1,7 @@
 #include "common/programfolder.h"
 
+#include <QDeadlineTimer>
+#include <QDir>
 #include <QFileSystemWatcher>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -11,7 +13,10 @@
 #include <QTest>
 
 #include <csignal>
+#include <functional>
 #include <memory>
+#include <pwd.h>
+#include <unistd.h>
 #include <vector>
 
 // The program on a Wayland compositor: weston's headless back end, started by the suite.
@@ -27,6 +32,7 @@ private slots:
     void scriptedRunDrawsOnWayland();
     void scriptedRunsEndOnWayland();
     void keyInTheTestWindowStopsTheContinuousTest();
+    void keyUnderXWaylandOnSwayStopsTheContinuousTest();
 
 private:
     QProcessEnvironment waylandEnvironment() const;
@@ -264,6 +270,138 @@ void TestWayland::keyInTheTestWindowStopsTheContinuousTest()
     weston.waitForFinished(30000);
     x.terminate();
     x.waitForFinished(30000);
+}
+
+// The program on XWayland under sway (wlroots), headless. Sway gives the keyboard to the
+// test window when it appears; a window that refused the input focus would leave the X
+// focus on no window, and the key typed then would reach nothing. Sway refuses to run as
+// root, so there it runs, with everything that talks to it, as the user nobody. The keys
+// come through the compositor's seat (wtype); xdotool only opens the menu and watches.
+void TestWayland::keyUnderXWaylandOnSwayStopsTheContinuousTest()
+{
+    const QString sway = QStandardPaths::findExecutable("sway");
+    const QString wtype = QStandardPaths::findExecutable("wtype");
+    const QString xdotool = QStandardPaths::findExecutable("xdotool");
+    if (sway.isEmpty() || wtype.isEmpty() || xdotool.isEmpty() ||
+        QStandardPaths::findExecutable("Xwayland").isEmpty())
+        QSKIP("sway, wtype, xdotool or Xwayland is not installed (packages sway, wtype, "
+              "xdotool, xwayland)");
+    QTemporaryDir runtime;
+    QVERIFY(runtime.isValid());
+    QVERIFY(QDir(runtime.path()).mkpath("home"));
+    // The continuous test keeps its run: in a folder of its own, not the build's.
+    ProgramFolder folder;
+    QStringList asUser;
+    if (geteuid() == 0) {
+        const passwd *nobody = getpwnam("nobody");
+        const QString setpriv = QStandardPaths::findExecutable("setpriv");
+        if (!nobody || setpriv.isEmpty())
+            QSKIP("running as root without the user nobody or setpriv, which sway needs");
+        for (const QString &path : {runtime.path(), runtime.filePath("home"), folder.folder.path(),
+                                    folder.folder.filePath("WINDOWS")})
+            QCOMPARE(chown(QFile::encodeName(path).constData(), nobody->pw_uid, nobody->pw_gid), 0);
+        asUser = {setpriv, "--reuid=nobody", "--regid=" + QString::number(nobody->pw_gid),
+                  "--clear-groups"};
+    }
+    QFile config(runtime.filePath("config"));
+    QVERIFY(config.open(QIODevice::WriteOnly));
+    config.write("xwayland enable\n"
+                 "exec sh -c 'echo \"$DISPLAY $WAYLAND_DISPLAY\" > " +
+                 QFile::encodeName(runtime.filePath("displays.tmp")) + " && mv " +
+                 QFile::encodeName(runtime.filePath("displays.tmp")) + " " +
+                 QFile::encodeName(runtime.filePath("displays")) + "'\n");
+    config.close();
+    QVERIFY(config.setPermissions(config.permissions() | QFile::ReadOther));
+
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "SWAYSOCK"})
+        environment.remove(name);
+    environment.insert("XDG_RUNTIME_DIR", runtime.path());
+    environment.insert("HOME", runtime.filePath("home"));
+    environment.insert("WLR_BACKENDS", "headless");
+    environment.insert("WLR_LIBINPUT_NO_DEVICES", "1");
+    environment.insert("WLR_RENDERER", "pixman");
+    const auto start = [&](QProcess &process, const QString &program, const QStringList &args) {
+        process.setProcessEnvironment(environment);
+        process.setWorkingDirectory(folder.folder.path());
+        QStringList command = asUser;
+        command << program << args;
+        process.start(command.takeFirst(), command);
+        return process.waitForStarted();
+    };
+    QProcess compositor;
+    QVERIFY(start(compositor, sway, {"-c", config.fileName()}));
+    QString displays;
+    for (const QDeadlineTimer deadline(30000); displays.isEmpty();) {
+        QFile file(runtime.filePath("displays"));
+        if (file.open(QIODevice::ReadOnly))
+            displays = QString::fromLocal8Bit(file.readAll()).trimmed();
+        if (displays.isEmpty()) {
+            QVERIFY2(!deadline.hasExpired() && compositor.state() == QProcess::Running,
+                     compositor.readAllStandardError().right(2000).constData());
+            QTest::qWait(50);
+        }
+    }
+    const QStringList names = displays.split(' ');
+    QCOMPARE(names.size(), 2);
+    environment.insert("DISPLAY", names.at(0));
+    environment.insert("WAYLAND_DISPLAY", names.at(1));
+    if (environment.contains("ASAN_OPTIONS"))
+        environment.insert("ASAN_OPTIONS", environment.value("ASAN_OPTIONS") + ":detect_leaks=0");
+    const auto tool = [&](const QString &program, const QStringList &args,
+                          QByteArray *out = nullptr) {
+        QProcess process;
+        if (!start(process, program, args) || !process.waitForFinished(30000))
+            return false;
+        if (out)
+            *out = process.readAllStandardOutput().trimmed();
+        return process.exitCode() == 0;
+    };
+    const auto shown = [&](const QString &title) {
+        return tool(xdotool, {"search", "--onlyvisible", "--name", title});
+    };
+    const auto waitUntil = [&](const std::function<bool()> &done) {
+        for (const QDeadlineTimer deadline(60000); !done(); QTest::qWait(100)) {
+            if (deadline.hasExpired())
+                return false;
+        }
+        return true;
+    };
+    // A key through the seat, after the pause a fresh virtual keyboard needs to be heard.
+    const auto type = [&](const QString &key) {
+        return tool(wtype, {"-s", "400", "-k", key, "-s", "200"});
+    };
+
+    QProcess program;
+    environment.insert("QT_QPA_PLATFORM", "xcb");
+    if (!tool("test", {"-x", folder.program()}))
+        QSKIP("the program cannot be run by the user nobody from where it was built");
+    QVERIFY(start(program, folder.program(), {}));
+    QByteArray mainWindow;
+    QVERIFY(waitUntil([&] {
+        return tool(xdotool, {"search", "--onlyvisible", "--name", "^TKW-Windows-Benchmark 3.0$"},
+                    &mainWindow);
+    }));
+    mainWindow = mainWindow.split('\n').first();
+    // "&Run Benchmark", the second title of the menu bar, then "Con&tinuous...".
+    QVERIFY(tool(xdotool, {"mousemove", "--window", QString::fromLatin1(mainWindow), "70", "10",
+                           "click", "1"}));
+    QTest::qWait(500);
+    QVERIFY(tool(xdotool, {"key", "t"}));
+    QVERIFY(waitUntil([&] { return shown("^Burn In test$"); }));
+    QVERIFY(type("Return"));
+    QVERIFY(waitUntil([&] { return shown("^Testing Speed...$"); }));
+    QVERIFY(type("q"));
+    QVERIFY2(waitUntil([&] { return !shown("^Testing Speed...$"); }), "the test window stays");
+    // Stopped, not between two cycles: the test window does not come back.
+    QTest::qWait(3000);
+    QVERIFY(!shown("^Testing Speed...$"));
+
+    kill(pid_t(program.processId()), SIGTERM);
+    QVERIFY(program.waitForFinished(30000));
+    QCOMPARE(program.exitCode(), 128 + SIGTERM);
+    compositor.terminate();
+    QVERIFY(compositor.waitForFinished(30000));
 }
 
 QTEST_GUILESS_MAIN(TestWayland)

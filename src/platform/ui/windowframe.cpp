@@ -344,6 +344,15 @@ void removeControlBox(QWidget &window)
         addOwnCaption(window);
 }
 
+void showWithoutTakingKeyboard(QWidget &window)
+{
+    const bool xwayland = QGuiApplication::platformName() == QLatin1String("xcb") &&
+                          (!qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") ||
+                           qgetenv("XDG_SESSION_TYPE") == "wayland");
+    window.setAttribute(Qt::WA_ShowWithoutActivating);
+    window.setWindowFlag(Qt::WindowDoesNotAcceptFocus, !xwayland);
+}
+
 void moveOutside(QWidget &window, QPoint topLeft)
 {
     window.move(topLeft);

@@ -31,6 +31,12 @@ void removeControlBox(QWidget &window);
 // by the strip's height and the window grows by it, so its client area keeps its size.
 void addOwnCaption(QWidget &window);
 
+// Asks that window be shown without taking the keyboard from the window that has it.
+// Under XWayland the window accepts the input focus all the same: compositors such as
+// sway hand a window the keyboard whatever it asks, and where it refuses the focus they
+// take the X input focus from every window, so keys would reach no window at all.
+void showWithoutTakingKeyboard(QWidget &window);
+
 // Places window so that its outside, the window manager's frame included, has its top-left
 // at topLeft. Under Wayland the compositor places windows, wherever they ask.
 void moveOutside(QWidget &window, QPoint topLeft);
