@@ -152,11 +152,12 @@ QString ComparisonSources::shownName(const QString &argument) const
     return shownHostName(host);
 }
 
-bool ComparisonSources::loadHost(const QString &hostPath, ComparisonSet &set)
+// A file's bytes as a set: the output of a scripted run is JSON, anything else is read as
+// a benchmark file by readRecord.
+bool ComparisonSources::fromBytes(const QByteArray &bytes, int error, const QString &shown,
+                                  const std::function<bool(BenchmarkRecord &)> &readRecord,
+                                  ComparisonSet &set)
 {
-    QByteArray bytes;
-    const int error = m_platform.fs.readHostPath(hostNameToBytes(hostPath), bytes, MaxSetBytes);
-    const QString shown = shownHostName(hostPath);
     if (error == DosError::None && looksLikeJson(bytes)) {
         QString failure;
         if (!runOutputSet(bytes, set, failure)) {
@@ -168,10 +169,22 @@ bool ComparisonSources::loadHost(const QString &hostPath, ComparisonSet &set)
         return true;
     }
     BenchmarkRecord record;
-    if (!readBenchmarkHostRecord(m_platform, hostPath, record))
+    if (!readRecord(record))
         return false;
     fromRecord(record, shown, set);
     return true;
+}
+
+bool ComparisonSources::loadHost(const QString &hostPath, ComparisonSet &set)
+{
+    QByteArray bytes;
+    const int error = m_platform.fs.readHostPath(hostNameToBytes(hostPath), bytes, MaxSetBytes);
+    return fromBytes(
+        bytes, error, shownHostName(hostPath),
+        [&](BenchmarkRecord &record) {
+            return readBenchmarkHostRecord(m_platform, hostPath, record);
+        },
+        set);
 }
 
 bool ComparisonSources::loadDosFile(const QString &dosPath, ComparisonSet &set)
@@ -180,22 +193,10 @@ bool ComparisonSources::loadDosFile(const QString &dosPath, ComparisonSet &set)
     const int error = m_platform.fs.readFile(dosPath, bytes, MaxSetBytes);
     QString host;
     m_platform.fs.resolveExisting(dosPath, host);
-    const QString shown = host.isEmpty() ? dosPath : shownHostName(host);
-    if (error == DosError::None && looksLikeJson(bytes)) {
-        QString failure;
-        if (!runOutputSet(bytes, set, failure)) {
-            m_platform.dialogs.message(failure, MsgIcon::Exclamation,
-                                       QStringLiteral("Error opening file"));
-            return false;
-        }
-        set.source = shown;
-        return true;
-    }
-    BenchmarkRecord record;
-    if (!readBenchmarkRecord(m_platform, dosPath, record))
-        return false;
-    fromRecord(record, shown, set);
-    return true;
+    return fromBytes(
+        bytes, error, host.isEmpty() ? dosPath : shownHostName(host),
+        [&](BenchmarkRecord &record) { return readBenchmarkRecord(m_platform, dosPath, record); },
+        set);
 }
 
 bool ComparisonSources::loadHistory(const QString &id, ComparisonSet &set)

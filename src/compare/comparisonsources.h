@@ -2,10 +2,12 @@
 
 #include "compare/comparisonset.h"
 
+#include <QByteArray>
 #include <QString>
 
 #include <functional>
 
+struct BenchmarkRecord;
 struct Platform;
 
 // Fills set with the kept run of the history whose ID is given; false with error set
@@ -38,6 +40,8 @@ public:
 private:
     bool loadHost(const QString &hostPath, ComparisonSet &set);
     bool loadHistory(const QString &id, ComparisonSet &set);
+    bool fromBytes(const QByteArray &bytes, int error, const QString &shown,
+                   const std::function<bool(BenchmarkRecord &)> &readRecord, ComparisonSet &set);
 
     Platform &m_platform;
     HistorySetLoader m_history;
