@@ -184,9 +184,10 @@ bool makeProgramFolder(const QString &folder, int benchmarkFiles)
     for (const char *name : {"REF486.TKW", "TKWBENCH.INI"})
         fine = fine && QFile::copy(built + QLatin1Char('/') + QLatin1String(name),
                                    folder + QLatin1Char('/') + QLatin1String(name));
-    // The printer and sound module, in the builds that have one.
-    QFile::copy(built + QStringLiteral("/tkwbench-devices.so"),
-                folder + QStringLiteral("/tkwbench-devices.so"));
+    // The printer and sound module and the trend chart's, in the builds that have them.
+    for (const char *module : {"tkwbench-devices.so", "tkwbench-charts.so"})
+        QFile::copy(built + QLatin1Char('/') + QLatin1String(module),
+                    folder + QLatin1Char('/') + QLatin1String(module));
     for (const QFileInfo &wave :
          QDir(built + QStringLiteral("/WINDOWS")).entryInfoList(QDir::Files))
         QFile::copy(wave.filePath(), folder + QStringLiteral("/WINDOWS/") + wave.fileName());

@@ -4,25 +4,19 @@
 #include "history/historymodel.h"
 #include "history/keptload.h"
 #include "history/keptrunoutput.h"
+#include "platform/charts/chartlibrary.h"
 #include "platform/dos/doserror.h"
 #include "platform/dos/dosfilesystem.h"
 #include "platform/dos/dospath.h"
 #include "platform/history/historystore.h"
 #include "platform/ui/dialogservice.h"
 
-#include <QChart>
-#include <QChartView>
 #include <QComboBox>
 #include <QCursor>
-#include <QDateTimeAxis>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
-#include <QLegendMarker>
-#include <QLineSeries>
-#include <QLogValueAxis>
 #include <QPushButton>
-#include <QScatterSeries>
 #include <QSet>
 #include <QShortcut>
 #include <QSortFilterProxyModel>
@@ -35,7 +29,6 @@
 
 namespace {
 const char *const TestNames[] = {"CPU", "DISK", "VIDEO"};
-const QColor TestColours[] = {QColor(0, 0, 255), QColor(0, 128, 0), QColor(255, 0, 0)};
 
 QPushButton *button(const QString &text, const char *name, QWidget *parent)
 {
@@ -48,8 +41,8 @@ QPushButton *button(const QString &text, const char *name, QWidget *parent)
 
 RunHistory::RunHistory(AppContext &context, QWidget *owner)
     : QWidget(owner, Qt::Window), m_context(context), m_model(new HistoryModel(this)),
-      m_listed(new QSortFilterProxyModel(this)), m_chart(new QChart()),
-      m_chartView(new QChartView(m_chart, this)), m_machine(new QComboBox(this)),
+      m_listed(new QSortFilterProxyModel(this)), m_chart(loadedTrendChart(this)),
+      m_chartView(m_chart ? m_chart->widget() : nullptr), m_machine(new QComboBox(this)),
       m_list(new QTableView(this)),
       m_loadCurrent(button(QStringLiteral("Load as &Current"), "RunHistory_LoadCurrent", this)),
       m_loadReference(
@@ -67,14 +60,17 @@ RunHistory::RunHistory(AppContext &context, QWidget *owner)
     m_listed->setFilterRole(HistoryModel::MachineRole);
     m_listed->setFilterKeyColumn(0);
 
-    m_chart->setObjectName(QStringLiteral("RunHistory_TrendChart"));
-    m_chart->setAnimationOptions(QChart::NoAnimation);
-    m_chart->legend()->setAlignment(Qt::AlignBottom);
-    m_chart->setTitle(QStringLiteral("Scores over time; hollow points: runs with warnings"));
+    if (m_chart) {
+        m_chart->onHovered(
+            [this](int test, double time, bool entered) { showTip(test, time, entered); });
+    } else {
+        auto *missing = new QLabel(QStringLiteral("The trend chart is not available."), this);
+        missing->setAlignment(Qt::AlignCenter);
+        missing->setFocusPolicy(Qt::TabFocus);
+        m_chartView = missing;
+    }
     m_chartView->setObjectName(QStringLiteral("RunHistory_Chart"));
     m_chartView->setAccessibleName(QStringLiteral("Trend of the scores"));
-    m_chartView->setRenderHint(QPainter::Antialiasing);
-    m_chartView->setMinimumHeight(240);
 
     auto *machineLabelWidget = new QLabel(QStringLiteral("&Machine:"), this);
     machineLabelWidget->setObjectName(QStringLiteral("RunHistory_MachineLabel"));
@@ -195,62 +191,30 @@ bool RunHistory::filterMachine(const QString &key)
 
 void RunHistory::drawChart()
 {
-    m_chart->removeAllSeries();
-    // Removing an axis hands it back; it is not deleted with the chart then.
-    for (QAbstractAxis *axis : m_chart->axes()) {
-        m_chart->removeAxis(axis);
-        delete axis;
-    }
-
-    auto *time = new QDateTimeAxis;
-    time->setObjectName(QStringLiteral("RunHistory_TimeAxis"));
-    time->setFormat(QStringLiteral("yyyy-MM-dd"));
-    time->setTitleText(QStringLiteral("Time"));
-    auto *score = new QLogValueAxis;
-    score->setObjectName(QStringLiteral("RunHistory_ScoreAxis"));
-    score->setBase(10);
-    // Lines at 2 to 9 of each decade: most histories lie within one.
-    score->setMinorTickCount(8);
-    score->setLabelFormat(QStringLiteral("%.0f"));
-    score->setTitleText(QStringLiteral("Score"));
-    m_chart->addAxis(time, Qt::AlignBottom);
-    m_chart->addAxis(score, Qt::AlignLeft);
-
     // Oldest first, as a line over time runs; only the listed machine's runs.
-    QList<QPointF> points[3];
-    QList<QPointF> warned[3];
+    TrendChart::Points points;
     for (QList<int> &rows : m_pointRows)
         rows.clear();
-    double first = 0, last = 0, lowest = 0, highest = 0;
-    bool any = false;
     for (int row = m_listed->rowCount() - 1; row >= 0; --row) {
         const int source = m_listed->mapToSource(m_listed->index(row, 0)).row();
         const KeptRun &run = m_model->runAt(source);
-        const double x = double(run.time.toMSecsSinceEpoch());
         for (int test = 0; test < 3; ++test) {
             const KeptTest *kept = run.test(QString::fromLatin1(TestNames[test]).toLower());
             // A log axis has no place for a score of no result.
             if (!kept || kept->median <= 2)
                 continue;
-            const QPointF point(x, double(kept->median));
-            points[test] << point;
+            points[test] << TrendPoint{run.time.toMSecsSinceEpoch(), double(kept->median),
+                                       !kept->warnings.isEmpty()};
             m_pointRows[test] << source;
-            if (!kept->warnings.isEmpty())
-                warned[test] << point;
-            first = any ? std::min(first, x) : x;
-            last = any ? std::max(last, x) : x;
-            lowest = any ? std::min(lowest, point.y()) : point.y();
-            highest = any ? std::max(highest, point.y()) : point.y();
-            any = true;
         }
     }
-    // The points' x order must be time order for the nearest-point look-up of the tips.
+    // The points' order must be time order for the nearest-point look-up of the tips.
     for (int test = 0; test < 3; ++test) {
         QList<int> order(points[test].size());
         std::iota(order.begin(), order.end(), 0);
         std::stable_sort(order.begin(), order.end(),
-                         [&](int a, int b) { return points[test][a].x() < points[test][b].x(); });
-        QList<QPointF> sorted;
+                         [&](int a, int b) { return points[test][a].time < points[test][b].time; });
+        QList<TrendPoint> sorted;
         QList<int> rows;
         for (int i : order) {
             sorted << points[test][i];
@@ -258,58 +222,18 @@ void RunHistory::drawChart()
         }
         points[test] = sorted;
         m_pointRows[test] = rows;
+        m_pointTimes[test].clear();
+        for (const TrendPoint &point : sorted)
+            m_pointTimes[test] << double(point.time);
     }
-    for (int test = 0; test < 3; ++test) {
-        auto *line = new QLineSeries;
-        line->setObjectName(
-            QStringLiteral("RunHistory_Trend_%1").arg(QLatin1String(TestNames[test])));
-        line->setName(QLatin1String(TestNames[test]));
-        line->setColor(TestColours[test]);
-        // Points a few pixels apart at most; beyond that they only hide the line.
-        line->setPointsVisible(points[test].size() <= 500);
-        line->replace(points[test]);
-        m_chart->addSeries(line);
-        line->attachAxis(time);
-        line->attachAxis(score);
-        connect(line, &QXYSeries::hovered, this,
-                [this, test](const QPointF &point, bool state) { showTip(test, point, state); });
-
-        // Runs with warnings: hollow points over the line's filled ones.
-        auto *hollow = new QScatterSeries;
-        hollow->setObjectName(
-            QStringLiteral("RunHistory_Warned_%1").arg(QLatin1String(TestNames[test])));
-        hollow->setName(QLatin1String(TestNames[test]) + QStringLiteral(" with warnings"));
-        hollow->setMarkerSize(9);
-        hollow->setColor(Qt::white);
-        hollow->setBorderColor(TestColours[test]);
-        hollow->replace(warned[test]);
-        m_chart->addSeries(hollow);
-        hollow->attachAxis(time);
-        hollow->attachAxis(score);
-        connect(hollow, &QXYSeries::hovered, this,
-                [this, test](const QPointF &point, bool state) { showTip(test, point, state); });
-        m_chart->legend()->markers(hollow).first()->setVisible(false);
-    }
-    if (any) {
-        // A margin of a twentieth of the span, at least a minute; the labels as fine as
-        // the span needs.
-        const qint64 span = qint64(last - first);
-        const qint64 margin = std::max<qint64>(span / 20, 60 * 1000);
-        const qint64 day = 24 * 3600 * 1000;
-        time->setFormat(span < day        ? QStringLiteral("HH:mm")
-                        : span < 30 * day ? QStringLiteral("MM-dd HH:mm")
-                                          : QStringLiteral("yyyy-MM-dd"));
-        time->setRange(QDateTime::fromMSecsSinceEpoch(qint64(first) - margin),
-                       QDateTime::fromMSecsSinceEpoch(qint64(last) + margin));
-        score->setRange(std::max(1.0, lowest / 2), highest * 2);
-    }
-    int counts[3] = {int(points[0].size()), int(points[1].size()), int(points[2].size())};
+    if (m_chart)
+        m_chart->setPoints(points);
     m_chartView->setAccessibleDescription(
         QStringLiteral("%1 CPU, %2 DISK and %3 VIDEO scores of the listed runs over time; "
                        "each run's scores and warnings are in the list below.")
-            .arg(counts[0])
-            .arg(counts[1])
-            .arg(counts[2]));
+            .arg(points[0].size())
+            .arg(points[1].size())
+            .arg(points[2].size()));
 }
 
 QString RunHistory::pointTip(int test, int point) const
@@ -319,20 +243,17 @@ QString RunHistory::pointTip(int test, int point) const
     return runTip(m_model->runAt(m_pointRows[test].at(point)));
 }
 
-void RunHistory::showTip(int test, const QPointF &point, bool state)
+void RunHistory::showTip(int test, double time, bool entered)
 {
-    if (!state || m_pointRows[test].isEmpty()) {
+    if (!entered || m_pointRows[test].isEmpty()) {
         QToolTip::hideText();
         return;
     }
-    const auto *line = qobject_cast<QXYSeries *>(m_chart->series().at(test * 2));
-    const QList<QPointF> points = line->points();
+    const QList<double> &times = m_pointTimes[test];
     // The run nearest in time to where the pointer is.
-    const auto after = std::lower_bound(points.begin(), points.end(), point.x(),
-                                        [](const QPointF &p, double x) { return p.x() < x; });
-    qsizetype at = after - points.begin();
-    if (at == points.size() ||
-        (at > 0 && point.x() - points.at(at - 1).x() < points.at(at).x() - point.x()))
+    const auto after = std::lower_bound(times.begin(), times.end(), time);
+    qsizetype at = after - times.begin();
+    if (at == times.size() || (at > 0 && time - times.at(at - 1) < times.at(at) - time))
         --at;
     QToolTip::showText(QCursor::pos(), pointTip(test, int(at)), m_chartView);
 }

@@ -1,18 +1,18 @@
 #pragma once
 
+#include "platform/charts/trendchart.h"
+
 #include <QWidget>
 
+#include <memory>
 #include <optional>
 
 struct AppContext;
 class HistoryModel;
-class QChart;
-class QChartView;
 class QComboBox;
 class QPushButton;
 class QSortFilterProxyModel;
 class QTableView;
-class QXYSeries;
 struct KeptRun;
 
 // "Run History": the kept runs of this machine and others, a trend line per test above
@@ -30,7 +30,8 @@ public:
     HistoryModel &model() { return *m_model; }
     QSortFilterProxyModel &listed() { return *m_listed; }
     QTableView &list() { return *m_list; }
-    QChart &chart() { return *m_chart; }
+    // The trend chart; none where its module could not be loaded.
+    TrendChart *chart() { return m_chart.get(); }
     // The machine filter's entry of that key ("" for every machine).
     bool filterMachine(const QString &key);
     // The tooltip of a point of a test's trend line, 0 CPU, 1 DISK, 2 VIDEO.
@@ -42,15 +43,16 @@ public:
 
 private:
     void drawChart();
-    void showTip(int test, const QPointF &point, bool state);
+    void showTip(int test, double time, bool entered);
     QList<qint64> selectedIds() const;
     void updateButtons();
 
     AppContext &m_context;
     HistoryModel *m_model;
     QSortFilterProxyModel *m_listed;
-    QChart *m_chart;
-    QChartView *m_chartView;
+    std::unique_ptr<TrendChart> m_chart;
+    // The chart's widget, or a line saying it is not available.
+    QWidget *m_chartView;
     QComboBox *m_machine;
     QTableView *m_list;
     QPushButton *m_loadCurrent;
@@ -59,4 +61,5 @@ private:
     QPushButton *m_export;
     // The source rows behind each test's line points, in the points' order.
     QList<int> m_pointRows[3];
+    QList<double> m_pointTimes[3];
 };

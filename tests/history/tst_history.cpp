@@ -9,6 +9,8 @@
 #include "history/keptrunoutput.h"
 #include "history/runhistory.h"
 #include "history/verdict.h"
+#include "platform/charts/chartlibrary.h"
+#include "platform/charts/qttrendchart.h"
 #include "platform/history/sqlhistorystore.h"
 #include "platform/testing/fakehistorystore.h"
 #include "platform/testing/fakeplatform.h"
@@ -22,6 +24,7 @@
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QLabel>
 #include <QProcess>
 #include <QScatterSeries>
 #include <QSortFilterProxyModel>
@@ -192,6 +195,7 @@ private slots:
     void windowListsSortsAndFilters();
     void windowLoadsDeletesAndExports();
     void trendChartHasAPointPerScoreHollowForWarnings();
+    void withoutTheChartModuleTheListIsShown();
     void jsonOfAKeptRunHasTheRunsKeys();
     void historyCommandLine_data();
     void historyCommandLine();
@@ -761,6 +765,9 @@ void TestHistory::windowLoadsDeletesAndExports()
 
 void TestHistory::trendChartHasAPointPerScoreHollowForWarnings()
 {
+    // The chart library linked in, in place of the module beside the program.
+    setTrendChartMaker([](QWidget *parent) -> TrendChart * { return new QtTrendChart(parent); });
+    const auto moduleAgain = qScopeGuard([] { setTrendChartMaker(nullptr); });
     FakePlatform fake;
     FakeHistoryStore store;
     fillHistory(store);
@@ -770,7 +777,13 @@ void TestHistory::trendChartHasAPointPerScoreHollowForWarnings()
     app.choose("MNU_Info_History");
     auto *window = app.findChild<RunHistory *>("RunHistory");
     QVERIFY(window->filterMachine("0123456789abcdef0123456789abcdef"));
-    const QList<QAbstractSeries *> series = window->chart().series();
+    auto *chart = dynamic_cast<QtTrendChart *>(window->chart());
+    QVERIFY(chart);
+    QCOMPARE(chart->chart().objectName(), QString("RunHistory_TrendChart"));
+    QCOMPARE(chart->widget()->objectName(), QString("RunHistory_Chart"));
+    QCOMPARE(chart->widget()->accessibleName(), QString("Trend of the scores"));
+    QVERIFY(chart->widget()->accessibleDescription().startsWith("3 CPU, 1 DISK and "));
+    const QList<QAbstractSeries *> series = chart->chart().series();
     QCOMPARE(series.size(), 6);
     const auto points = [&](const char *name) {
         for (QAbstractSeries *s : series) {
@@ -786,11 +799,39 @@ void TestHistory::trendChartHasAPointPerScoreHollowForWarnings()
     QCOMPARE(points("RunHistory_Trend_DISK").size(), 1);
     QCOMPARE(points("RunHistory_Warned_CPU"), QList<QPointF>{cpu.at(1)});
     QVERIFY(points("RunHistory_Warned_DISK").isEmpty());
-    QCOMPARE(window->chart().axes(Qt::Vertical).first()->type(), QAbstractAxis::AxisTypeLogValue);
-    QCOMPARE(window->chart().axes(Qt::Horizontal).first()->type(), QAbstractAxis::AxisTypeDateTime);
+    QCOMPARE(chart->chart().axes(Qt::Vertical).first()->type(), QAbstractAxis::AxisTypeLogValue);
+    QCOMPARE(chart->chart().axes(Qt::Horizontal).first()->type(), QAbstractAxis::AxisTypeDateTime);
+    // What the window hands the chart: the same points, hollow where the run warned.
+    const QList<TrendPoint> given = chart->points(0);
+    QCOMPARE(given.size(), 3);
+    QCOMPARE(given.at(1).score, cpu.at(1).y());
+    QVERIFY(given.at(1).hollow && !given.at(0).hollow && !given.at(2).hollow);
     const QString tip = window->pointTip(0, 1);
     QVERIFY2(tip.contains("CPU: 3,100") && tip.contains("Other programs used 40 %"),
              qPrintable(tip));
+}
+
+void TestHistory::withoutTheChartModuleTheListIsShown()
+{
+    // No module beside the test executable: the window lists the runs and says why there
+    // is no chart.
+    FakePlatform fake;
+    FakeHistoryStore store;
+    fillHistory(store);
+    fake.platform().history = &store;
+    FakeApp app(fake);
+    app.startUp();
+    app.choose("MNU_Info_History");
+    auto *window = app.findChild<RunHistory *>("RunHistory");
+    QVERIFY(!window->chart());
+    auto *missing = window->findChild<QLabel *>("RunHistory_Chart");
+    QVERIFY(missing);
+    QCOMPARE(missing->text(), QString("The trend chart is not available."));
+    QCOMPARE(missing->accessibleName(), QString("Trend of the scores"));
+    QVERIFY(window->filterMachine("0123456789abcdef0123456789abcdef"));
+    QVERIFY(missing->accessibleDescription().startsWith("3 CPU, 1 DISK and "));
+    QVERIFY(window->listed().rowCount() > 0);
+    QVERIFY(window->pointTip(0, 1).contains("CPU: 3,100"));
 }
 
 void TestHistory::jsonOfAKeptRunHasTheRunsKeys()

@@ -214,6 +214,8 @@ void TestInstall::installedFilesAreCompleteAndValid()
     const QString module = lib.next();
     QCOMPARE(QFileInfo(module).dir().dirName(), QString("tkwbench"));
     QVERIFY(QFileInfo(prefix.filePath("bin/" TKW_DEVICES_DIR "/tkwbench-devices.so")).isFile());
+    // The trend chart's module beside it.
+    QVERIFY(QFileInfo(prefix.filePath("bin/" TKW_DEVICES_DIR "/tkwbench-charts.so")).isFile());
 
     const struct
     {
