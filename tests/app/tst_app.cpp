@@ -1,6 +1,7 @@
 #include "app/menutable.h"
 #include "app/tkwbench.h"
 #include "bench/test_video.h"
+#include "common/programwindow.h"
 #include "core/artwork.h"
 #include "core/readonlydrive.h"
 #include "dialogs/drivesel.h"
@@ -665,31 +666,7 @@ void TestApp::windowTable()
     FakePlatform fake;
     TKWBench app(fake.platform());
     const QString name = QString::fromLatin1(QTest::currentDataTag());
-    QWidget *window = nullptr;
-    if (name == "TKWBench")
-        window = &app;
-    else if (name == "frmMenus")
-        window = &app.frmMenus();
-    else if (name == "CurrentForm")
-        window = &app.currentForm();
-    else if (name == "ReferenceForm")
-        window = &app.referenceForm();
-    else if (name == "Invoer")
-        window = new Invoer(app.state(), app.currentForm(), &app);
-    else if (name == "FileForm")
-        window = &app.fileForm();
-    else if (name == "DriveSel")
-        window = new DriveSel(fake.fs, app.state().testDrive, app.state().readOnlyDrive, &app);
-    else if (name == "KleurSet")
-        window = new KleurSet(&app);
-    else if (name == "Viewer")
-        window = new Viewer(fake.platform(), &app);
-    else if (name == "Form1")
-        window = new Form1(fake.platform(), &app);
-    else if (name == "Help_Frame")
-        window = new Help_Frame(fake.platform().dialogs, &app);
-    else
-        window = &app.testVideo();
+    QWidget *window = programWindow(name, app, fake);
     QCOMPARE(window->objectName(), name);
     window->show();
     QVERIFY(QTest::qWaitForWindowExposed(window));

@@ -1,5 +1,6 @@
 #include "app/tkwbench.h"
 #include "bench/test_video.h"
+#include "common/programwindow.h"
 #include "compare/comparecomputers.h"
 #include "dialogs/drivesel.h"
 #include "dialogs/kleurset.h"
@@ -67,36 +68,7 @@ struct ProgramWindows
         fake.writeHostFile("C:\\TKW\\REF486.TKW", "TKW Benchmark 3.0\r\n 300  300  300 \r\n");
         fake.writeHostFile("C:\\TKW\\WINDOWS\\TADA.WAV", "RIFF");
         app.startUp();
-        if (name == "TKWBench")
-            window = &app;
-        else if (name == "frmMenus")
-            window = &app.frmMenus();
-        else if (name == "CurrentForm")
-            window = &app.currentForm();
-        else if (name == "ReferenceForm")
-            window = &app.referenceForm();
-        else if (name == "Invoer")
-            window = new Invoer(app.state(), app.currentForm(), &app);
-        else if (name == "FileForm")
-            window = &app.fileForm();
-        else if (name == "DriveSel")
-            window = new DriveSel(fake.fs, app.state().testDrive, app.state().readOnlyDrive, &app);
-        else if (name == "KleurSet")
-            window = new KleurSet(&app);
-        else if (name == "Viewer")
-            window = new Viewer(fake.platform(), &app);
-        else if (name == "Form1")
-            window = new Form1(fake.platform(), &app);
-        else if (name == "Form2 grid")
-            window = new Form2(0, &app);
-        else if (name == "Form2 colours")
-            window = new Form2(1, &app);
-        else if (name == "Help_Frame")
-            window = new Help_Frame(fake.platform().dialogs, &app);
-        else if (name == "CompareComputers")
-            window = new CompareComputers(fake.platform(), app.state(), app.fileForm(), &app);
-        else
-            window = &app.testVideo();
+        window = programWindow(name, app, fake);
     }
 
     FakePlatform fake{QStringLiteral("CDZ")};
